@@ -1,0 +1,7 @@
+import QtQuick
+
+// The application frame.
+Rectangle {
+    objectName: "desktopApp"
+    color: "#EEF2F6"
+}

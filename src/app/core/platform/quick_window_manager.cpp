@@ -1,0 +1,102 @@
+#include "core/platform/quick_window_manager.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace mirvale {
+
+QuickWindowManager::QuickWindowManager(QQuickWindow *window)
+    : m_window(window)
+    , m_wasMaximized(window->windowStates().testFlag(Qt::WindowMaximized))
+{
+    connect(window, &QWindow::windowStateChanged, this, &QuickWindowManager::onStateChanged);
+}
+
+QCoro::Task<> QuickWindowManager::ensureInitialized() { co_return; }
+
+void QuickWindowManager::onStateChanged(Qt::WindowState)
+{
+    const bool maximized = isMaximizedNow();
+    if (maximized == m_wasMaximized)
+        return;
+    m_wasMaximized = maximized;
+    notifyMaximized(maximized);
+}
+
+void QuickWindowManager::setTitleBarHidden(bool hidden)
+{
+    m_window->setFlag(Qt::FramelessWindowHint, hidden);
+}
+
+bool QuickWindowManager::isFullScreen() const { return m_window->windowStates().testFlag(Qt::WindowFullScreen); }
+
+void QuickWindowManager::setFullScreen(bool fullScreen)
+{
+    auto states = m_window->windowStates();
+    states.setFlag(Qt::WindowFullScreen, fullScreen);
+    m_window->setWindowStates(states);
+}
+
+bool QuickWindowManager::isMinimized() const { return m_window->windowStates().testFlag(Qt::WindowMinimized); }
+
+void QuickWindowManager::setSize(QSize size) { m_window->resize(size); }
+
+void QuickWindowManager::setMinimumSize(QSize size) { m_window->setMinimumSize(size); }
+
+void QuickWindowManager::setBackgroundColor(QColor color) { m_window->setColor(color); }
+
+void QuickWindowManager::setSkipTaskbar(bool skip)
+{
+    // A tool window is the portable way to stay out of the taskbar.
+    m_window->setFlag(Qt::Tool, skip);
+}
+
+void QuickWindowManager::center()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = m_window->size();
+    m_window->setPosition(area.x() + (area.width() - size.width()) / 2,
+                          area.y() + (area.height() - size.height()) / 2);
+}
+
+QCoro::Task<> QuickWindowManager::show()
+{
+    if (isMinimized())
+        restore();
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+    co_return;
+}
+
+void QuickWindowManager::focus() { m_window->requestActivate(); }
+
+void QuickWindowManager::startDragging() { m_window->startSystemMove(); }
+
+bool QuickWindowManager::isMaximizedNow() const
+{
+    return m_window && m_window->windowStates().testFlag(Qt::WindowMaximized);
+}
+
+void QuickWindowManager::maximize() { m_window->showMaximized(); }
+
+void QuickWindowManager::unmaximize() { m_window->showNormal(); }
+
+void QuickWindowManager::minimize() { m_window->showMinimized(); }
+
+void QuickWindowManager::restore()
+{
+    auto states = m_window->windowStates();
+    states.setFlag(Qt::WindowMinimized, false);
+    m_window->setWindowStates(states);
+}
+
+void QuickWindowManager::close() { m_window->close(); }
+
+} // namespace mirvale

@@ -1,0 +1,107 @@
+#include "core/services/database_service.h"
+
+#include "core/services/asset_bundle.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace mirvale {
+
+const Provider<DatabaseService> databaseServiceProvider{
+    "databaseServiceProvider", [](Container &c) { return std::make_unique<DatabaseService>(c); }};
+
+struct DatabaseService::Worker : QObject
+{
+    QString path;
+    QString tempFolder;
+    SqliteConnection connection;
+
+    SqlRows run(const QString &sql, const QVariantList &values)
+    {
+        if (!connection.isOpen()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            connection.open(path);
+        }
+        return connection.query(sql, values);
+    }
+};
+
+namespace {
+QString platformDocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void setSqliteTempDirectory(const QString &folder)
+{
+    // SQLite's process-wide temporary-files directory; set once, before the first connection opens.
+    static bool done = false;
+    if (done || folder.isEmpty())
+        return;
+    done = true;
+    QDir().mkpath(folder);
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QDir::toNativeSeparators(folder).toUtf8().constData());
+}
+} // namespace
+
+DatabaseService::DatabaseService(Container &container, QString documentsFolder)
+    : m_container(container)
+    , m_documentsFolder(documentsFolder.isEmpty() ? platformDocumentsFolder() : std::move(documentsFolder))
+    , m_thread(std::make_unique<QThread>())
+    , m_worker(new Worker)
+{
+    m_worker->path = databasePath();
+    m_worker->tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    m_thread->setObjectName(QStringLiteral("mirvale-sqlite"));
+    m_worker->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+DatabaseService::~DatabaseService()
+{
+    m_thread->quit();
+    m_thread->wait();
+}
+
+QString DatabaseService::databasePath() const { return QDir(m_documentsFolder).filePath(QStringLiteral("main.db")); }
+
+QString DatabaseService::downloadPath() const
+{
+    return QDir(m_documentsFolder).filePath(QStringLiteral("tmp/main.db"));
+}
+
+void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall)
+{
+    m_versionCheckTimeout = versionCheck;
+    m_downloadStallTimeout = downloadStall;
+}
+
+QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
+{
+    auto promise = std::make_shared<QPromise<SqlRows>>();
+    QFuture<SqlRows> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, sql = std::move(sql), values = std::move(values)] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                promise->addResult(worker->run(sql, values));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    co_return co_await future;
+}
+
+} // namespace mirvale

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace mirvale {
+
+using SqlRow = QVariantHash;
+using SqlRows = QList<SqlRow>;
+
+// An SQLite error, with its extended result code (0 when the fault is the program's own check).
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const QString &message, int extendedCode = 0);
+    [[nodiscard]] int extendedCode() const { return m_extendedCode; }
+
+private:
+    int m_extendedCode;
+};
+
+// One SQLite connection. Not thread-safe: DatabaseService uses it from its worker thread only.
+class SqliteConnection
+{
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // Opens read-write (created if missing) with extended result codes, then brings the schema in line:
+    // user_version 0 gets the missing tables and the schema version; another foreign version fails.
+    void open(const QString &path);
+    // Opens read-only and reports whether every content table is present (for checking a download).
+    [[nodiscard]] static bool holdsContentTables(const QString &path);
+
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Runs one statement with every value bound; rows map column labels to values.
+    SqlRows query(const QString &sql, const QVariantList &values = {});
+    void execute(const QString &sql) { query(sql); }
+
+private:
+    [[noreturn]] void fail(const QString &what, int code) const;
+    void ensureSchema();
+
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace mirvale

@@ -1,0 +1,54 @@
+#include "plugin_registrant.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace mirvale {
+
+void registerPlugins(const std::vector<PluginRegistration> &registrations)
+{
+    for (const PluginRegistration &r : registrations) {
+        try {
+            r.registerPlugin();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("The %1 plug-in could not be registered: %2. "
+                                                   "The application may not work as expected.")
+                                        .arg(r.name, QString::fromUtf8(e.what()))));
+        } catch (...) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("The %1 plug-in could not be registered. "
+                                                   "The application may not work as expected.")
+                                        .arg(r.name)));
+        }
+    }
+}
+
+std::vector<PluginRegistration> defaultPluginRegistrations()
+{
+    return {
+        {QStringLiteral("documents folder"),
+         [] {
+             if (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).isEmpty())
+                 throw std::runtime_error("the platform names no documents folder");
+         }},
+        {QStringLiteral("share"),
+         [] {
+             if (!QGuiApplication::clipboard())
+                 throw std::runtime_error("no clipboard");
+         }},
+        {QStringLiteral("preferences"),
+         [] {
+             if (QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).isEmpty())
+                 throw std::runtime_error("the platform names no configuration folder");
+         }},
+        {QStringLiteral("URL opener"), [] {}},
+    };
+}
+
+} // namespace mirvale

@@ -1,0 +1,45 @@
+#include "support/fixture_database.h"
+
+#include "core/services/database_tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+FixtureDatabase::FixtureDatabase(const QString &path, bool withTables, int userVersion)
+    : m_path(path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK)
+        throw std::runtime_error("cannot create fixture database");
+    if (withTables) {
+        for (const auto *table : mirvale::tables::kAll)
+            exec(table->createStatement());
+    }
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+}
+
+FixtureDatabase::~FixtureDatabase() { close(); }
+
+void FixtureDatabase::exec(const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = std::string("fixture SQL failed: ") + (error ? error : "") + " in " + sql.toStdString();
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+void FixtureDatabase::close()
+{
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}

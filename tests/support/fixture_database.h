@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// A small SQLite content file built by a test: the six content tables, then whatever rows the test
+// inserts with exec().
+class FixtureDatabase
+{
+public:
+    // withTables false: an empty SQLite file. userVersion is written into the header.
+    explicit FixtureDatabase(const QString &path, bool withTables = true, int userVersion = 1);
+    ~FixtureDatabase();
+    FixtureDatabase(const FixtureDatabase &) = delete;
+    FixtureDatabase &operator=(const FixtureDatabase &) = delete;
+
+    void exec(const QString &sql);
+    void close();
+    [[nodiscard]] QString path() const { return m_path; }
+
+    static constexpr const char *kTime = "2024-01-02 03:04:05";
+
+private:
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,2 @@
+mirvale_add_test(NAME container_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/container_test.cpp)
+mirvale_add_test(NAME storage_service_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_service_test.cpp)
