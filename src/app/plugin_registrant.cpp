@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
-#include <cstdio>
+#include <QDebug>
 #include <exception>
 #include <stdexcept>
 
@@ -16,15 +16,13 @@ void registerPlugins(const std::vector<PluginRegistration> &registrations)
         try {
             r.registerPlugin();
         } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral("The %1 plug-in could not be registered: %2. "
+            qWarning().noquote() << QStringLiteral("The %1 plug-in could not be registered: %2. "
                                                    "The application may not work as expected.")
-                                        .arg(r.name, QString::fromUtf8(e.what()))));
+                                        .arg(r.name, QString::fromUtf8(e.what()));
         } catch (...) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral("The %1 plug-in could not be registered. "
+            qWarning().noquote() << QStringLiteral("The %1 plug-in could not be registered. "
                                                    "The application may not work as expected.")
-                                        .arg(r.name)));
+                                        .arg(r.name);
         }
     }
 }

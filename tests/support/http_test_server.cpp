@@ -8,6 +8,9 @@
 HttpTestServer::HttpTestServer()
     : m_server(std::make_unique<httplib::Server>())
 {
+    // stop() waits for open keep-alive connections: keep that short.
+    m_server->set_keep_alive_timeout(1);
+    m_server->set_keep_alive_max_count(1);
 }
 
 HttpTestServer::~HttpTestServer() { stop(); }

@@ -30,10 +30,10 @@ public:
 
     // documentsFolder empty: the platform's documents folder.
     DatabaseService(Container &container, QString documentsFolder = {});
-    ~DatabaseService();
+    virtual ~DatabaseService();
 
     // First-start copy, version check and update. Never fails outward.
-    QCoro::Task<> initialize();
+    virtual QCoro::Task<> initialize();
 
     // Runs one statement on the worker with every value bound. Errors are raised as DatabaseError.
     QCoro::Task<SqlRows> query(QString sql, QVariantList values = {});

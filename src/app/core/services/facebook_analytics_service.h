@@ -13,11 +13,12 @@ namespace mirvale {
 class FacebookAnalyticsService
 {
 public:
+    virtual ~FacebookAnalyticsService() = default;
     static constexpr const char *kActivateAppEvent = "fb_mobile_activate_app";
 
     explicit FacebookAnalyticsService(std::unique_ptr<AnalyticsClient> client);
 
-    QCoro::Task<> initialize();
+    virtual QCoro::Task<> initialize();
     QCoro::Task<> logEvent();
 
 private:

@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
+#include <QDebug>
 #include <stdexcept>
 
 namespace mirvale {
@@ -33,7 +33,7 @@ QString Localization::translate(const QString &key) const
         return *it;
     if (!m_warned.contains(key)) {
         m_warned.insert(key);
-        std::fprintf(stderr, "Missing translation for key \"%s\"\n", qPrintable(key));
+        qWarning().noquote() << QString::fromUtf8("Missing translation for key \"%1\"").arg(key);
     }
     return key;
 }

@@ -14,11 +14,12 @@ namespace mirvale {
 class Localization
 {
 public:
+    virtual ~Localization() = default;
     static constexpr const char *kLocale = "zh";
     static constexpr const char *kTranslationsPath = "assets/translations";
 
     // Loads assets/translations/zh.json; throws when the file is missing or not a JSON object of texts.
-    QCoro::Task<> initialize();
+    virtual QCoro::Task<> initialize();
 
     // The text of key; a missing key yields the key itself and one warning on stderr.
     [[nodiscard]] QString translate(const QString &key) const;

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include <cstdio>
+#include <QDebug>
 
 namespace mirvale {
 
@@ -69,13 +69,12 @@ QCoro::Task<> StorageService::initialize()
     const QString aside = m_filePath + QString::fromUtf8(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QString::fromUtf8("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
+    qWarning().noquote() << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
                                                    "started with default settings.")
                                         .arg(m_filePath, aside)
                                   : QString::fromUtf8("Settings file %1 could not be read and not be moved aside; "
                                                    "started with default settings.")
-                                        .arg(m_filePath)));
+                                        .arg(m_filePath));
 }
 
 std::optional<qint64> StorageService::readInt(const QString &key, std::optional<qint64> defaultValue) const

@@ -22,12 +22,13 @@ public:
 class StorageService
 {
 public:
+    virtual ~StorageService() = default;
     // filePath empty: settings.json in the application's config folder.
     explicit StorageService(QString filePath = {});
 
     // Loads what an earlier run persisted. A file that cannot be parsed is moved aside (never deleted)
     // and the store starts empty, so a damaged file cannot keep the program from starting.
-    QCoro::Task<> initialize();
+    virtual QCoro::Task<> initialize();
 
     [[nodiscard]] std::optional<qint64> readInt(const QString &key, std::optional<qint64> defaultValue = {}) const;
     [[nodiscard]] std::optional<QString> readText(const QString &key,

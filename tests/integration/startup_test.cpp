@@ -1,0 +1,201 @@
+#include "app_main.h"
+#include "core/container/container.h"
+#include "core/platform/window_manager.h"
+#include "core/services/database_service.h"
+#include "core/services/dio_service.h"
+#include "core/services/facebook_analytics_service.h"
+#include "core/services/localization.h"
+#include "core/services/storage_service.h"
+#include "loader.h"
+#include "plugin_registrant.h"
+#include "core/services/asset_bundle.h"
+#include "support/coro_test.h"
+#include "support/fixture_database.h"
+#include "support/http_test_server.h"
+#include "support/test_environment.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+using namespace mirvale;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records when each service's initialisation starts and ends.
+struct Journal
+{
+    QElapsedTimer clock;
+    QStringList events;
+    void note(const QString &what) { events << what; }
+};
+
+template<class Base>
+class Recording : public Base
+{
+public:
+    template<class... Args>
+    Recording(Journal *journal, QString name, Args &&...args)
+        : Base(std::forward<Args>(args)...)
+        , m_journal(journal)
+        , m_name(std::move(name))
+    {
+    }
+    QCoro::Task<> initialize() override
+    {
+        m_journal->note(m_name + QLatin1String(" start"));
+        co_await QCoro::sleepFor(20ms); // a slow step must still finish before the next one starts
+        co_await Base::initialize();
+        m_journal->note(m_name + QLatin1String(" end"));
+    }
+
+private:
+    Journal *m_journal;
+    QString m_name;
+};
+
+// A data folder with the real translations and a small shipped database.
+void prepareDataFolder(const TestEnvironment &env)
+{
+    const QString data = env.home() + "/appdata";
+    QDir().mkpath(data + "/assets/translations");
+    QFile::copy(qEnvironmentVariable("MIRVALE_SOURCE_DIR") + "/assets/translations/zh.json",
+                data + "/assets/translations/zh.json");
+    FixtureDatabase shipped(data + "/assets/databases/main.db");
+    AssetBundle::setDataFolder(data);
+}
+
+std::vector<Override> recordingOverrides(Journal *journal, const TestEnvironment &env, int backendPort)
+{
+    prepareDataFolder(env);
+    const QString settings = env.home() + "/settings.json";
+    const QString docs = env.home() + "/Documents";
+    const QString backend = QStringLiteral("http://127.0.0.1:%1/api").arg(backendPort);
+    return {
+        override(localizationProvider,
+                 [journal](Container &) { return std::make_shared<Recording<Localization>>(journal, "localization"); }),
+        override(storageServiceProvider,
+                 [journal, settings](Container &) {
+                     return std::make_shared<Recording<StorageService>>(journal, "storage", settings);
+                 }),
+        override(databaseServiceProvider,
+                 [journal, docs](Container &c) {
+                     return std::make_shared<Recording<DatabaseService>>(journal, "database", c, docs);
+                 }),
+        override(facebookAnalyticsServiceProvider,
+                 [journal](Container &) {
+                     return std::make_shared<Recording<FacebookAnalyticsService>>(
+                         journal, "analytics", std::make_unique<DesktopAnalyticsClient>());
+                 }),
+        override(dioServiceProvider, [backend](Container &) { return std::make_shared<DioService>(backend); }),
+    };
+}
+
+const QStringList kExpectedOrder = {"localization start", "localization end", "storage start", "storage end",
+                                    "database start",     "database end",     "analytics start", "analytics end"};
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loaderRunsStepsInOrderAfterTheFixedWait()
+    {
+        TestEnvironment env;
+        Journal journal;
+        Container container(recordingOverrides(&journal, env, unusedLocalPort()));
+        Loader loader(container); // the real 2500 ms wait
+        journal.clock.start();
+        await(loader.initialize());
+        QVERIFY2(journal.clock.elapsed() >= 2500, qPrintable(QString::number(journal.clock.elapsed())));
+        QCOMPARE(journal.events, kExpectedOrder);
+        QVERIFY(container.read(localizationProvider).isLoaded());
+        // The database step copied the shipped file, so storage was ready before it.
+        QCOMPARE(container.read(storageServiceProvider).readInt("mainDBVersion"), std::optional<qint64>(2));
+    }
+
+    void analyticsFailureIsLoggedAndSwallowed()
+    {
+        FacebookAnalyticsService analytics(std::make_unique<DesktopAnalyticsClient>());
+        await(analytics.initialize()); // must not throw
+        QVERIFY_THROWS_EXCEPTION(MissingPluginError, await(analytics.logEvent()));
+    }
+
+    void failingPluginRegistrationIsReportedAndSkipped()
+    {
+        QStringList ran;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "The share plug-in could not be registered: no share sheet. "
+                             "The application may not work as expected.");
+        registerPlugins({
+            {"documents folder", [&] { ran << "documents folder"; }},
+            {"share", [&] { throw std::runtime_error("no share sheet"); }},
+            {"preferences", [&] { ran << "preferences"; }},
+            {"URL opener", [&] { ran << "URL opener"; }},
+        });
+        QCOMPARE(ran, (QStringList{"documents folder", "preferences", "URL opener"}));
+    }
+
+    void entryRoutinePreparesWindowThenStartsFrame()
+    {
+        TestEnvironment env;
+        Journal journal;
+        QQuickView view;
+        view.setGeometry(10, 10, 1280, 720);
+        AppOptions options;
+        options.fixedWait = 300ms;
+        options.overrides = recordingOverrides(&journal, env, unusedLocalPort());
+        AppMain app(&view, options);
+        QVERIFY(view.rootObject());
+        auto *frameLoader = view.rootObject()->findChild<QQuickItem *>("frameLoader");
+        QVERIFY(frameLoader);
+
+        bool done = false;
+        QCoro::connect(app.run(), &view, [&] { done = true; });
+        // The window is prepared and shown alongside the loader, before the frame exists.
+        QTRY_VERIFY(view.isVisible());
+        QCOMPARE(view.size(), QSize(1024, 768));
+        QCOMPARE(view.minimumSize(), QSize(1024, 768));
+        QVERIFY(view.flags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!app.frameStarted());
+        QCOMPARE(frameLoader->property("status").toInt(), 0); // Loader.Null: no frame yet
+
+        QTRY_VERIFY(done);
+        QCOMPARE(journal.events, kExpectedOrder);
+        QVERIFY(app.frameStarted());
+        QTRY_VERIFY(frameLoader->property("item").value<QQuickItem *>() != nullptr);
+        QCOMPARE(Container::of(view.engine()), app.container());
+    }
+
+    void maximiseAndRestoreReachListeners()
+    {
+        QQuickView view;
+        AppMain app(&view, {});
+        struct Listener : WindowListener
+        {
+            QStringList calls;
+            void onWindowMaximize() override { calls << "max"; }
+            void onWindowUnmaximize() override { calls << "restore"; }
+        } listener;
+        WindowManager &wm = app.windowManager();
+        wm.addListener(&listener);
+        view.show();
+        // A maximise that does not come from the window manager (e.g. a system shortcut) counts too.
+        view.setWindowStates(Qt::WindowMaximized);
+        QTRY_COMPARE(listener.calls, QStringList{"max"});
+        QVERIFY(wm.isMaximizedNow());
+        wm.toggleMaximize();
+        QTRY_COMPARE(listener.calls, (QStringList{"max", "restore"}));
+        wm.removeListener(&listener);
+        wm.maximize();
+        QTRY_VERIFY(wm.isMaximizedNow());
+        QCOMPARE(listener.calls.size(), 2);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
