@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/platform/audio_player.h"
+
+#include <QMediaPlayer>
+
+class QAudioOutput;
+
+namespace mirvale {
+
+// The audio player over QMediaPlayer. With Qt 6.4's GStreamer backend the end of a stream may show up
+// as a plain stop without EndOfMedia, so completion is also inferred from a stop nobody asked for
+// after the source had played.
+class QtAudioPlayer final : public AudioPlayer
+{
+    Q_OBJECT
+public:
+    explicit QtAudioPlayer(QObject *parent = nullptr);
+    ~QtAudioPlayer() override;
+
+    QCoro::Task<> play(QUrl url) override;
+    void setSource(QUrl url) override;
+    QCoro::Task<> resume() override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> stop() override;
+    QCoro::Task<> release() override;
+    [[nodiscard]] State state() const override { return m_state; }
+
+private:
+    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
+    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void onError(QMediaPlayer::Error error, const QString &message);
+    void complete();
+    void setState(State state);
+
+    QMediaPlayer *m_player;
+    QAudioOutput *m_output;
+    State m_state = State::Stopped;
+    bool m_stopRequested = false; // a stop that is ours, not the end of the stream
+    bool m_completed = false;     // completion already reported for this source
+    bool m_failed = false;
+    bool m_played = false;        // the current source reached the playing state
+};
+
+} // namespace mirvale

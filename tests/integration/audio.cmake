@@ -1,0 +1,1 @@
+mirvale_add_test(NAME audio_player_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_player_test.cpp AUDIO)
