@@ -1,0 +1,95 @@
+#include "features/settings/presentation/providers/font_size_provider.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/storage_service.h"
+#include "features/settings/data/models/font_size_settings.h"
+
+namespace mirvale {
+
+const Provider<FontSizeNotifier> fontSizeProvider{
+    "fontSizeProvider", [](Container &c) { return std::make_unique<FontSizeNotifier>(c); }};
+
+namespace {
+QString storageKey() { return QString::fromLatin1(FontSizeNotifier::kStorageKey); }
+
+// The stored multiplier, or nothing when absent, not a text or not a number.
+std::optional<double> storedMultiplier(const StorageService &storage)
+{
+    try {
+        const std::optional<QString> text = storage.readText(storageKey());
+        if (!text)
+            return std::nullopt;
+        bool ok = false;
+        const double value = text->toDouble(&ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
+    } catch (const StorageTypeError &) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+FontSizeNotifier::FontSizeNotifier(Container &container)
+    : m_container(container)
+    , m_multiplier(kDefaultFontSize.multiplier)
+{
+    fireAndForget(loadFontSize(), QString::fromLatin1("Loading the font size"));
+}
+
+int FontSizeNotifier::sliderPosition() const
+{
+    const int index = FontSizeSettings::getIndexFromMultiplier(m_multiplier);
+    return index < 0 ? 3 : index;
+}
+
+int FontSizeNotifier::highlightedIndex() const { return FontSizeSettings::getIndexFromMultiplier(m_multiplier); }
+
+QStringList FontSizeNotifier::labels()
+{
+    QStringList labels;
+    for (const FontSizeSettings &option : kFontSizeOptions)
+        labels << QString::fromLatin1(option.label);
+    return labels;
+}
+
+void FontSizeNotifier::setMultiplier(double multiplier)
+{
+    if (multiplier == m_multiplier)
+        return;
+    m_multiplier = multiplier;
+    emit stateChanged();
+}
+
+QCoro::Task<> FontSizeNotifier::loadFontSize()
+{
+    // The store was opened by the loader before any view exists, so its answer is at hand.
+    if (const std::optional<double> stored = storedMultiplier(m_container.read(storageServiceProvider)))
+        setMultiplier(*stored);
+    co_return;
+}
+
+void FontSizeNotifier::selectIndex(int index)
+{
+    fireAndForget(setFontSizeByIndex(index), QString::fromLatin1("Saving the font size"));
+}
+
+QCoro::Task<> FontSizeNotifier::setFontSizeByIndex(int index)
+{
+    const FontSizeSettings option = index < 0 || index >= int(kFontSizeOptions.size()) ? kDefaultFontSize
+                                                                                        : kFontSizeOptions[index];
+    co_await setFontSize(option.multiplier);
+}
+
+QCoro::Task<> FontSizeNotifier::setFontSize(double multiplier)
+{
+    setMultiplier(multiplier);
+    co_await m_container.read(storageServiceProvider).write(storageKey(), FontSizeSettings::decimalText(multiplier));
+}
+
+FontSize *FontSize::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    Container *container = Container::of(qmlEngine);
+    return new FontSize(container ? &container->read(fontSizeProvider) : nullptr);
+}
+
+} // namespace mirvale

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/container/holder_base.h"
+#include "core/container/provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+#include <QStringList>
+
+namespace mirvale {
+
+class Container;
+
+// The application-wide reading text multiplier, persisted under "font_size_multiplier".
+class FontSizeNotifier : public HolderBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("read through FontSize")
+    Q_PROPERTY(double multiplier READ multiplier NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int sliderPosition READ sliderPosition NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QStringList labels READ labels CONSTANT FINAL)
+public:
+    static constexpr const char *kStorageKey = "font_size_multiplier";
+
+    explicit FontSizeNotifier(Container &container);
+
+    [[nodiscard]] double multiplier() const { return m_multiplier; }
+    // Where the slider stands: the matching option, or 3 for a multiplier no option has.
+    [[nodiscard]] int sliderPosition() const;
+    // The legend label to highlight, or -1.
+    [[nodiscard]] int highlightedIndex() const;
+    [[nodiscard]] static QStringList labels();
+
+    Q_INVOKABLE void selectIndex(int index); // fire-and-forget form for QML
+    QCoro::Task<> setFontSizeByIndex(int index);
+    QCoro::Task<> setFontSize(double multiplier);
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<> loadFontSize();
+    void setMultiplier(double multiplier);
+
+    Container &m_container;
+    double m_multiplier;
+};
+
+extern const Provider<FontSizeNotifier> fontSizeProvider;
+
+// QML access to the one FontSizeNotifier: `FontSize.notifier.multiplier`.
+class FontSize : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(mirvale::FontSizeNotifier *notifier READ notifier CONSTANT FINAL)
+public:
+    explicit FontSize(FontSizeNotifier *notifier)
+        : m_notifier(notifier)
+    {
+    }
+    static FontSize *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    [[nodiscard]] FontSizeNotifier *notifier() const { return m_notifier; }
+
+private:
+    FontSizeNotifier *m_notifier;
+};
+
+} // namespace mirvale

@@ -1,0 +1,129 @@
+#include "core/container/container.h"
+#include "core/services/storage_service.h"
+#include "features/settings/data/models/font_size_settings.h"
+#include "features/settings/presentation/providers/font_size_provider.h"
+#include "support/coro_test.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace mirvale;
+
+class FontSizeTest : public QObject
+{
+    Q_OBJECT
+
+    // A container whose settings store lives in the test's private home and is already opened.
+    static std::unique_ptr<Container> containerAt(const QString &settingsPath)
+    {
+        auto c = std::make_unique<Container>(std::vector<Override>{override(
+            storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+        await(c->read(storageServiceProvider).initialize());
+        return c;
+    }
+
+    static void writeSettings(const QString &path, const QByteArray &json)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+
+private slots:
+    void optionsAndText_data()
+    {
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.7") << 0.7 << 0 << "0.7";
+        QTest::newRow("0.8") << 0.8 << 1 << "0.8";
+        QTest::newRow("1.0") << 1.0 << 2 << "1.0";
+        QTest::newRow("1.2") << 1.2 << 3 << "1.2";
+        QTest::newRow("1.4") << 1.4 << 4 << "1.4";
+        QTest::newRow("unmatched") << 1.1 << -1 << "1.1";
+        QTest::newRow("near 1.4") << 1.4000000001 << -1 << "1.4000000001";
+        QTest::newRow("whole number") << 2.0 << -1 << "2.0";
+    }
+
+    void optionsAndText()
+    {
+        QFETCH(double, multiplier);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QCOMPARE(FontSizeSettings::getIndexFromMultiplier(multiplier), index);
+        QCOMPARE(FontSizeSettings::decimalText(multiplier), text);
+    }
+
+    void firstStartIsNormal()
+    {
+        TestEnvironment env;
+        auto c = containerAt(env.home() + "/settings.json");
+        FontSizeNotifier &fs = c->read(fontSizeProvider);
+        QCOMPARE(fs.multiplier(), 1.0);
+        QCOMPARE(fs.sliderPosition(), 2);
+        QCOMPARE(fs.highlightedIndex(), 2);
+    }
+
+    void choiceIsStoredAndReadBack()
+    {
+        TestEnvironment env;
+        const QString path = env.home() + "/settings.json";
+        {
+            auto c = containerAt(path);
+            FontSizeNotifier &fs = c->read(fontSizeProvider);
+            QSignalSpy changed(&fs, &FontSizeNotifier::stateChanged);
+            await(fs.setFontSizeByIndex(4));
+            QCOMPARE(fs.multiplier(), 1.4);
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(c->read(storageServiceProvider).readText("font_size_multiplier"), std::optional<QString>("1.4"));
+        }
+        auto again = containerAt(path);
+        QCOMPARE(again->read(fontSizeProvider).multiplier(), 1.4);
+        QCOMPARE(again->read(fontSizeProvider).sliderPosition(), 4);
+    }
+
+    void storedValues_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<int>("highlight");
+        QTest::newRow("unmatched multiplier") << QByteArray(R"({"app-font_size_multiplier": "1.1"})") << 1.1 << 3 << -1;
+        QTest::newRow("not a number") << QByteArray(R"({"app-font_size_multiplier": "big"})") << 1.0 << 2 << 2;
+        QTest::newRow("not a text") << QByteArray(R"({"app-font_size_multiplier": 1.4})") << 1.0 << 2 << 2;
+    }
+
+    void storedValues()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, multiplier);
+        QFETCH(int, slider);
+        QFETCH(int, highlight);
+        TestEnvironment env;
+        writeSettings(env.home() + "/settings.json", json);
+        auto c = containerAt(env.home() + "/settings.json");
+        FontSizeNotifier &fs = c->read(fontSizeProvider);
+        QCOMPARE(fs.multiplier(), multiplier);
+        QCOMPARE(fs.sliderPosition(), slider);
+        QCOMPARE(fs.highlightedIndex(), highlight);
+    }
+
+    void outOfRangeIndexTakesTheDefault()
+    {
+        TestEnvironment env;
+        auto c = containerAt(env.home() + "/settings.json");
+        FontSizeNotifier &fs = c->read(fontSizeProvider);
+        await(fs.setFontSizeByIndex(0));
+        QCOMPARE(fs.multiplier(), 0.7);
+        await(fs.setFontSizeByIndex(7));
+        QCOMPARE(fs.multiplier(), 1.0);
+        await(fs.setFontSizeByIndex(-1));
+        QCOMPARE(fs.multiplier(), 1.0);
+        QCOMPARE(c->read(storageServiceProvider).readText("font_size_multiplier"), std::optional<QString>("1.0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(FontSizeTest)
+#include "font_size_test.moc"
