@@ -37,6 +37,6 @@ signals:
     void failed(const QString &message);
 };
 
-extern const Provider<AudioPlayer> audioPlayerProvider;
+extern const Provider<AudioPlayer> audioPlayerServiceProvider;
 
 } // namespace mirvale
