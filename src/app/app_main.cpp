@@ -1,6 +1,8 @@
 #include "app_main.h"
 
+#include "core/container/fire_and_forget.h"
 #include "core/platform/quick_window_manager.h"
+#include "core/services/asset_bundle.h"
 #include "plugin_registrant.h"
 
 #include <QQmlEngine>
@@ -61,3 +63,24 @@ QCoro::Task<> AppMain::run()
 }
 
 } // namespace mirvale
+
+// The host's way in (see app_main.h): the plug-in registration routine, the root page, then the entry
+// routine, which runs on without the host waiting for it.
+extern "C" mirvale::AppMain *mirvale_app_start(QQuickView *view, const char *dataFolder, int argumentCount,
+                                               const char *const *arguments)
+{
+    Q_UNUSED(argumentCount);
+    Q_UNUSED(arguments); // the application takes no arguments
+    if (!view)
+        return nullptr;
+    if (dataFolder && *dataFolder)
+        mirvale::AssetBundle::setDataFolder(QString::fromUtf8(dataFolder));
+    mirvale::registerPlugins(mirvale::defaultPluginRegistrations());
+    auto app = std::make_unique<mirvale::AppMain>(view);
+    if (!view->rootObject())
+        return nullptr;
+    mirvale::fireAndForget(app->run(), QString::fromUtf8("Starting the application"));
+    return app.release();
+}
+
+extern "C" void mirvale_app_stop(mirvale::AppMain *app) { delete app; }

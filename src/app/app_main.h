@@ -49,3 +49,15 @@ private:
 };
 
 } // namespace mirvale
+
+// Entry of the application library for the host program. The host loads this library from its data
+// folder at run time and resolves these two by name, hence the C linkage.
+extern "C" {
+// Puts the application on the host's window and begins its start-up sequence. `dataFolder` (UTF-8) holds
+// "assets/"; the UTF-8 arguments are the host's command-line arguments, handed on but not read. Returns
+// null when the interface cannot be loaded; the window's errors() then say why.
+MIRVALE_APP_EXPORT mirvale::AppMain *mirvale_app_start(QQuickView *view, const char *dataFolder, int argumentCount,
+                                                        const char *const *arguments);
+// Ends an application that mirvale_app_start returned; the host calls it before it releases the window.
+MIRVALE_APP_EXPORT void mirvale_app_stop(mirvale::AppMain *app);
+}

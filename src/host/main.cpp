@@ -1,34 +1,43 @@
-#include "app_main.h"
-#include "plugin_registrant.h"
+#include "engine_project.h"
+#include "host_window.h"
 
-#include <QCoro/QCoroTask>
 #include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickView>
 
-#include <cstdio>
+#if defined(Q_OS_WIN)
+#include "win32/win32_host.h"
+#endif
+
+using namespace mirvale::host;
+
+namespace {
+// The main window's title, origin and size; origin and size in 96-DPI units.
+const char kTitle[] = "Mirvale";
+constexpr WindowRect kPlacement{10, 10, 1280, 720};
+} // namespace
 
 int main(int argc, char *argv[])
 {
+#if defined(Q_OS_WIN)
+    win32::prepareConsole();
+    win32::enterApartment();
+#endif
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Mirvale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Mirvale"));
+    // The main window decides when the program ends.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    mirvale::registerPlugins(mirvale::defaultPluginRegistrations());
+    EngineProject project = EngineProject::fromDataFolder(dataFolderBesideProgram());
+    project.entryArguments = collectEntryArguments();
 
-    QQuickView view;
-    view.setTitle(QStringLiteral("Mirvale"));
-    view.setGeometry(10, 10, 1280, 720);
-    if (view.status() == QQuickView::Error) {
-        std::fprintf(stderr, "Mirvale cannot open its window.\n");
-        return 1;
-    }
-    mirvale::AppMain app(&view);
-    if (!view.rootObject()) {
-        std::fprintf(stderr, "Mirvale cannot open its window: the interface could not be loaded.\n");
-        return 1;
-    }
-    QObject::connect(view.engine(), &QQmlEngine::quit, &application, &QGuiApplication::quit);
-    app.run();
-    return application.exec();
+    HostWindow window(project);
+    if (!window.open(QString::fromUtf8(kTitle), kPlacement))
+        return 1; // the reason is already on stderr
+    window.setExitOnClose(true);
+    application.exec();
+    window.close();
+#if defined(Q_OS_WIN)
+    win32::leaveApartment();
+#endif
+    return 0;
 }
