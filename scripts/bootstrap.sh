@@ -12,6 +12,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+  # the host places its window in physical pixels through Qt's platform window
+  qt6-base-private-dev
   libsqlite3-dev sqlite3
   # audio playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
@@ -20,6 +22,8 @@ packages=(
   # tests and benchmarks
   libcpp-httplib-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils lame
+  # the host's Windows files are compiled with MinGW-w64 (resource compiler and C++ compiler)
+  g++-mingw-w64-x86-64-win32
 )
 
 missing=()

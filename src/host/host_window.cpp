@@ -94,6 +94,8 @@ bool HostWindow::open(const QString &title, WindowRect units)
     m_error.clear();
     m_view = std::make_unique<HostView>();
     m_view->setTitle(title);
+    // The application's content always covers the whole window.
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     // A window the engine has not drawn into yet would show as an empty frame. It stays fully
     // transparent until the first frame: a hidden window gets no frames at all.
     m_view->setOpacity(0.0);

@@ -1,0 +1,228 @@
+// The built program, started as a user would start it, on the Xvfb display: its window, its exit codes,
+// and the installed bundle run from a copied folder.
+#include "support/test_environment.h"
+#include "x11_probe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr std::uint32_t kOpaque = 0xFFFFFFFF;
+constexpr int kStartTimeout = 30000;
+const QByteArray kTitle = "Mirvale";
+
+// A loopback port with nothing listening: the program's backend requests fail at once.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+QProcessEnvironment programEnvironment(const QStringList &extra = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(); // HOME from TestEnvironment
+    const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    environment.insert(QStringLiteral("MIRVALE_BACKEND_URL"), backend + QStringLiteral("/api"));
+    environment.insert(QStringLiteral("MIRVALE_RECITATION_URL"), backend + QStringLiteral("/audio/"));
+    // The program must find its data folder by itself.
+    environment.remove(QStringLiteral("MIRVALE_DATA_DIR"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mirvale.host.debug=true"));
+    for (const QString &pair : extra)
+        environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    return environment;
+}
+
+bool copyProgram(const QString &to)
+{
+    return QFile::copy(QStringLiteral(MIRVALE_PROGRAM), to)
+           && QFile::setPermissions(to, QFile::permissions(QStringLiteral(MIRVALE_PROGRAM)));
+}
+
+int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(240000))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+} // namespace
+
+class HostEndToEndTest : public QObject
+{
+    Q_OBJECT
+private:
+    // Starts the program, waits for its window to be revealed, checks its size and closes it.
+    void runUntilClosed(const QString &program, const QStringList &environment, QSize expectedSize,
+                        const QByteArray &expectedPlacement, int lingerMs = 0)
+    {
+        QProcess process;
+        process.setProcessEnvironment(programEnvironment(environment));
+        process.start(program, {QStringLiteral("--an-argument"), QStringLiteral("参数")});
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        auto stopOnFailure = qScopeGuard([&] {
+            if (process.state() != QProcess::NotRunning) {
+                process.kill();
+                process.waitForFinished();
+            }
+        });
+
+        X11Probe probe;
+        std::optional<std::uint32_t> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = probe.findMappedWindow(process.processId(), kTitle)).has_value(),
+                                 kStartTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.cardinal(*window, "_NET_WM_WINDOW_OPACITY"),
+                                  std::optional<std::uint32_t>(kOpaque), kStartTimeout);
+        // The program's icon (48 × 48 first).
+        QCOMPARE(probe.cardinal(*window, "_NET_WM_ICON"), std::optional<std::uint32_t>(48));
+        // The application sizes the window as soon as it starts; the host placed it first.
+        QTRY_COMPARE_WITH_TIMEOUT(probe.geometry(*window).value_or(QRect()).size(), expectedSize, 10000);
+
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += process.readAllStandardError()).contains("window revealed"), 10000);
+        const qsizetype placed = log.indexOf(expectedPlacement);
+        const qsizetype shown = log.indexOf("window shown, transparent until the first frame");
+        const qsizetype frame = log.indexOf("first frame presented");
+        const qsizetype revealed = log.indexOf("window revealed");
+        QVERIFY2(placed >= 0 && shown > placed && frame > shown && revealed > frame, log.constData());
+
+        if (lingerMs > 0)
+            QTest::qWait(lingerMs);
+        probe.requestClose(*window);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!probe.isMapped(*window));
+    }
+
+    TestEnvironment m_environment;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(QStringLiteral(MIRVALE_PROGRAM)).isExecutable(), MIRVALE_PROGRAM);
+        QVERIFY2(X11Probe().isConnected(), "these tests need an X display");
+    }
+
+    void startsRevealsAndExitsZeroOnClose_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QSize>("expectedSize");
+        QTest::addColumn<QByteArray>("expectedPlacement");
+        QTest::addColumn<int>("lingerMs");
+        // 1024 × 768 is the application's own size for its window, in logical pixels.
+        QTest::newRow("100 %, closed while starting")
+            << QStringList{} << QSize(1024, 768) << QByteArray("window placed at 10,10 size 1280x720 (96 DPI)") << 0;
+        QTest::newRow("125 %, closed while starting")
+            << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.25")} << QSize(1280, 960)
+            << QByteArray("window placed at 12,12 size 1600x900 (120 DPI)") << 0;
+        // Past the fixed start-up wait, with the frame running.
+        QTest::newRow("100 %, closed after start-up")
+            << QStringList{} << QSize(1024, 768) << QByteArray("window placed at 10,10 size 1280x720 (96 DPI)")
+            << 5000;
+    }
+    void startsRevealsAndExitsZeroOnClose()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QSize, expectedSize);
+        QFETCH(QByteArray, expectedPlacement);
+        QFETCH(int, lingerMs);
+        runUntilClosed(QStringLiteral(MIRVALE_PROGRAM), environment, expectedSize, expectedPlacement, lingerMs);
+    }
+
+    void exitsOneWhenTheApplicationCannotBeLoaded_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("data folder renamed") << QStringLiteral("rename")
+                                             << QByteArray("the data folder \"%1/data\" is missing.");
+        QTest::newRow("library missing") << QStringLiteral("no library")
+                                         << QByteArray("the application library \"%1/data/libapp.so\" is missing.");
+        QTest::newRow("library damaged") << QStringLiteral("damaged library")
+                                         << QByteArray("the application library \"%1/data/libapp.so\" could not "
+                                                       "be loaded");
+    }
+    void exitsOneWhenTheApplicationCannotBeLoaded()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QByteArray, message);
+        // A copy of the program with a data folder that is only half there; the build's stays intact.
+        QTemporaryDir folder;
+        const QDir bundle(folder.path());
+        QVERIFY(copyProgram(bundle.filePath(QStringLiteral("mirvale"))));
+        const QString buildData = QFileInfo(QStringLiteral(MIRVALE_PROGRAM)).dir().filePath(QStringLiteral("data"));
+        if (damage == QLatin1String("rename")) {
+            QVERIFY(QFile::link(buildData, bundle.filePath(QStringLiteral("data"))));
+            QVERIFY(QFile::rename(bundle.filePath(QStringLiteral("data")), bundle.filePath(QStringLiteral("data-renamed"))));
+        } else {
+            QVERIFY(bundle.mkpath(QStringLiteral("data")));
+            QVERIFY(QFile::link(QDir(buildData).filePath(QStringLiteral("assets")),
+                                bundle.filePath(QStringLiteral("data/assets"))));
+            if (damage == QLatin1String("damaged library")) {
+                QFile library(bundle.filePath(QStringLiteral("data/libapp.so")));
+                QVERIFY(library.open(QIODevice::WriteOnly));
+                library.write("\x7f" "ELF but no more");
+            }
+        }
+
+        QProcess process;
+        process.setProcessEnvironment(programEnvironment());
+        process.start(bundle.filePath(QStringLiteral("mirvale")), {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray errors = process.readAllStandardError();
+        const QByteArray expected = "Mirvale cannot open its main window: " + message.replace("%1", folder.path().toUtf8());
+        QVERIFY2(errors.contains(expected), errors.constData());
+    }
+
+    void installedBundleRunsFromACopiedFolder()
+    {
+        QTemporaryDir work;
+        const QDir root(work.path());
+        const QString prefix = root.filePath(QStringLiteral("prefix"));
+        QByteArray output;
+        QCOMPARE(run(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(MIRVALE_BUILD_DIR),
+                                                     QStringLiteral("--prefix"), prefix},
+                     &output),
+                 0);
+
+        const QDir installed(prefix);
+        const QString bundle = installed.filePath(QStringLiteral("lib/mirvale"));
+        for (const char *file : {"lib/mirvale/mirvale", "lib/mirvale/data/libapp.so",
+                                 "lib/mirvale/data/assets/translations/zh.json",
+                                 "share/icons/hicolor/48x48/apps/mirvale.png",
+                                 "share/icons/hicolor/256x256/apps/mirvale.png",
+                                 "share/icons/hicolor/scalable/apps/mirvale.svg"})
+            QVERIFY2(QFileInfo::exists(installed.filePath(QLatin1String(file))), file);
+        QCOMPARE(QFileInfo(installed.filePath(QStringLiteral("bin/mirvale"))).canonicalFilePath(),
+                 QFileInfo(installed.filePath(QStringLiteral("lib/mirvale/mirvale"))).canonicalFilePath());
+        QFile desktop(installed.filePath(QStringLiteral("share/applications/mirvale.desktop")));
+        QVERIFY(desktop.open(QIODevice::ReadOnly));
+        const QByteArray entry = desktop.readAll();
+        QVERIFY2(entry.contains("Exec=\"" + bundle.toUtf8() + "/mirvale\"\n"), entry.constData());
+        QVERIFY(entry.contains("Icon=mirvale\n"));
+
+        // Moved somewhere else entirely, with the install gone, the bundle still runs.
+        const QString moved = root.filePath(QStringLiteral("moved here/Mirvale"));
+        QVERIFY(root.mkpath(QStringLiteral("moved here")));
+        QCOMPARE(run(QStringLiteral("cp"), {QStringLiteral("-a"), bundle, moved}), 0);
+        QVERIFY(QDir(prefix).removeRecursively());
+        runUntilClosed(QDir(moved).filePath(QStringLiteral("mirvale")), {}, QSize(1024, 768),
+                       QByteArray("window placed at 10,10 size 1280x720 (96 DPI)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(HostEndToEndTest)
+#include "host_e2e_test.moc"

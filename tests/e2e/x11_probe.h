@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+// A second X client that looks at windows the way the X server sees them: mapped or not, where, and
+// with which properties. Tests use it to check what a window really shows, not what Qt believes.
+class X11Probe
+{
+public:
+    X11Probe();
+    ~X11Probe();
+    X11Probe(const X11Probe &) = delete;
+    X11Probe &operator=(const X11Probe &) = delete;
+
+    [[nodiscard]] bool isConnected() const { return m_connection != nullptr; }
+
+    // A mapped top-level window of process `pid` (its _NET_WM_PID) with that title.
+    [[nodiscard]] std::optional<std::uint32_t> findMappedWindow(qint64 pid, const QByteArray &title) const;
+    [[nodiscard]] bool isMapped(std::uint32_t window) const;
+    // Position relative to the root window and size, in physical pixels.
+    [[nodiscard]] std::optional<QRect> geometry(std::uint32_t window) const;
+    // A 32-bit CARDINAL property such as _NET_WM_WINDOW_OPACITY; nothing when the window lacks it.
+    [[nodiscard]] std::optional<std::uint32_t> cardinal(std::uint32_t window, const char *property) const;
+    // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+    void requestClose(std::uint32_t window) const;
+
+private:
+    [[nodiscard]] std::uint32_t atom(const char *name) const;
+    [[nodiscard]] QByteArray text(std::uint32_t window, std::uint32_t property) const;
+
+    xcb_connection_t *m_connection = nullptr;
+    std::uint32_t m_root = 0;
+};
