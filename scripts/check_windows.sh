@@ -64,6 +64,21 @@ case "$action" in
     "$prefix-g++" "${flags[@]}" "$src/tests/unit/host_win32_check.cpp" "${objects[@]}" "$out/mirvale.res" \
       -static -ldwmapi -lole32 -lshell32 -ladvapi32 -luser32 -o "$out/mirvale_win32_check.exe"
     echo "PASSED: Windows-only host sources compiled and linked with $prefix-g++ (C++20, warnings as errors)"
+    # The host code that uses Qt cannot be built here without Qt for Windows; its Windows branches are at
+    # least parsed against the installed Qt headers (warnings from those headers' Linux configuration
+    # are expected and ignored).
+    if pkg-config --exists Qt6Quick 2>/dev/null; then
+      qt_version=$(pkg-config --modversion Qt6Gui)
+      qt_flags=($(pkg-config --cflags Qt6Quick Qt6Gui Qt6Qml Qt6Core))
+      qt_include=$(pkg-config --variable=includedir Qt6Gui)
+      qt_flags+=(-I "$qt_include/QtGui/$qt_version" -I "$qt_include/QtGui/$qt_version/QtGui"
+                 -I "$qt_include/QtCore/$qt_version" -I "$qt_include/QtCore/$qt_version/QtCore")
+      for source in main.cpp host_window.cpp engine_project.cpp app_library.cpp win32/theme_event_filter.cpp; do
+        "$prefix-g++" -std=c++20 -fsyntax-only -Wno-attributes -I "$host" "${qt_flags[@]}" \
+          -DMIRVALE_APP_LIBRARY_FILE='"app.dll"' "$host/$source"
+      done
+      echo "PASSED: the Windows branches of the Qt-based host sources parse with $prefix-g++ (syntax only)"
+    fi
     if command -v wine >/dev/null; then
       WINEDEBUG=-all wine "$out/mirvale_win32_check.exe"
     else

@@ -13,7 +13,6 @@ namespace mirvale::host {
 
 namespace {
 constexpr char kDataFolderName[] = "data";
-constexpr char kAssetsFolderName[] = "assets";
 } // namespace
 
 EngineProject EngineProject::fromDataFolder(const QString &dataFolder)
@@ -21,7 +20,6 @@ EngineProject EngineProject::fromDataFolder(const QString &dataFolder)
     const QDir data(dataFolder);
     EngineProject project;
     project.dataFolder = dataFolder;
-    project.assetsFolder = data.filePath(QLatin1String(kAssetsFolderName));
     project.applicationLibrary = data.filePath(QStringLiteral(MIRVALE_APP_LIBRARY_FILE));
     return project;
 }

@@ -11,8 +11,7 @@ namespace mirvale::host {
 // beside the program.
 struct EngineProject
 {
-    QString dataFolder;                      // holds the assets folder and the application library
-    QString assetsFolder;                    // <data>/assets
+    QString dataFolder;                      // holds the assets folder "assets" and the application library
     QString applicationLibrary;              // <data>/libapp.so (app.dll on Windows)
     std::vector<std::string> entryArguments; // UTF-8, handed on to the application, which ignores them
 

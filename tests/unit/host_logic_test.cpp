@@ -144,7 +144,6 @@ private slots:
         QCOMPARE(data, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")));
         const EngineProject project = EngineProject::fromDataFolder(QStringLiteral("/opt/m/data"));
         QCOMPARE(project.dataFolder, QStringLiteral("/opt/m/data"));
-        QCOMPARE(project.assetsFolder, QStringLiteral("/opt/m/data/assets"));
         QCOMPARE(project.applicationLibrary, QStringLiteral("/opt/m/data/libapp.so"));
         QVERIFY(project.entryArguments.empty());
     }

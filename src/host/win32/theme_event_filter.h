@@ -3,6 +3,7 @@
 #include "win32_host.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
 
 namespace mirvale::host::win32 {
 

@@ -100,10 +100,10 @@ void applyWindowIcon(HWND window)
                                              GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
                                              LR_DEFAULTCOLOR | LR_SHARED));
     };
-    if (HICON large = load(SM_CXICON, SM_CYICON))
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-    if (HICON small = load(SM_CXSMICON, SM_CYSMICON))
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (HICON largeIcon = load(SM_CXICON, SM_CYICON))
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
+    if (HICON smallIcon = load(SM_CXSMICON, SM_CYSMICON))
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
 } // namespace mirvale::host::win32
