@@ -46,6 +46,10 @@ bool copyProgram(const QString &to)
            && QFile::setPermissions(to, QFile::permissions(QStringLiteral(MIRVALE_PROGRAM)));
 }
 
+// The shared Xvfb now and then refuses a new connection; Qt then gives up before any of the program's
+// own code runs. Such a start is tried again rather than counted against the program.
+bool refusedByTheDisplay(const QByteArray &output) { return output.contains("could not connect to display"); }
+
 int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess process;
@@ -68,20 +72,36 @@ private:
                         const QByteArray &expectedPlacement, int lingerMs = 0)
     {
         QProcess process;
-        process.setProcessEnvironment(programEnvironment(environment));
-        process.start(program, {QStringLiteral("--an-argument"), QStringLiteral("参数")});
-        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         auto stopOnFailure = qScopeGuard([&] {
             if (process.state() != QProcess::NotRunning) {
                 process.kill();
                 process.waitForFinished();
             }
         });
-
-        X11Probe probe;
+        X11Probe &probe = m_probe;
         std::optional<std::uint32_t> window;
-        QTRY_VERIFY_WITH_TIMEOUT((window = probe.findMappedWindow(process.processId(), kTitle)).has_value(),
-                                 kStartTimeout);
+        QByteArray early;
+        for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+            process.setProcessEnvironment(programEnvironment(environment));
+            process.start(program, {QStringLiteral("--an-argument"), QStringLiteral("参数")});
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+            QTest::qWaitFor([&] {
+                window = probe.findMappedWindow(process.processId(), kTitle);
+                return window || process.state() == QProcess::NotRunning;
+            }, kStartTimeout);
+            if (window || process.state() != QProcess::NotRunning)
+                break;
+            early = process.readAllStandardError();
+            if (!refusedByTheDisplay(early))
+                break;
+            qWarning("the display refused the program's connection; starting it again");
+        }
+        if (!window)
+            QFAIL(qPrintable(QStringLiteral("no window; the program is %1, exit code %2; it wrote:\n%3")
+                                 .arg(process.state() == QProcess::NotRunning ? QStringLiteral("gone")
+                                                                              : QStringLiteral("running"))
+                                 .arg(process.exitCode())
+                                 .arg(QString::fromLocal8Bit(early + process.readAllStandardError()))));
         QTRY_COMPARE_WITH_TIMEOUT(probe.cardinal(*window, "_NET_WM_WINDOW_OPACITY"),
                                   std::optional<std::uint32_t>(kOpaque), kStartTimeout);
         // The program's icon (48 × 48 first).
@@ -107,12 +127,13 @@ private:
     }
 
     TestEnvironment m_environment;
+    X11Probe m_probe;
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(QFileInfo(QStringLiteral(MIRVALE_PROGRAM)).isExecutable(), MIRVALE_PROGRAM);
-        QVERIFY2(X11Probe().isConnected(), "these tests need an X display");
+        QVERIFY2(m_probe.isConnected(), "these tests need an X display");
     }
 
     void startsRevealsAndExitsZeroOnClose_data()
@@ -177,12 +198,18 @@ private slots:
         }
 
         QProcess process;
-        process.setProcessEnvironment(programEnvironment());
-        process.start(bundle.filePath(QStringLiteral("mirvale")), {});
-        QVERIFY(process.waitForFinished(30000));
+        QByteArray errors;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            process.setProcessEnvironment(programEnvironment());
+            process.start(bundle.filePath(QStringLiteral("mirvale")), {});
+            QVERIFY(process.waitForFinished(30000));
+            errors = process.readAllStandardError();
+            if (!refusedByTheDisplay(errors))
+                break;
+            qWarning("the display refused the program's connection; starting it again");
+        }
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        const QByteArray errors = process.readAllStandardError();
         const QByteArray expected = "Mirvale cannot open its main window: " + message.replace("%1", folder.path().toUtf8());
         QVERIFY2(errors.contains(expected), errors.constData());
     }

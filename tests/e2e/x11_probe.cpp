@@ -2,8 +2,12 @@
 
 #include <xcb/xcb.h>
 
+#include <QtGlobal>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 template <typename T> struct Reply
@@ -18,25 +22,40 @@ template <typename T> struct Reply
 };
 } // namespace
 
-X11Probe::X11Probe()
-{
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    m_connection = connection;
-    m_root = it.data->root;
-}
+X11Probe::X11Probe() { connect(); }
 
 X11Probe::~X11Probe()
 {
     if (m_connection)
         xcb_disconnect(m_connection);
+}
+
+bool X11Probe::connect() const
+{
+    if (m_connection && !xcb_connection_has_error(m_connection))
+        return true;
+    // A busy Xvfb now and then refuses or drops a connection (EAGAIN, reset by peer); try again a few times.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (m_connection) {
+            qWarning("X connection lost (error %d); connecting again", xcb_connection_has_error(m_connection));
+            xcb_disconnect(m_connection);
+            m_connection = nullptr;
+        }
+        int screenNumber = 0;
+        xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+        if (!xcb_connection_has_error(connection)) {
+            xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+            for (int i = 0; i < screenNumber && it.rem; ++i)
+                xcb_screen_next(&it);
+            m_connection = connection;
+            m_root = it.data->root;
+            return true;
+        }
+        qWarning("cannot connect to the X display (error %d); trying again", xcb_connection_has_error(connection));
+        xcb_disconnect(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 std::uint32_t X11Probe::atom(const char *name) const
@@ -59,7 +78,7 @@ QByteArray X11Probe::text(std::uint32_t window, std::uint32_t property) const
 
 std::optional<std::uint32_t> X11Probe::findMappedWindow(qint64 pid, const QByteArray &title) const
 {
-    if (!m_connection)
+    if (!connect())
         return std::nullopt;
     Reply tree(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
     if (!tree)
@@ -79,6 +98,8 @@ std::optional<std::uint32_t> X11Probe::findMappedWindow(qint64 pid, const QByteA
 
 bool X11Probe::isMapped(std::uint32_t window) const
 {
+    if (!connect())
+        return false;
     Reply attributes(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
                                                      nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -86,6 +107,8 @@ bool X11Probe::isMapped(std::uint32_t window) const
 
 std::optional<QRect> X11Probe::geometry(std::uint32_t window) const
 {
+    if (!connect())
+        return std::nullopt;
     Reply geometry(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
     if (!geometry)
         return std::nullopt;
@@ -98,6 +121,8 @@ std::optional<QRect> X11Probe::geometry(std::uint32_t window) const
 
 std::optional<std::uint32_t> X11Probe::cardinal(std::uint32_t window, const char *property) const
 {
+    if (!connect())
+        return std::nullopt;
     Reply reply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.p) < 4)
@@ -107,6 +132,8 @@ std::optional<std::uint32_t> X11Probe::cardinal(std::uint32_t window, const char
 
 void X11Probe::requestClose(std::uint32_t window) const
 {
+    if (!connect())
+        return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;

@@ -18,7 +18,7 @@ public:
     X11Probe(const X11Probe &) = delete;
     X11Probe &operator=(const X11Probe &) = delete;
 
-    [[nodiscard]] bool isConnected() const { return m_connection != nullptr; }
+    [[nodiscard]] bool isConnected() const { return connect(); }
 
     // A mapped top-level window of process `pid` (its _NET_WM_PID) with that title.
     [[nodiscard]] std::optional<std::uint32_t> findMappedWindow(qint64 pid, const QByteArray &title) const;
@@ -31,9 +31,11 @@ public:
     void requestClose(std::uint32_t window) const;
 
 private:
+    // (Re)connects when there is no working connection; false when the display cannot be reached.
+    bool connect() const;
     [[nodiscard]] std::uint32_t atom(const char *name) const;
     [[nodiscard]] QByteArray text(std::uint32_t window, std::uint32_t property) const;
 
-    xcb_connection_t *m_connection = nullptr;
-    std::uint32_t m_root = 0;
+    mutable xcb_connection_t *m_connection = nullptr;
+    mutable std::uint32_t m_root = 0;
 };

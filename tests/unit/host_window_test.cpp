@@ -63,9 +63,11 @@ private:
     }
 
     TestEnvironment m_environment;
+    // One connection for the whole test: a busy Xvfb is best not asked for new ones all the time.
+    X11Probe m_probe;
 
 private slots:
-    void initTestCase() { QVERIFY2(X11Probe().isConnected(), "these tests need an X display"); }
+    void initTestCase() { QVERIFY2(m_probe.isConnected(), "these tests need an X display"); }
 
     void failsWithoutShowingAnything_data()
     {
@@ -104,7 +106,7 @@ private slots:
         QVERIFY(window.view());
         const auto id = static_cast<std::uint32_t>(window.view()->winId());
         QTest::qWait(200);
-        QVERIFY(!X11Probe().isMapped(id));
+        QVERIFY(!m_probe.isMapped(id));
         QVERIFY(!window.isRevealed());
     }
 
@@ -121,7 +123,7 @@ private slots:
 
         // What the X server knows while the first frame is being drawn: the window is on screen only
         // as a transparent one.
-        X11Probe probe;
+        X11Probe &probe = m_probe;
         const auto id = static_cast<std::uint32_t>(view->winId());
         bool sawFrame = false;
         bool revealedBeforeFrame = false;
@@ -167,7 +169,7 @@ private slots:
             expected = QRect(12, 12, 1600, 900);
         else
             QFAIL(qPrintable(QStringLiteral("no expectation for a device pixel ratio of %1").arg(ratio)));
-        X11Probe probe;
+        X11Probe &probe = m_probe;
         QTRY_COMPARE(probe.geometry(static_cast<std::uint32_t>(window.view()->winId())).value_or(QRect()), expected);
     }
 
