@@ -85,7 +85,7 @@ private:
             process.setProcessEnvironment(programEnvironment(environment));
             process.start(program, {QStringLiteral("--an-argument"), QStringLiteral("参数")});
             QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 window = probe.findMappedWindow(process.processId(), kTitle);
                 return window || process.state() == QProcess::NotRunning;
             }, kStartTimeout);
