@@ -191,12 +191,38 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("fakeSearchScreen"));
         QCOMPARE(page->property("searchText").toString(), QStringLiteral("  light "));
+        // The full-screen dialog has come all the way up over the first page.
+        QCOMPARE(frame.topScreen()->position(), QPointF(0, 0));
         // A fresh bar on the new page; the first page keeps its search mode and text.
         QVERIFY(!frame.find(QStringLiteral("searchField"), frame.topScreen()));
         QVERIFY(frame.find(QStringLiteral("backButton"), frame.topScreen()));
         frame.click(frame.find(QStringLiteral("backButton"), frame.topScreen()));
         QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.topScreen(), first);
+        QCOMPARE(first->position(), QPointF(0, 0));
+        QVERIFY(first->isVisible());
         QCOMPARE(text(frame.find(QStringLiteral("searchField"), frame.topScreen())), QStringLiteral("  light "));
+    }
+
+    // QML gets the route's completion as a task it can wait on with then().
+    void qmlWaitsForTheRoutesValue()
+    {
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQmlComponent component(frame.view->engine());
+        component.setData("import QtQml\nimport Mirvale\nQtObject {\n"
+                          "  property var result: \"pending\"\n"
+                          "  function open() { AppServices.pushNamed(\"/picker\", 3).then(r => result = r) }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> caller(component.create());
+        QVERIFY2(caller, qPrintable(component.errorString()));
+        QMetaObject::invokeMethod(caller.get(), "open");
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/picker"}));
+        QCOMPARE(caller->property("result").toString(), QStringLiteral("pending"));
+        QVERIFY(frame.navigation().pop(QStringLiteral("chosen")));
+        QTRY_COMPARE(caller->property("result").toString(), QStringLiteral("chosen"));
     }
 
     void secondToastReplacesTheFirst()

@@ -68,6 +68,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, nav.pop());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.showSheet(QUrl(QStringLiteral("qrc:/a.qml"))));
         QVERIFY_THROWS_EXCEPTION(std::logic_error, nav.popBottomSheet());
+
+        // A navigator that is destroyed with its frame is no longer used.
+        auto *content = new FakeNavigator;
+        auto *root = new FakeNavigator;
+        nav.attachContentNavigator(content);
+        nav.attachRootNavigator(root);
+        QVERIFY(nav.contentNavigator());
+        delete content;
+        delete root;
+        QVERIFY(!nav.contentNavigator());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.pushNamed(QStringLiteral("/range"), 1));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.showSheet(QUrl(QStringLiteral("qrc:/a.qml"))));
     }
 
     void mountingOpensTheFirstPageWithoutBackArrow()

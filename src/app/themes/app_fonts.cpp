@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QSet>
 
 #include <cstdio>
 
@@ -40,18 +41,19 @@ const std::vector<LogicalFont> &logicalFonts()
 
 QStringList registerAppFonts()
 {
-    // Once per process: the font database is process-wide.
-    static bool registered = false;
-    static QStringList failed;
-    if (registered)
-        return failed;
-    registered = true;
+    // The font database is process-wide: each file is added once, a file that failed is tried again.
+    static QSet<QString> loaded;
+    QStringList failed;
     for (const LogicalFont &font : logicalFonts()) {
         for (const QString &file : font.files) {
+            if (loaded.contains(file))
+                continue;
             const QString path = AssetBundle::path(fontAsset(file));
             if (QFontDatabase::addApplicationFont(path) < 0) {
                 failed.append(path);
                 std::fprintf(stderr, "Cannot load the font %s\n", qPrintable(path));
+            } else {
+                loaded.insert(file);
             }
         }
         QFont::insertSubstitutions(QString::fromLatin1(font.family),

@@ -150,22 +150,10 @@ void AppServices::attachContentNavigator(QQuickItem *navigator)
     }
 }
 
-void AppServices::detachContentNavigator(QQuickItem *navigator)
-{
-    if (NavigationService *nav = navigation())
-        nav->detachContentNavigator(navigator);
-}
-
 void AppServices::attachRootNavigator(QQuickItem *navigator)
 {
     if (NavigationService *nav = navigation())
         nav->attachRootNavigator(navigator);
-}
-
-void AppServices::detachRootNavigator(QQuickItem *navigator)
-{
-    if (NavigationService *nav = navigation())
-        nav->detachRootNavigator(navigator);
 }
 
 } // namespace mirvale

@@ -69,11 +69,10 @@ public:
     // The loading indicator's dot scale at a phase of its cycle.
     Q_INVOKABLE qreal dotScale(qreal phase, int index) const;
 
-    // The frame mounts its navigators here.
+    // The frame mounts its navigators here. Nothing unmounts them: the service forgets a navigator
+    // that is destroyed, and QML must not reach the container while the frame is torn down.
     Q_INVOKABLE void attachContentNavigator(QQuickItem *navigator);
-    Q_INVOKABLE void detachContentNavigator(QQuickItem *navigator);
     Q_INVOKABLE void attachRootNavigator(QQuickItem *navigator);
-    Q_INVOKABLE void detachRootNavigator(QQuickItem *navigator);
 
 signals:
     void screenConfigChanged();

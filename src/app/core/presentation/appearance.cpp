@@ -14,15 +14,20 @@ namespace mirvale {
 
 void prepareAppearance()
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The style can be chosen only once, before any QML uses the controls.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // QML may wait on the completion of a navigation through QCoro's task type.
+        QCoro::Qml::registerTypes();
+        return true;
+    }();
+    Q_UNUSED(styled);
     registerAppFonts();
     // Plain texts and the controls' own fonts follow the theme's family unless they name another.
     QFont font = QGuiApplication::font();
     font.setFamily(QString::fromLatin1(LightTheme::kFontFamily));
     QGuiApplication::setFont(font);
     QLocale::setDefault(QLocale(QString::fromLatin1(Localization::kLocale)));
-    // QML may wait on the completion of a navigation through QCoro's task type.
-    QCoro::Qml::registerTypes();
 }
 
 } // namespace mirvale

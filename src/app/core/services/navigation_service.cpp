@@ -171,15 +171,6 @@ void NavigationService::attachContentNavigator(QQuickItem *navigator)
     (void)pushRoute(Mode::push, QString::fromLatin1(kInitialRoute), {});
 }
 
-void NavigationService::detachContentNavigator(QQuickItem *navigator)
-{
-    if (navigator != m_contentNavigator)
-        return;
-    m_contentNavigator.clear();
-    m_content.clear();
-    emit contentStackChanged();
-}
-
 void NavigationService::attachRootNavigator(QQuickItem *navigator)
 {
     if (!navigator || navigator == m_rootNavigator)
@@ -188,15 +179,6 @@ void NavigationService::attachRootNavigator(QQuickItem *navigator)
     m_root.clear();
     m_root.push_back({++m_nextId, QString::fromLatin1(kInitialRoute), RouteKind::standard,
                       std::make_shared<RouteCompletion>()});
-    emit rootStackChanged();
-}
-
-void NavigationService::detachRootNavigator(QQuickItem *navigator)
-{
-    if (navigator != m_rootNavigator)
-        return;
-    m_rootNavigator.clear();
-    m_root.clear();
     emit rootStackChanged();
 }
 

@@ -85,11 +85,10 @@ public:
     void popBottomSheet(QVariant result = {});
     [[nodiscard]] int rootDepth() const { return int(m_root.size()); }
 
-    // The frame mounts and unmounts the navigators. Mounting the content navigator opens "/".
+    // The frame mounts the navigators; mounting the content navigator opens "/". A navigator that is
+    // destroyed is forgotten by itself (the service only keeps guarded pointers).
     void attachContentNavigator(QQuickItem *navigator);
-    void detachContentNavigator(QQuickItem *navigator);
     void attachRootNavigator(QQuickItem *navigator);
-    void detachRootNavigator(QQuickItem *navigator);
     [[nodiscard]] QQuickItem *contentNavigator() const { return m_contentNavigator; }
     [[nodiscard]] QQuickItem *rootNavigator() const { return m_rootNavigator; }
 

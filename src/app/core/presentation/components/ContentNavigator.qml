@@ -63,7 +63,6 @@ StackView {
         standardPopExit = popExit
         AppServices.attachContentNavigator(navigator)
     }
-    Component.onDestruction: AppServices.detachContentNavigator(navigator)
 
     Component {
         id: screenComponent

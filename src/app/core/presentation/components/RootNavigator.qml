@@ -31,7 +31,6 @@ Item {
     }
 
     Component.onCompleted: AppServices.attachRootNavigator(navigator)
-    Component.onDestruction: AppServices.detachRootNavigator(navigator)
 
     Loader {
         objectName: "rootHome"

@@ -12,7 +12,7 @@ Item {
 
     Repeater {
         // A new serial re-creates the delegate, so a new toast replaces the old one at once.
-        model: toasts.controller.serial > 0 ? [toasts.controller.serial] : []
+        model: toasts.controller && toasts.controller.serial > 0 ? [toasts.controller.serial] : []
 
         delegate: Rectangle {
             id: toast
