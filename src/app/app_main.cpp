@@ -2,6 +2,7 @@
 
 #include "core/container/fire_and_forget.h"
 #include "core/platform/quick_window_manager.h"
+#include "core/presentation/appearance.h"
 #include "core/services/asset_bundle.h"
 #include "plugin_registrant.h"
 
@@ -23,6 +24,7 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     , m_options(std::move(options))
     , m_windowManager(std::make_shared<QuickWindowManager>(view))
 {
+    prepareAppearance();
     qml_register_types_Mirvale();
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
