@@ -7,6 +7,8 @@
 #include "core/services/storage_service.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace mirvale {
 
@@ -16,9 +18,25 @@ Loader::Loader(Container &container, std::chrono::milliseconds fixedWait)
 {
 }
 
+namespace {
+// Waits at least `wait`: a coarse timer may fire up to 5 % early, so use a precise one and check.
+QCoro::Task<> waitAtLeast(std::chrono::milliseconds wait)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    for (auto left = wait; left.count() > 0; left = wait - std::chrono::milliseconds(clock.elapsed())) {
+        timer.start(left);
+        co_await qCoro(timer).waitForTimeout();
+    }
+}
+} // namespace
+
 QCoro::Task<> Loader::initialize()
 {
-    co_await QCoro::sleepFor(m_fixedWait);
+    co_await waitAtLeast(m_fixedWait);
     co_await m_container.read(localizationProvider).initialize();
     co_await m_container.read(storageServiceProvider).initialize();
     // The database service reads the settings store, so it comes after it.
