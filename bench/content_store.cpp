@@ -129,11 +129,11 @@ QString fullJoinSql(bool count)
     using namespace tables;
     const QString select = count
         ? QStringLiteral("COUNT(DISTINCT %1) AS \"c0\"").arg(Ranges.qualified("id"))
-        : QStringList {Verses.labelledColumns(), Ranges.labelledColumns(), Chapters.labelledColumns(),
-                       Languages.labelledColumns(), RangeTranslations.labelledColumns()}
+        : QStringList{Verses.labelledColumns(), Ranges.labelledColumns(), Chapters.labelledColumns(),
+                      Languages.labelledColumns(), RangeTranslations.labelledColumns()}
               .join(QStringLiteral(", "));
-    const QString tail
-        = count ? QString() : QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id"));
+    const QString tail =
+        count ? QString() : QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id"));
     return QStringLiteral("SELECT %1 FROM %2 INNER JOIN %3 ON %4 = %5 INNER JOIN %6 ON %7 = %8 INNER JOIN %9 ON "
                           "%10 = %11 INNER JOIN %12 ON %13 = %14 WHERE %15 = ? AND (%16 LIKE ? OR %17 LIKE ? OR "
                           "%18 LIKE ? OR %19 LIKE ?)%20")
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString folder = s.dir.path();
-    s.container = std::make_unique<Container>(std::vector<Override> {override(
+    s.container = std::make_unique<Container>(std::vector<Override>{override(
         databaseServiceProvider, [folder](Container &c) { return std::make_shared<DatabaseService>(c, folder); })});
     s.ranges = &s.container->read(rangeRepositoryProvider);
     s.verses = &s.container->read(verseRepositoryProvider);

@@ -40,7 +40,8 @@ public:
     explicit ContentFixture(int userVersion = 1, bool withTables = true)
         : m_folder(m_env.home() + QStringLiteral("/docs"))
         , m_db(m_folder + QStringLiteral("/main.db"), withTables, userVersion)
-    { }
+    {
+    }
 
     void exec(const QString &sql) { m_db.exec(sql); }
 
@@ -85,7 +86,7 @@ public:
     Container &open(std::vector<Override> more = {})
     {
         m_db.close();
-        std::vector<Override> overrides {
+        std::vector<Override> overrides{
             mirvale::override(mirvale::databaseServiceProvider, [folder = m_folder](Container &c) {
                 return std::make_shared<mirvale::DatabaseService>(c, folder);
             })};

@@ -175,7 +175,7 @@ private slots:
         fillRanges(f);
         f.open();
         const QList<Range> first = run(f.ranges().get(1, 1, 0));
-        QCOMPARE(idsOf(first), QList<qint64> {1});
+        QCOMPARE(idsOf(first), QList<qint64>{1});
         // Each table's id under its own label: the range is 1, its chapter 1, its translation row 1;
         // the chapter of range 3 is 1 and its translation row 4.
         QCOMPARE(first[0].chapter().name(), QStringLiteral("الفاتحة"));
@@ -183,13 +183,13 @@ private slots:
         QCOMPARE(first[0].translation().subject(), std::optional<QString>("第一段"));
         QCOMPARE(first[0].translation().explanation(), std::optional<QString>("注释"));
         const QList<Range> second = run(f.ranges().get(1, 1, 1));
-        QCOMPARE(idsOf(second), QList<qint64> {3}); // range 2 has no Chinese row
+        QCOMPARE(idsOf(second), QList<qint64>{3}); // range 2 has no Chinese row
         QCOMPARE(second[0].chapter().id(), qint64(1));
         QCOMPARE(second[0].translation().id(), qint64(4));
         QCOMPARE(second[0].translation().rangeId(), qint64(3));
         QVERIFY(run(f.ranges().get(1, 1, 2)).isEmpty());
-        QCOMPARE(idsOf(run(f.ranges().get(1, 10, 0))), (QList<qint64> {1, 3}));
-        QCOMPARE(idsOf(run(f.ranges().get(2, 10, 0))), (QList<qint64> {4, 6}));
+        QCOMPARE(idsOf(run(f.ranges().get(1, 10, 0))), (QList<qint64>{1, 3}));
+        QCOMPARE(idsOf(run(f.ranges().get(2, 10, 0))), (QList<qint64>{4, 6}));
     }
 
     void listsEveryRangeOfAChapter()
@@ -198,7 +198,7 @@ private slots:
         fillRanges(f);
         f.open();
         const QList<Range> ranges = run(f.ranges().getChapterRanges(1));
-        QCOMPARE(idsOf(ranges), (QList<qint64> {1, 2, 3}));
+        QCOMPARE(idsOf(ranges), (QList<qint64>{1, 2, 3}));
         QCOMPARE(ranges[1].fromVerseNumber(), qint64(4));
         QCOMPARE(ranges[1].toVerseNumber(), qint64(5));
         QVERIFY(!ranges[0].hasChapter() && !ranges[0].hasTranslation());
@@ -248,7 +248,7 @@ private slots:
         f.range(1, 1, 1, 7);
         f.open();
         QCOMPARE(run(f.chapters().getSingle(1)).name(), QStringLiteral("الفاتحة"));
-        QCOMPARE(idsOf(run(f.ranges().getChapterRanges(1))), QList<qint64> {1});
+        QCOMPARE(idsOf(run(f.ranges().getChapterRanges(1))), QList<qint64>{1});
         QVERIFY(run(f.verses().get(1)).isEmpty()); // ayas was created, empty
         for (const TableDescriptor *table : tables::kAll) {
             const SqlRows rows = run(f.database().query("SELECT count(*) AS n FROM sqlite_master WHERE name = ?",

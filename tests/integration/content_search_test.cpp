@@ -53,28 +53,28 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<qint64>>("ids");
-        const QList<qint64> everyRange {1, 2, 3, 4, 7, 8};
-        QTest::newRow("vowelled Arabic finds unvowelled text") << "الرَّحْمَٰنِ" << QList<qint64> {1};
-        QTest::newRow("three verses and the explanation count once") << "نور" << QList<qint64> {3};
+        const QList<qint64> everyRange{1, 2, 3, 4, 7, 8};
+        QTest::newRow("vowelled Arabic finds unvowelled text") << "الرَّحْمَٰنِ" << QList<qint64>{1};
+        QTest::newRow("three verses and the explanation count once") << "نور" << QList<qint64>{3};
         QTest::newRow("empty") << "" << everyRange;
         QTest::newRow("percent") << "%" << everyRange;
         QTest::newRow("underscore alone") << "_" << everyRange;
-        QTest::newRow("underscore is one character") << "a_c" << QList<qint64> {1};
-        QTest::newRow("Latin, lower case") << "moses" << QList<qint64> {1};
-        QTest::newRow("Latin, upper case") << "MOSES" << QList<qint64> {1};
-        QTest::newRow("non-ASCII letters compare exactly") << "école" << QList<qint64> {};
-        QTest::newRow("non-ASCII, same case") << "École" << QList<qint64> {2};
-        QTest::newRow("Chinese") << "安拉" << QList<qint64> {1};
-        QTest::newRow("Chinese, other words") << "真主" << QList<qint64> {};
-        QTest::newRow("meaning") << "MEANINGWORD" << QList<qint64> {8};
-        QTest::newRow("displayed text is not searched") << "XYZ" << QList<qint64> {};
-        QTest::newRow("subject is not searched") << "SUBJECTONLY" << QList<qint64> {};
-        QTest::newRow("English rows take no part") << "zh-less" << QList<qint64> {};
-        QTest::newRow("verses without a Chinese row") << "كتاب" << QList<qint64> {};
-        QTest::newRow("commentary without verses") << "唯一" << QList<qint64> {};
-        QTest::newRow("words with a space") << "الحمد لله" << QList<qint64> {1};
-        QTest::newRow("quotes are plain text") << "' OR '1'='1" << QList<qint64> {};
-        QTest::newRow("across ranges and chapters") << "الله" << QList<qint64> {1, 3};
+        QTest::newRow("underscore is one character") << "a_c" << QList<qint64>{1};
+        QTest::newRow("Latin, lower case") << "moses" << QList<qint64>{1};
+        QTest::newRow("Latin, upper case") << "MOSES" << QList<qint64>{1};
+        QTest::newRow("non-ASCII letters compare exactly") << "école" << QList<qint64>{};
+        QTest::newRow("non-ASCII, same case") << "École" << QList<qint64>{2};
+        QTest::newRow("Chinese") << "安拉" << QList<qint64>{1};
+        QTest::newRow("Chinese, other words") << "真主" << QList<qint64>{};
+        QTest::newRow("meaning") << "MEANINGWORD" << QList<qint64>{8};
+        QTest::newRow("displayed text is not searched") << "XYZ" << QList<qint64>{};
+        QTest::newRow("subject is not searched") << "SUBJECTONLY" << QList<qint64>{};
+        QTest::newRow("English rows take no part") << "zh-less" << QList<qint64>{};
+        QTest::newRow("verses without a Chinese row") << "كتاب" << QList<qint64>{};
+        QTest::newRow("commentary without verses") << "唯一" << QList<qint64>{};
+        QTest::newRow("words with a space") << "الحمد لله" << QList<qint64>{1};
+        QTest::newRow("quotes are plain text") << "' OR '1'='1" << QList<qint64>{};
+        QTest::newRow("across ranges and chapters") << "الله" << QList<qint64>{1, 3};
     }
     void findsCountsAndPages()
     {

@@ -27,7 +27,7 @@ struct Received
 
 Container makeContainer(const QString &backendUrl)
 {
-    return Container {
+    return Container{
         {override(dioServiceProvider, [backendUrl](Container &) { return std::make_shared<DioService>(backendUrl); })}};
 }
 

@@ -16,10 +16,10 @@ using namespace content_test;
 
 namespace {
 // The first verse of each of the thirty parts, as the drawer's parts list has them.
-constexpr int kPartStarts[30][2]
-    = {{1, 1},   {2, 142}, {2, 253}, {3, 93},  {4, 24},  {4, 148}, {5, 82},  {6, 111}, {7, 88},  {8, 41},
-       {9, 93},  {11, 6},  {12, 53}, {15, 1},  {17, 1},  {18, 75}, {21, 1},  {23, 1},  {25, 21}, {27, 56},
-       {29, 46}, {33, 31}, {36, 28}, {39, 32}, {41, 47}, {46, 1},  {51, 31}, {58, 1},  {67, 1},  {78, 1}};
+constexpr int kPartStarts[30][2] = {{1, 1},   {2, 142}, {2, 253}, {3, 93},  {4, 24},  {4, 148}, {5, 82},  {6, 111},
+                                    {7, 88},  {8, 41},  {9, 93},  {11, 6},  {12, 53}, {15, 1},  {17, 1},  {18, 75},
+                                    {21, 1},  {23, 1},  {25, 21}, {27, 56}, {29, 46}, {33, 31}, {36, 28}, {39, 32},
+                                    {41, 47}, {46, 1},  {51, 31}, {58, 1},  {67, 1},  {78, 1}};
 
 qint64 userVersionOf(const QString &path)
 {
@@ -54,7 +54,7 @@ private slots:
         const QString folder = m_env.home() + "/docs";
         QDir().mkpath(folder);
         QVERIFY(QFile::copy(shipped, folder + "/main.db"));
-        m_container = std::make_unique<Container>(std::vector<Override> {override(
+        m_container = std::make_unique<Container>(std::vector<Override>{override(
             databaseServiceProvider, [folder](Container &c) { return std::make_shared<DatabaseService>(c, folder); })});
     }
 
@@ -77,9 +77,9 @@ private slots:
     void hasTheProgramsLayout()
     {
         for (const TableDescriptor *table : tables::kAll) {
-            const SqlRows columns
-                = query(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"),
-                        {QString::fromLatin1(table->sqlName)});
+            const SqlRows columns =
+                query(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"),
+                      {QString::fromLatin1(table->sqlName)});
             QCOMPARE(columns.size(), qsizetype(table->columns.size()));
             for (qsizetype i = 0; i < columns.size(); ++i) {
                 const ColumnDescriptor &c = table->columns[i];

@@ -191,15 +191,15 @@ private slots:
 
     void mapsNullCommentaryToAbsentTexts()
     {
-        const SqlRow row {{"language_range.id", qint64(7)},
-                          {"language_range.language_id", qint64(1)},
-                          {"language_range.range_id", qint64(3)},
-                          {"language_range.ayas_subject", QVariant()},
-                          {"language_range.ayas_translation", QVariant()},
-                          {"language_range.total_ayas_meaning", QVariant()},
-                          // ayas_explaination missing altogether
-                          {"language_range.created_at", QStringLiteral("2024-01-02 03:04:05")},
-                          {"language_range.updated_at", QStringLiteral("2024-01-02 03:04:05")}};
+        const SqlRow row{{"language_range.id", qint64(7)},
+                         {"language_range.language_id", qint64(1)},
+                         {"language_range.range_id", qint64(3)},
+                         {"language_range.ayas_subject", QVariant()},
+                         {"language_range.ayas_translation", QVariant()},
+                         {"language_range.total_ayas_meaning", QVariant()},
+                         // ayas_explaination missing altogether
+                         {"language_range.created_at", QStringLiteral("2024-01-02 03:04:05")},
+                         {"language_range.updated_at", QStringLiteral("2024-01-02 03:04:05")}};
         const RangeTranslationEntity translation = RangeTranslationEntity::fromRow(row, "language_range");
         QVERIFY(!translation.subject() && !translation.translation());
         QVERIFY(!translation.meaning() && !translation.explanation());
@@ -259,8 +259,8 @@ private slots:
 
         const QJsonObject chapter = ChapterEntity(chapterFields()).toJson();
         QCOMPARE(chapter.keys(),
-                 (QStringList {"createdAt", "decoratedName", "id", "name", "rukus", "start", "type", "updatedAt",
-                               "versesCount"}));
+                 (QStringList{"createdAt", "decoratedName", "id", "name", "rukus", "start", "type", "updatedAt",
+                              "versesCount"}));
         // Floored to the millisecond before the epoch too.
         const QDateTime early = parseStoredDateTime("1969-12-31 23:59:59.9995");
         QCOMPARE(ChapterEntity({.createdAt = early, .updatedAt = early}).toJson().value("createdAt").toInteger(),
@@ -306,7 +306,7 @@ private slots:
         // A domain record equals the row record it was built from and hashes alike.
         const Chapter chapter = Chapter::fromEntity(a);
         QCOMPARE(chapter, a);
-        QSet<ChapterEntity> set {a, b, chapter};
+        QSet<ChapterEntity> set{a, b, chapter};
         QCOMPARE(set.size(), 1);
     }
 

@@ -53,8 +53,8 @@ struct Fakes
 {
     std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
     std::shared_ptr<FakeShareFacility> share = std::make_shared<FakeShareFacility>();
-    Container container {{override(urlOpenerProvider, [o = opener](Container &) { return o; }),
-                          override(shareFacilityProvider, [s = share](Container &) { return s; })}};
+    Container container{{override(urlOpenerProvider, [o = opener](Container &) { return o; }),
+                         override(shareFacilityProvider, [s = share](Container &) { return s; })}};
 };
 
 // Receives URLs of the test scheme in place of a browser.
@@ -102,14 +102,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<qint64>>("expected");
-        QTest::newRow("chapter and verse") << "2:255" << QList<qint64> {2, 255};
-        QTest::newRow("letters only") << "abc" << QList<qint64> {};
-        QTest::newRow("empty") << "" << QList<qint64> {};
-        QTest::newRow("leading zeros") << "007" << QList<qint64> {7};
-        QTest::newRow("maximal runs") << "a1b22c333 4" << QList<qint64> {1, 22, 333, 4};
-        QTest::newRow("sign is not part of it") << "-5+6" << QList<qint64> {5, 6};
-        QTest::newRow("Arabic-Indic digits are not digits") << QString::fromUtf8("٢:٢٥٥") << QList<qint64> {};
-        QTest::newRow("largest") << "9223372036854775807" << QList<qint64> {std::numeric_limits<qint64>::max()};
+        QTest::newRow("chapter and verse") << "2:255" << QList<qint64>{2, 255};
+        QTest::newRow("letters only") << "abc" << QList<qint64>{};
+        QTest::newRow("empty") << "" << QList<qint64>{};
+        QTest::newRow("leading zeros") << "007" << QList<qint64>{7};
+        QTest::newRow("maximal runs") << "a1b22c333 4" << QList<qint64>{1, 22, 333, 4};
+        QTest::newRow("sign is not part of it") << "-5+6" << QList<qint64>{5, 6};
+        QTest::newRow("Arabic-Indic digits are not digits") << QString::fromUtf8("٢:٢٥٥") << QList<qint64>{};
+        QTest::newRow("largest") << "9223372036854775807" << QList<qint64>{std::numeric_limits<qint64>::max()};
     }
     void extractsNumbers()
     {
@@ -196,7 +196,7 @@ private slots:
         Fakes fakes;
         fakes.opener->outcome = FakeUrlOpener::Outcome(outcome);
         QCOMPARE(content_test::run(Helpers::openUrl(fakes.container, "https://mirvale.app/about?x=1")), accepted);
-        QCOMPARE(fakes.opener->opened, QList<QUrl> {QUrl("https://mirvale.app/about?x=1")});
+        QCOMPARE(fakes.opener->opened, QList<QUrl>{QUrl("https://mirvale.app/about?x=1")});
     }
 
     void openUrlRaises()
@@ -233,8 +233,8 @@ private slots:
         Fakes fakes;
         content_test::run(
             Helpers::shareText(fakes.container, QSizeF(1024, 768), "看这段\r\nhttps://mirvale.app/app/range/5"));
-        QCOMPARE(fakes.share->texts, QStringList {"看这段\r\nhttps://mirvale.app/app/range/5"});
-        QCOMPARE(fakes.share->origins, QList<QRectF> {QRectF(0, 0, 1024, 1)});
+        QCOMPARE(fakes.share->texts, QStringList{"看这段\r\nhttps://mirvale.app/app/range/5"});
+        QCOMPARE(fakes.share->origins, QList<QRectF>{QRectF(0, 0, 1024, 1)});
     }
 
     void desktopOpenerHandsTheUrlToTheSystem()
@@ -243,7 +243,7 @@ private slots:
         QDesktopServices::setUrlHandler("mirvale-test", &sink, "handle");
         DesktopUrlOpener opener;
         QVERIFY(content_test::run(opener.open(QUrl("mirvale-test://range/5"))));
-        QCOMPARE(sink.received, QList<QUrl> {QUrl("mirvale-test://range/5")});
+        QCOMPARE(sink.received, QList<QUrl>{QUrl("mirvale-test://range/5")});
         QDesktopServices::unsetUrlHandler("mirvale-test");
 
         // The default container gives the desktop opener.

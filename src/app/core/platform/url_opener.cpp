@@ -4,8 +4,8 @@
 
 namespace mirvale {
 
-const Provider<UrlOpener> urlOpenerProvider {"urlOpenerProvider",
-                                             [](Container &) { return std::make_shared<DesktopUrlOpener>(); }};
+const Provider<UrlOpener> urlOpenerProvider{"urlOpenerProvider",
+                                            [](Container &) { return std::make_shared<DesktopUrlOpener>(); }};
 
 QCoro::Task<bool> DesktopUrlOpener::open(QUrl url) { co_return QDesktopServices::openUrl(url); }
 

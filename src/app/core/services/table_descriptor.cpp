@@ -64,9 +64,7 @@ QDateTime parseStoredDateTime(const QString &text)
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(?:( ?[zZ])| ?([+-])(\d{2})(?::?(\d{2}))?)?$)"));
     const QRegularExpressionMatch m = pattern.match(text);
-    const auto invalid = [&text] {
-        return RowMappingError(QStringLiteral("unparsable date-time \"%1\"").arg(text));
-    };
+    const auto invalid = [&text] { return RowMappingError(QStringLiteral("unparsable date-time \"%1\"").arg(text)); };
     if (!m.hasMatch())
         throw invalid();
     const auto number = [&m](int group) { return m.captured(group).toInt(); };
@@ -137,8 +135,8 @@ qint64 RowReader::integer()
     if (value.typeId() == QMetaType::Double)
         fail(column, QStringLiteral("holds the real number %1, not an integer").arg(value.toDouble()));
     // Another storage class: its text form must be a decimal integer.
-    const QString text = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
-                                                                 : value.toString();
+    const QString text =
+        value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
     bool ok = false;
     const qint64 parsed = text.trimmed().toLongLong(&ok, 10);
     if (!ok)

@@ -30,7 +30,8 @@ public:
     ChapterEntity() = default;
     explicit ChapterEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static ChapterEntity fromRow(const SqlRow &row, const QString &prefix = {});

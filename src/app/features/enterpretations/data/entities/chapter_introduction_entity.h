@@ -28,7 +28,8 @@ public:
     ChapterIntroductionEntity() = default;
     explicit ChapterIntroductionEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static ChapterIntroductionEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -26,7 +26,8 @@ public:
     LanguageEntity() = default;
     explicit LanguageEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static LanguageEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -27,7 +27,8 @@ public:
     RangeEntity() = default;
     explicit RangeEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static RangeEntity fromRow(const SqlRow &row, const QString &prefix = {});

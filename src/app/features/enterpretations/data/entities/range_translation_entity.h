@@ -32,7 +32,8 @@ public:
     RangeTranslationEntity() = default;
     explicit RangeTranslationEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static RangeTranslationEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -7,8 +7,8 @@ namespace mirvale {
 QString recordDateTimeText(const QDateTime &value)
 {
     const QString text = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    const bool utc = value.timeSpec() == Qt::UTC
-        || (value.timeSpec() == Qt::TimeZone && value.timeZone() == QTimeZone::utc());
+    const bool utc =
+        value.timeSpec() == Qt::UTC || (value.timeSpec() == Qt::TimeZone && value.timeZone() == QTimeZone::utc());
     return utc ? text + QLatin1Char('Z') : text;
 }
 

@@ -22,7 +22,8 @@ class RecordText
 public:
     explicit RecordText(const char *recordName)
         : m_name(QLatin1String(recordName))
-    { }
+    {
+    }
     RecordText &field(const char *name, qint64 value);
     RecordText &field(const char *name, const QString &value);
     RecordText &field(const char *name, const std::optional<QString> &value);

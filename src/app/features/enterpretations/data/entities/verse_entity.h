@@ -29,7 +29,8 @@ public:
     VerseEntity() = default;
     explicit VerseEntity(Fields fields)
         : m_fields(std::move(fields))
-    { }
+    {
+    }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static VerseEntity fromRow(const SqlRow &row, const QString &prefix = {});

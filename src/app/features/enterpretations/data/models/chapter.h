@@ -12,7 +12,8 @@ public:
     Chapter() = default;
     explicit Chapter(const ChapterEntity &entity)
         : ChapterEntity(entity)
-    { }
+    {
+    }
 
     [[nodiscard]] static Chapter fromEntity(const ChapterEntity &entity) { return Chapter(entity); }
 };

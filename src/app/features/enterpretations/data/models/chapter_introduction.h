@@ -12,7 +12,8 @@ public:
     ChapterIntroduction() = default;
     explicit ChapterIntroduction(const ChapterIntroductionEntity &entity)
         : ChapterIntroductionEntity(entity)
-    { }
+    {
+    }
 
     [[nodiscard]] static ChapterIntroduction fromEntity(const ChapterIntroductionEntity &entity)
     {

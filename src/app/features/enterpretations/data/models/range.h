@@ -26,7 +26,8 @@ public:
     Range() = default;
     explicit Range(const RangeEntity &entity)
         : RangeEntity(entity)
-    { }
+    {
+    }
 
     [[nodiscard]] static Range fromEntity(const RangeEntity &entity) { return Range(entity); }
 

@@ -12,7 +12,8 @@ public:
     RangeTranslation() = default;
     explicit RangeTranslation(const RangeTranslationEntity &entity)
         : RangeTranslationEntity(entity)
-    { }
+    {
+    }
 
     [[nodiscard]] static RangeTranslation fromEntity(const RangeTranslationEntity &entity)
     {

@@ -12,7 +12,8 @@ public:
     Verse() = default;
     explicit Verse(const VerseEntity &entity)
         : VerseEntity(entity)
-    { }
+    {
+    }
 
     [[nodiscard]] static Verse fromEntity(const VerseEntity &entity) { return Verse(entity); }
 };

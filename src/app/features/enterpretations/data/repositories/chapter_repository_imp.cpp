@@ -7,7 +7,7 @@
 
 namespace mirvale {
 
-const Provider<ChapterRepository> chapterRepositoryProvider {
+const Provider<ChapterRepository> chapterRepositoryProvider{
     "chapterRepositoryProvider", [](Container &c) { return std::make_shared<ChapterRepositoryImp>(c); }};
 
 namespace {
@@ -40,15 +40,15 @@ ChapterIntroduction toIntroduction(const SqlRows &rows)
 
 QCoro::Task<Chapter> ChapterRepositoryImp::getSingle(qint64 chapterNumber)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(chapterSql(), boundValues(chapterNumber));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(chapterSql(), boundValues(chapterNumber));
     co_return toChapter(rows);
 }
 
 QCoro::Task<ChapterIntroduction> ChapterRepositoryImp::getIntroduction(qint64 chapterNumber)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(introductionSql(), boundValues(chapterNumber));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(introductionSql(), boundValues(chapterNumber));
     co_return toIntroduction(rows);
 }
 

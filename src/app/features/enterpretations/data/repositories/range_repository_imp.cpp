@@ -16,7 +16,7 @@
 
 namespace mirvale {
 
-const Provider<RangeRepository> rangeRepositoryProvider {
+const Provider<RangeRepository> rangeRepositoryProvider{
     "rangeRepositoryProvider", [](Container &c) { return std::make_shared<RangeRepositoryImp>(c); }};
 
 namespace {
@@ -28,8 +28,8 @@ QString zh() { return QString::fromLatin1(kCommentaryLanguage); }
 
 QString allRangeColumns()
 {
-    return QStringList {Ranges.labelledColumns(), Chapters.labelledColumns(), Languages.labelledColumns(),
-                        RangeTranslations.labelledColumns()}
+    return QStringList{Ranges.labelledColumns(), Chapters.labelledColumns(), Languages.labelledColumns(),
+                       RangeTranslations.labelledColumns()}
         .join(QStringLiteral(", "));
 }
 
@@ -161,7 +161,7 @@ QVariantList searchValues(const QString &query, qint64 limit, qint64 offset)
 
 QString jsonText(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -207,8 +207,8 @@ QString RangeRepositoryImp::failureKey(const DioError &error)
     if (!json.isObject() || !json.toObject().value(QLatin1String("message")).isObject())
         return generic;
     const QJsonObject message = json.toObject().value(QLatin1String("message")).toObject();
-    static const std::pair<const char *, const char *> fields[]
-        = {{"user_name", "Err_name"}, {"user_email", "Err_email"}, {"note", "Err_note"}};
+    static const std::pair<const char *, const char *> fields[] = {
+        {"user_name", "Err_name"}, {"user_email", "Err_email"}, {"note", "Err_note"}};
     for (const auto &[field, key] : fields) {
         if (message.contains(QLatin1String(field)))
             return QLatin1String(key);
@@ -218,8 +218,8 @@ QString RangeRepositoryImp::failureKey(const DioError &error)
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::get(qint64 chapterNumber, qint64 limit, qint64 offset)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(pageSql(), pageValues(chapterNumber, limit, offset));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(pageSql(), pageValues(chapterNumber, limit, offset));
     co_return joinedRanges(rows);
 }
 
@@ -231,22 +231,22 @@ QCoro::Task<Range> RangeRepositoryImp::getSingle(qint64 rangeId)
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::getChapterRanges(qint64 chapterNumber)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(chapterRangesSql(), boundValues(chapterNumber));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(chapterRangesSql(), boundValues(chapterNumber));
     co_return plainRanges(rows);
 }
 
 QCoro::Task<qint64> RangeRepositoryImp::getVerseRangeId(qint64 chapterNumber, qint64 verseNumber)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(verseSql(), boundValues(chapterNumber, verseNumber));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(verseSql(), boundValues(chapterNumber, verseNumber));
     co_return rangeIdOfVerse(rows);
 }
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::search(qint64 limit, qint64 offset, QString query)
 {
-    const SqlRows rows
-        = co_await m_container.read(databaseServiceProvider).query(searchSql(), searchValues(query, limit, offset));
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(searchSql(), searchValues(query, limit, offset));
     co_return joinedRanges(rows);
 }
 

@@ -12,7 +12,8 @@ class RangeRepositoryImp final : public RangeRepository
 public:
     explicit RangeRepositoryImp(Container &container)
         : m_container(container)
-    { }
+    {
+    }
 
     QCoro::Task<QList<Range>> get(qint64 chapterNumber, qint64 limit, qint64 offset) override;
     QCoro::Task<Range> getSingle(qint64 rangeId) override;

@@ -8,7 +8,7 @@
 
 namespace mirvale {
 
-const Provider<VerseRepository> verseRepositoryProvider {
+const Provider<VerseRepository> verseRepositoryProvider{
     "verseRepositoryProvider", [](Container &c) { return std::make_shared<VerseRepositoryImp>(c); }};
 
 namespace {

@@ -26,8 +26,8 @@ public:
     virtual QCoro::Task<qint64> getVerseRangeId(qint64 chapterNumber, qint64 verseNumber) = 0;
     // Sends a note about a range. Never raises for transport or server failures: those come back
     // as a ServerFailure with a translated message.
-    virtual QCoro::Task<Either<ServerFailure, bool>> report(QString email, QString name, QString note, qint64 rangeId)
-        = 0;
+    virtual QCoro::Task<Either<ServerFailure, bool>> report(QString email, QString name, QString note,
+                                                            qint64 rangeId) = 0;
     // One page of the ranges whose verses or Chinese commentary contain the query.
     virtual QCoro::Task<QList<Range>> search(qint64 limit, qint64 offset, QString query) = 0;
     // How many ranges search() returns over all offsets.
