@@ -34,7 +34,11 @@ struct Store
 
 Store *store = nullptr;
 
-template<class T> T run(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
+template<class T>
+T run(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
 
 // One figure per repetition, aggregated to mean, median and deviation.
 void configure(benchmark::internal::Benchmark *b)

@@ -6,7 +6,7 @@
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
-#include "integration/content_await.h"
+#include "support/coro_test.h"
 #include "support/fixture_database.h"
 #include "support/test_environment.h"
 
@@ -116,7 +116,7 @@ private:
 inline QList<qint64> plainSearchIds(mirvale::DatabaseService &db, const QString &query)
 {
     const QString pattern = QLatin1Char('%') + mirvale::Helpers::removeTashkeel(query) + QLatin1Char('%');
-    const mirvale::SqlRows rows = run(
+    const mirvale::SqlRows rows = await(
         db.query(QStringLiteral(
                      "SELECT \"ranges\".\"id\" AS id FROM \"ayas\" "
                      "INNER JOIN \"ranges\" ON \"ranges\".\"id\" = \"ayas\".\"range_id\" "
@@ -135,10 +135,11 @@ inline QList<qint64> plainSearchIds(mirvale::DatabaseService &db, const QString 
 }
 
 // The message of the exception a task raises, or an empty text when it completes.
-template<class T> QString failureOf(QCoro::Task<T> task)
+template<class T>
+QString failureOf(QCoro::Task<T> task)
 {
     try {
-        run(std::move(task));
+        await(std::move(task));
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what()).isEmpty() ? QStringLiteral("(exception)") : QString::fromUtf8(e.what());
     }

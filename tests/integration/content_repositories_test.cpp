@@ -60,7 +60,7 @@ private slots:
         f.chapter(1, "الفاتحة", 7);
         f.chapter(2, "البقرة", 286);
         f.open();
-        const Chapter chapter = run(f.chapters().getSingle(2));
+        const Chapter chapter = await(f.chapters().getSingle(2));
         QCOMPARE(chapter.id(), qint64(2));
         QCOMPARE(chapter.name(), QStringLiteral("البقرة"));
         QCOMPARE(chapter.versesCount(), qint64(286));
@@ -79,7 +79,7 @@ private slots:
         f.introduction(2, 1, 2, "黄牛章简介");
         f.introduction(3, 2, 2, "Al-Baqarah");
         f.open();
-        const ChapterIntroduction intro = run(f.chapters().getIntroduction(1));
+        const ChapterIntroduction intro = await(f.chapters().getIntroduction(1));
         QCOMPARE(intro.title(), QStringLiteral("开端章简介"));
         QCOMPARE(intro.content(), QStringLiteral("<p>正文</p>"));
         QCOMPARE(intro.chapterNumber(), qint64(1));
@@ -123,7 +123,7 @@ private slots:
         f.chapter(1, "الفاتحة", 7, stored);
         f.open();
         const QDateTime expected = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC).addSecs(hoursLater * 3600);
-        QCOMPARE(run(f.chapters().getSingle(1)).createdAt(), expected);
+        QCOMPARE(await(f.chapters().getSingle(1)).createdAt(), expected);
     }
 
     void readsTheVersesOfARange()
@@ -137,7 +137,7 @@ private slots:
         f.verse(2, 1, 2, 1, "الحمد لله");
         f.verse(4, 9, 1, 1, "orphan");
         f.open();
-        const QList<Verse> verses = run(f.verses().get(1));
+        const QList<Verse> verses = await(f.verses().get(1));
         QCOMPARE(verses.size(), 3);
         QCOMPARE(verses[0].order(), qint64(1));
         QCOMPARE(verses[0].content(), QStringLiteral("بِسْمِ اللَّهِ"));
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(verses[1].id(), qint64(2));
         QCOMPARE(verses[2].id(), qint64(3));
         QCOMPARE(verses[2].rangeId(), qint64(1));
-        QVERIFY(run(f.verses().get(2)).isEmpty());
+        QVERIFY(await(f.verses().get(2)).isEmpty());
     }
 
     void buildsPlaybackUrls_data()
@@ -174,7 +174,7 @@ private slots:
         ContentFixture f;
         fillRanges(f);
         f.open();
-        const QList<Range> first = run(f.ranges().get(1, 1, 0));
+        const QList<Range> first = await(f.ranges().get(1, 1, 0));
         QCOMPARE(idsOf(first), QList<qint64>{1});
         // Each table's id under its own label: the range is 1, its chapter 1, its translation row 1;
         // the chapter of range 3 is 1 and its translation row 4.
@@ -182,14 +182,14 @@ private slots:
         QCOMPARE(first[0].translation().languageId(), qint64(1));
         QCOMPARE(first[0].translation().subject(), std::optional<QString>("第一段"));
         QCOMPARE(first[0].translation().explanation(), std::optional<QString>("注释"));
-        const QList<Range> second = run(f.ranges().get(1, 1, 1));
+        const QList<Range> second = await(f.ranges().get(1, 1, 1));
         QCOMPARE(idsOf(second), QList<qint64>{3}); // range 2 has no Chinese row
         QCOMPARE(second[0].chapter().id(), qint64(1));
         QCOMPARE(second[0].translation().id(), qint64(4));
         QCOMPARE(second[0].translation().rangeId(), qint64(3));
-        QVERIFY(run(f.ranges().get(1, 1, 2)).isEmpty());
-        QCOMPARE(idsOf(run(f.ranges().get(1, 10, 0))), (QList<qint64>{1, 3}));
-        QCOMPARE(idsOf(run(f.ranges().get(2, 10, 0))), (QList<qint64>{4, 6}));
+        QVERIFY(await(f.ranges().get(1, 1, 2)).isEmpty());
+        QCOMPARE(idsOf(await(f.ranges().get(1, 10, 0))), (QList<qint64>{1, 3}));
+        QCOMPARE(idsOf(await(f.ranges().get(2, 10, 0))), (QList<qint64>{4, 6}));
     }
 
     void listsEveryRangeOfAChapter()
@@ -197,13 +197,13 @@ private slots:
         ContentFixture f;
         fillRanges(f);
         f.open();
-        const QList<Range> ranges = run(f.ranges().getChapterRanges(1));
+        const QList<Range> ranges = await(f.ranges().getChapterRanges(1));
         QCOMPARE(idsOf(ranges), (QList<qint64>{1, 2, 3}));
         QCOMPARE(ranges[1].fromVerseNumber(), qint64(4));
         QCOMPARE(ranges[1].toVerseNumber(), qint64(5));
         QVERIFY(!ranges[0].hasChapter() && !ranges[0].hasTranslation());
         QVERIFY_THROWS_EXCEPTION(UnassignedFieldError, (void)ranges[0].translation());
-        QVERIFY(run(f.ranges().getChapterRanges(3)).isEmpty());
+        QVERIFY(await(f.ranges().getChapterRanges(3)).isEmpty());
     }
 
     void readsASingleRange()
@@ -211,20 +211,20 @@ private slots:
         ContentFixture f;
         fillRanges(f);
         f.open();
-        const Range one = run(f.ranges().getSingle(3));
+        const Range one = await(f.ranges().getSingle(3));
         QCOMPARE(one.chapterNumber(), qint64(1));
         QCOMPARE(one.translation().id(), qint64(4));
         QCOMPARE(one.chapter().name(), QStringLiteral("الفاتحة"));
         // No language condition: a range whose only row is English still reads.
-        QCOMPARE(run(f.ranges().getSingle(2)).translation().subject(), std::optional<QString>("Second"));
+        QCOMPARE(await(f.ranges().getSingle(2)).translation().subject(), std::optional<QString>("Second"));
         QVERIFY(failureOf(f.ranges().getSingle(1)).contains("found 2")); // two languages
         QVERIFY(failureOf(f.ranges().getSingle(4)).contains("found 2"));
         QVERIFY(failureOf(f.ranges().getSingle(5)).contains("found 0")); // no commentary
         QVERIFY(failureOf(f.ranges().getSingle(99)).contains("found 0"));
 
-        const RangeTranslation empty = run(f.ranges().getSingle(6)).translation();
+        const RangeTranslation empty = await(f.ranges().getSingle(6)).translation();
         QVERIFY(!empty.subject() && !empty.translation() && !empty.meaning() && !empty.explanation());
-        QCOMPARE(run(f.ranges().getSingle(6)).chapter().id(), qint64(2));
+        QCOMPARE(await(f.ranges().getSingle(6)).chapter().id(), qint64(2));
     }
 
     void findsTheRangeOfAVerseByItsRow()
@@ -232,8 +232,8 @@ private slots:
         ContentFixture f;
         fillRanges(f);
         f.open();
-        QCOMPARE(run(f.ranges().getVerseRangeId(2, 255)), qint64(8));
-        QCOMPARE(run(f.ranges().getVerseRangeId(2, 256)), qint64(7));
+        QCOMPARE(await(f.ranges().getVerseRangeId(2, 255)), qint64(8));
+        QCOMPARE(await(f.ranges().getVerseRangeId(2, 256)), qint64(7));
         QVERIFY(failureOf(f.ranges().getVerseRangeId(2, 287)).contains("found 0"));
         QVERIFY(failureOf(f.ranges().getVerseRangeId(1, 255)).contains("found 0"));
     }
@@ -247,15 +247,15 @@ private slots:
         f.chapter(1, "الفاتحة");
         f.range(1, 1, 1, 7);
         f.open();
-        QCOMPARE(run(f.chapters().getSingle(1)).name(), QStringLiteral("الفاتحة"));
-        QCOMPARE(idsOf(run(f.ranges().getChapterRanges(1))), QList<qint64>{1});
-        QVERIFY(run(f.verses().get(1)).isEmpty()); // ayas was created, empty
+        QCOMPARE(await(f.chapters().getSingle(1)).name(), QStringLiteral("الفاتحة"));
+        QCOMPARE(idsOf(await(f.ranges().getChapterRanges(1))), QList<qint64>{1});
+        QVERIFY(await(f.verses().get(1)).isEmpty()); // ayas was created, empty
         for (const TableDescriptor *table : tables::kAll) {
-            const SqlRows rows = run(f.database().query("SELECT count(*) AS n FROM sqlite_master WHERE name = ?",
-                                                        {QString::fromLatin1(table->sqlName)}));
+            const SqlRows rows = await(f.database().query("SELECT count(*) AS n FROM sqlite_master WHERE name = ?",
+                                                          {QString::fromLatin1(table->sqlName)}));
             QCOMPARE(rows.first().value("n").toLongLong(), qint64(1));
         }
-        QCOMPARE(run(f.database().query("PRAGMA user_version")).first().begin().value().toLongLong(),
+        QCOMPARE(await(f.database().query("PRAGMA user_version")).first().begin().value().toLongLong(),
                  qint64(tables::kSchemaVersion));
     }
 
@@ -276,7 +276,7 @@ private slots:
         f.exec(tables::Chapters.createStatement());
         f.chapter(1);
         f.open();
-        QCOMPARE(run(f.chapters().getSingle(1)).id(), qint64(1));
+        QCOMPARE(await(f.chapters().getSingle(1)).id(), qint64(1));
         QVERIFY(failureOf(f.ranges().getChapterRanges(1)).contains("no such table: ranges"));
     }
 };

@@ -84,9 +84,9 @@ private slots:
         fillSearchContent(f);
         f.open();
         RangeRepository &repo = f.ranges();
-        QCOMPARE(run(repo.searchResultCount(query)), qint64(ids.size()));
+        QCOMPARE(await(repo.searchResultCount(query)), qint64(ids.size()));
         for (qsizetype k = 0; k < ids.size(); ++k) {
-            const QList<Range> page = run(repo.search(1, k, query));
+            const QList<Range> page = await(repo.search(1, k, query));
             QCOMPARE(page.size(), 1);
             QCOMPARE(page[0].id(), ids[k]);
             QCOMPARE(page[0].chapter().id(), page[0].chapterNumber());
@@ -94,9 +94,9 @@ private slots:
             QCOMPARE(page[0].translation().languageId(), qint64(1)); // the Chinese row, never the English one
         }
         // Offset equal to the count: an empty page.
-        QVERIFY(run(repo.search(1, ids.size(), query)).isEmpty());
+        QVERIFY(await(repo.search(1, ids.size(), query)).isEmpty());
         QList<qint64> all;
-        for (const Range &r : run(repo.search(100, 0, query)))
+        for (const Range &r : await(repo.search(100, 0, query)))
             all << r.id();
         QCOMPARE(all, ids);
         QCOMPARE(plainSearchIds(f.database(), query), ids);
@@ -107,7 +107,7 @@ private slots:
         ContentFixture f;
         fillSearchContent(f);
         f.open();
-        const QList<Range> page = run(f.ranges().search(1, 0, "نور"));
+        const QList<Range> page = await(f.ranges().search(1, 0, "نور"));
         QCOMPARE(page.size(), 1);
         QCOMPARE(page[0].translation().explanation(), std::optional<QString>("نور فوق نور"));
         QCOMPARE(page[0].chapter().name(), QStringLiteral("النور"));
@@ -122,7 +122,7 @@ private slots:
         f.open();
         QVERIFY(failureOf(f.ranges().search(1, 0, "نور")).contains("unparsable date-time"));
         // The count reads no row record and still answers.
-        QCOMPARE(run(f.ranges().searchResultCount("نور")), qint64(1));
+        QCOMPARE(await(f.ranges().searchResultCount("نور")), qint64(1));
     }
 };
 

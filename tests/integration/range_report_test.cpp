@@ -4,7 +4,6 @@
 #include "core/services/dio_service.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/data/repositories/range_repository_imp.h"
-#include "integration/content_await.h"
 #include "support/coro_test.h"
 #include "support/http_test_server.h"
 
@@ -35,7 +34,7 @@ Either<ServerFailure, bool> report(Container &container, qint64 rangeId = 5)
 {
     await(container.read(localizationProvider).initialize());
     RangeRepositoryImp repo(container);
-    return content_test::run(repo.report("a@b.c", "名字", "第一行\n\"引号\"", rangeId));
+    return await(repo.report("a@b.c", "名字", "第一行\n\"引号\"", rangeId));
 }
 
 QString messageOf(const Either<ServerFailure, bool> &result)

@@ -42,7 +42,7 @@ class ShippedContentTest : public QObject
     std::unique_ptr<Container> m_container;
 
     DatabaseService &db() { return m_container->read(databaseServiceProvider); }
-    SqlRows query(const QString &sql, const QVariantList &values = {}) { return run(db().query(sql, values)); }
+    SqlRows query(const QString &sql, const QVariantList &values = {}) { return await(db().query(sql, values)); }
     qint64 scalar(const QString &sql) { return query(sql).first().begin().value().toLongLong(); }
 
 private slots:
@@ -96,8 +96,8 @@ private slots:
     {
         RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
         for (const auto &[chapter, verse] : kPartStarts) {
-            const qint64 id = run(ranges.getVerseRangeId(chapter, verse));
-            const Range range = run(ranges.getSingle(id));
+            const qint64 id = await(ranges.getVerseRangeId(chapter, verse));
+            const Range range = await(ranges.getSingle(id));
             QCOMPARE(range.chapterNumber(), qint64(chapter));
             QVERIFY2(range.fromVerseNumber() <= verse && verse <= range.toVerseNumber(),
                      qPrintable(QStringLiteral("%1:%2 in %3").arg(chapter).arg(verse).arg(range.toString())));
@@ -136,14 +136,14 @@ private slots:
         }
         QCOMPARE(marked, 0);
         QVERIFY(differs > 6000); // the displayed text does carry the marks
-        const Verse first = run(m_container->read(verseRepositoryProvider).get(1)).first();
+        const Verse first = await(m_container->read(verseRepositoryProvider).get(1)).first();
         QCOMPARE(first.cleanContent(), QStringLiteral("بسم الله الرحمن الرحيم"));
     }
 
     void commentaryNamesItsChapterAndVerses()
     {
         RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
-        const QList<Range> page = run(ranges.get(2, 1, 0));
+        const QList<Range> page = await(ranges.get(2, 1, 0));
         QCOMPARE(page.size(), 1);
         const Range &range = page.first();
         QCOMPARE(range.chapter().versesCount(), qint64(286));
@@ -155,9 +155,9 @@ private slots:
         for (qint64 v = range.fromVerseNumber(); v <= range.toVerseNumber(); ++v)
             QVERIFY(t.translation()->contains(QStringLiteral("（%1）").arg(v)));
         QVERIFY(!t.meaning() && !t.explanation());
-        QCOMPARE(run(ranges.getChapterRanges(2)).size(), 40);
-        QCOMPARE(run(ranges.get(2, 1, 40)).size(), 0);
-        QCOMPARE(run(ranges.searchResultCount("")), qint64(556));
+        QCOMPARE(await(ranges.getChapterRanges(2)).size(), 40);
+        QCOMPARE(await(ranges.get(2, 1, 40)).size(), 0);
+        QCOMPARE(await(ranges.searchResultCount("")), qint64(556));
     }
 
     void searchAgreesWithThePlainQuery_data()
@@ -178,12 +178,12 @@ private slots:
         RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
         const QList<qint64> expected = plainSearchIds(db(), query);
         QList<qint64> found;
-        for (const Range &r : run(ranges.search(1000, 0, query)))
+        for (const Range &r : await(ranges.search(1000, 0, query)))
             found << r.id();
         QCOMPARE(found, expected);
-        QCOMPARE(run(ranges.searchResultCount(query)), qint64(expected.size()));
+        QCOMPARE(await(ranges.searchResultCount(query)), qint64(expected.size()));
         if (!expected.isEmpty()) {
-            const QList<Range> last = run(ranges.search(1, expected.size() - 1, query));
+            const QList<Range> last = await(ranges.search(1, expected.size() - 1, query));
             QCOMPARE(last.size(), 1);
             QCOMPARE(last[0].id(), expected.last());
         }
@@ -193,8 +193,8 @@ private slots:
     {
         ChapterRepository &chapters = m_container->read(chapterRepositoryProvider);
         for (qint64 n : {1, 2, 9, 114}) {
-            const Chapter chapter = run(chapters.getSingle(n));
-            const ChapterIntroduction intro = run(chapters.getIntroduction(n));
+            const Chapter chapter = await(chapters.getSingle(n));
+            const ChapterIntroduction intro = await(chapters.getIntroduction(n));
             QVERIFY(!intro.content().contains('<'));
             QVERIFY(intro.content().contains(QStringLiteral("共%1节").arg(chapter.versesCount())));
             QVERIFY(intro.content().contains(QStringLiteral("%1个段落").arg(chapter.rukus())));
@@ -202,8 +202,8 @@ private slots:
                                                                         : QStringLiteral("麦地那章")));
             QVERIFY(intro.content().contains(chapter.name()));
         }
-        QCOMPARE(run(chapters.getSingle(9)).type(), QStringLiteral("Medinan"));
-        QCOMPARE(run(chapters.getSingle(1)).name(), QStringLiteral("الفاتحة"));
+        QCOMPARE(await(chapters.getSingle(9)).type(), QStringLiteral("Medinan"));
+        QCOMPARE(await(chapters.getSingle(1)).name(), QStringLiteral("الفاتحة"));
     }
 };
 

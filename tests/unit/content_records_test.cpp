@@ -5,7 +5,6 @@
 #include "features/enterpretations/data/entities/language_entity.h"
 #include "features/enterpretations/data/entities/verse_entity.h"
 #include "features/enterpretations/data/models/range.h"
-#include "integration/content_await.h"
 #include "support/coro_test.h"
 
 #include <QJsonObject>

@@ -4,7 +4,6 @@
 #include "core/platform/share_facility.h"
 #include "core/platform/url_opener.h"
 #include "core/utils/helpers.h"
-#include "integration/content_await.h"
 #include "support/coro_test.h"
 
 #include <QClipboard>
@@ -195,44 +194,41 @@ private slots:
         QFETCH(bool, accepted);
         Fakes fakes;
         fakes.opener->outcome = FakeUrlOpener::Outcome(outcome);
-        QCOMPARE(content_test::run(Helpers::openUrl(fakes.container, "https://mirvale.app/about?x=1")), accepted);
+        QCOMPARE(await(Helpers::openUrl(fakes.container, "https://mirvale.app/about?x=1")), accepted);
         QCOMPARE(fakes.opener->opened, QList<QUrl>{QUrl("https://mirvale.app/about?x=1")});
     }
 
     void openUrlRaises()
     {
         Fakes fakes;
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 content_test::run(Helpers::openUrl(fakes.container, "http://exa mple/")));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, content_test::run(Helpers::openUrl(fakes.container, "")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, await(Helpers::openUrl(fakes.container, "http://exa mple/")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, await(Helpers::openUrl(fakes.container, "")));
         QVERIFY(fakes.opener->opened.isEmpty());
         fakes.opener->outcome = FakeUrlOpener::Outcome::OpenerFails;
-        QVERIFY_THROWS_EXCEPTION(UrlOpenerError,
-                                 content_test::run(Helpers::openUrl(fakes.container, "https://mirvale.app")));
+        QVERIFY_THROWS_EXCEPTION(UrlOpenerError, await(Helpers::openUrl(fakes.container, "https://mirvale.app")));
     }
 
     void sendsMail()
     {
         qputenv("MIRVALE_CONTACT_EMAIL", "notes@example.org");
         Fakes fakes;
-        content_test::run(Helpers::sendEmail(fakes.container));
+        await(Helpers::sendEmail(fakes.container));
         QCOMPARE(fakes.opener->opened.size(), 1);
         QCOMPARE(fakes.opener->opened.first().toString(), QStringLiteral("mailto:notes@example.org?"));
 
         // The opener's own failure is swallowed; a fault of the program is not.
         fakes.opener->outcome = FakeUrlOpener::Outcome::OpenerFails;
-        content_test::run(Helpers::sendEmail(fakes.container));
+        await(Helpers::sendEmail(fakes.container));
         QCOMPARE(fakes.opener->opened.size(), 2);
         fakes.opener->outcome = FakeUrlOpener::Outcome::ProgramFault;
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, content_test::run(Helpers::sendEmail(fakes.container)));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, await(Helpers::sendEmail(fakes.container)));
         qunsetenv("MIRVALE_CONTACT_EMAIL");
     }
 
     void sharesText()
     {
         Fakes fakes;
-        content_test::run(
-            Helpers::shareText(fakes.container, QSizeF(1024, 768), "看这段\r\nhttps://mirvale.app/app/range/5"));
+        await(Helpers::shareText(fakes.container, QSizeF(1024, 768), "看这段\r\nhttps://mirvale.app/app/range/5"));
         QCOMPARE(fakes.share->texts, QStringList{"看这段\r\nhttps://mirvale.app/app/range/5"});
         QCOMPARE(fakes.share->origins, QList<QRectF>{QRectF(0, 0, 1024, 1)});
     }
@@ -242,7 +238,7 @@ private slots:
         UrlSink sink;
         QDesktopServices::setUrlHandler("mirvale-test", &sink, "handle");
         DesktopUrlOpener opener;
-        QVERIFY(content_test::run(opener.open(QUrl("mirvale-test://range/5"))));
+        QVERIFY(await(opener.open(QUrl("mirvale-test://range/5"))));
         QCOMPARE(sink.received, QList<QUrl>{QUrl("mirvale-test://range/5")});
         QDesktopServices::unsetUrlHandler("mirvale-test");
 
@@ -256,7 +252,7 @@ private slots:
         QGuiApplication::clipboard()->setText("before");
         Container container;
         QVERIFY(dynamic_cast<ClipboardShareFacility *>(&container.read(shareFacilityProvider)));
-        content_test::run(Helpers::shareText(container, QSizeF(800, 600), "分享的文字"));
+        await(Helpers::shareText(container, QSizeF(800, 600), "分享的文字"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("分享的文字"));
     }
 };
