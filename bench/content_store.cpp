@@ -43,7 +43,7 @@ T run(QCoro::Task<T> task)
 // One figure per repetition, aggregated to mean, median and deviation.
 void configure(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 void RangeGetPage(benchmark::State &state)
