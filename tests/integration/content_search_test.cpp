@@ -1,0 +1,130 @@
+// Search over verses and Chinese commentary on a small content file: which ranges match, how they
+// are counted and paged.
+#include "integration/content_fixture.h"
+
+#include <QtTest>
+
+using namespace mirvale;
+using namespace content_test;
+
+namespace {
+// Ranges with verses and a Chinese row: 1, 2, 3, 4, 7, 8. Range 5 has verses but only an English
+// row; range 6 has a Chinese row but no verses.
+void fillSearchContent(ContentFixture &f)
+{
+    f.exec("BEGIN");
+    f.language(1, "zh");
+    f.language(2, "en");
+    f.chapter(1, "الفاتحة");
+    f.chapter(2, "النور");
+    for (qint64 id = 1; id <= 8; ++id)
+        f.range(id, id <= 2 ? 1 : 2, id, id);
+
+    f.verse(1, 1, 1, 1, "بسم الله الرحمن الرحيم", "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ");
+    f.verse(2, 1, 2, 1, "الحمد لله رب العالمين");
+    f.verse(3, 1, 3, 1, "الرحمن الرحيم");
+    f.verse(4, 1, 4, 2, "مالك يوم الدين");
+    f.verse(5, 2, 1, 3, "الله نور السماوات والارض");
+    f.verse(6, 2, 2, 3, "نور على نور");
+    f.verse(7, 2, 3, 3, "يهدي الله لنوره من يشاء");
+    f.verse(8, 2, 4, 4, "مرقوم", "XYZ only in the displayed text");
+    f.verse(9, 2, 5, 5, "كتاب");
+    f.verse(10, 2, 8, 7, "ختم");
+    f.verse(11, 2, 9, 8, "والعصر");
+
+    f.commentary(1, 1, 1, "第一段", "<p>（1）奉至仁至慈的安拉之名</p>", std::nullopt, "Moses abc");
+    f.commentary(2, 2, 1, "First", "<p>(1) In the name</p>", std::nullopt, "zh-less");
+    f.commentary(3, 1, 2, "第二段", "<p>（4）报应日的主</p>", "École");
+    f.commentary(4, 1, 3, "第三段", "<p>（1）光明</p>", std::nullopt, "نور فوق نور");
+    f.commentary(5, 1, 4, "SUBJECTONLY", "<p>（4）记录</p>");
+    f.commentary(6, 2, 5, "Fifth", "<p>(5) English only</p>");
+    f.commentary(7, 1, 6, "第六段", "<p>唯一的安拉</p>");
+    f.commentary(8, 1, 7, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    f.commentary(9, 1, 8, "第八段", "<p>ac</p>", "MEANINGWORD");
+    f.exec("COMMIT");
+}
+} // namespace
+
+class ContentSearchTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findsCountsAndPages_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<qint64>>("ids");
+        const QList<qint64> everyRange{1, 2, 3, 4, 7, 8};
+        QTest::newRow("vowelled Arabic finds unvowelled text") << "الرَّحْمَٰنِ" << QList<qint64>{1};
+        QTest::newRow("three verses and the explanation count once") << "نور" << QList<qint64>{3};
+        QTest::newRow("empty") << "" << everyRange;
+        QTest::newRow("percent") << "%" << everyRange;
+        QTest::newRow("underscore alone") << "_" << everyRange;
+        QTest::newRow("underscore is one character") << "a_c" << QList<qint64>{1};
+        QTest::newRow("Latin, lower case") << "moses" << QList<qint64>{1};
+        QTest::newRow("Latin, upper case") << "MOSES" << QList<qint64>{1};
+        QTest::newRow("non-ASCII letters compare exactly") << "école" << QList<qint64>{};
+        QTest::newRow("non-ASCII, same case") << "École" << QList<qint64>{2};
+        QTest::newRow("Chinese") << "安拉" << QList<qint64>{1};
+        QTest::newRow("Chinese, other words") << "真主" << QList<qint64>{};
+        QTest::newRow("meaning") << "MEANINGWORD" << QList<qint64>{8};
+        QTest::newRow("displayed text is not searched") << "XYZ" << QList<qint64>{};
+        QTest::newRow("subject is not searched") << "SUBJECTONLY" << QList<qint64>{};
+        QTest::newRow("English rows take no part") << "zh-less" << QList<qint64>{};
+        QTest::newRow("verses without a Chinese row") << "كتاب" << QList<qint64>{};
+        QTest::newRow("commentary without verses") << "唯一" << QList<qint64>{};
+        QTest::newRow("words with a space") << "الحمد لله" << QList<qint64>{1};
+        QTest::newRow("quotes are plain text") << "' OR '1'='1" << QList<qint64>{};
+        QTest::newRow("across ranges and chapters") << "الله" << QList<qint64>{1, 3};
+    }
+    void findsCountsAndPages()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<qint64>, ids);
+        ContentFixture f;
+        fillSearchContent(f);
+        f.open();
+        RangeRepository &repo = f.ranges();
+        QCOMPARE(await(repo.searchResultCount(query)), qint64(ids.size()));
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            const QList<Range> page = await(repo.search(1, k, query));
+            QCOMPARE(page.size(), 1);
+            QCOMPARE(page[0].id(), ids[k]);
+            QCOMPARE(page[0].chapter().id(), page[0].chapterNumber());
+            QCOMPARE(page[0].translation().rangeId(), ids[k]);
+            QCOMPARE(page[0].translation().languageId(), qint64(1)); // the Chinese row, never the English one
+        }
+        // Offset equal to the count: an empty page.
+        QVERIFY(await(repo.search(1, ids.size(), query)).isEmpty());
+        QList<qint64> all;
+        for (const Range &r : await(repo.search(100, 0, query)))
+            all << r.id();
+        QCOMPARE(all, ids);
+        QCOMPARE(plainSearchIds(f.database(), query), ids);
+    }
+
+    void keepsTheGroupsCommentary()
+    {
+        ContentFixture f;
+        fillSearchContent(f);
+        f.open();
+        const QList<Range> page = await(f.ranges().search(1, 0, "نور"));
+        QCOMPARE(page.size(), 1);
+        QCOMPARE(page[0].translation().explanation(), std::optional<QString>("نور فوق نور"));
+        QCOMPARE(page[0].chapter().name(), QStringLiteral("النور"));
+        QCOMPARE(page[0].fromVerseNumber(), qint64(3));
+    }
+
+    void searchFailsOnAnUnreadableRow()
+    {
+        ContentFixture f;
+        fillSearchContent(f);
+        f.exec("UPDATE ranges SET created_at = 'later' WHERE id = 3");
+        f.open();
+        QVERIFY(failureOf(f.ranges().search(1, 0, "نور")).contains("unparsable date-time"));
+        // The count reads no row record and still answers.
+        QCOMPARE(await(f.ranges().searchResultCount("نور")), qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(ContentSearchTest)
+#include "content_search_test.moc"
