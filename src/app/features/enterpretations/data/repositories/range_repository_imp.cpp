@@ -1,0 +1,271 @@
+#include "features/enterpretations/data/repositories/range_repository_imp.h"
+
+#include "core/container/container.h"
+#include "core/services/database_service.h"
+#include "core/services/database_tables.h"
+#include "core/services/dio_service.h"
+#include "core/services/localization.h"
+#include "core/utils/helpers.h"
+#include "features/enterpretations/data/entities/verse_entity.h"
+#include "features/enterpretations/data/repositories/single_row.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+
+namespace mirvale {
+
+const Provider<RangeRepository> rangeRepositoryProvider {
+    "rangeRepositoryProvider", [](Container &c) { return std::make_shared<RangeRepositoryImp>(c); }};
+
+namespace {
+using namespace tables;
+
+constexpr const char *kCommentaryLanguage = "zh";
+
+QString zh() { return QString::fromLatin1(kCommentaryLanguage); }
+
+// ranges ⋈ suras ⋈ languages ⋈ language_range, every column labelled by table.
+QString joinedRangeSql(const QString &where, const QString &tail)
+{
+    return QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 INNER JOIN %6 ON %7 = %8 INNER JOIN %9 ON %10 = %11 "
+                          "INNER JOIN %12 ON %13 = %14 WHERE %15%16")
+        .arg(Ranges.labelledColumns(), Chapters.labelledColumns(), Languages.labelledColumns(),
+             RangeTranslations.labelledColumns(), Ranges.quotedName(), Chapters.quotedName(), Chapters.qualified("id"),
+             Ranges.qualified("sura_id"), Languages.quotedName())
+        .arg(Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
+             RangeTranslations.qualified("range_id"), Ranges.qualified("id"), where, tail);
+}
+
+QString pageSql()
+{
+    // The page order must not depend on the query plan: the chapter screen appends pages in the
+    // order received, so ranges come by id.
+    return joinedRangeSql(
+        QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("sura_id")),
+        QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id")));
+}
+
+QString singleSql() { return joinedRangeSql(QStringLiteral("%1 = ?").arg(Ranges.qualified("id")), {}); }
+
+QString chapterRangesSql()
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+        .arg(Ranges.bareLabelledColumns(), Ranges.quotedName(), Ranges.qualified("sura_id"), Ranges.qualified("id"));
+}
+
+QString verseSql()
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+        .arg(Verses.bareLabelledColumns(), Verses.quotedName(), Verses.qualified("sura_id"), Verses.qualified("index"));
+}
+
+// The language condition and the four LIKE terms; the pattern is bound once per term.
+QString matchCondition()
+{
+    return QStringLiteral("%1 = ? AND (%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ? OR %5 LIKE ?)")
+        .arg(Languages.qualified("iso_code"), Verses.qualified("clean_text"),
+             RangeTranslations.qualified("ayas_explaination"), RangeTranslations.qualified("total_ayas_meaning"),
+             RangeTranslations.qualified("ayas_translation"));
+}
+
+QString searchSql()
+{
+    // GROUP BY yields one row per range; ordering by the same key costs no sort and fixes the
+    // result order whatever the plan.
+    return QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 INNER JOIN %7 ON %8 = %9 INNER JOIN %10 ON %11 = %12 "
+                          "INNER JOIN %13 ON %14 = %15 INNER JOIN %16 ON %17 = %18 WHERE %19 GROUP BY %20 "
+                          "ORDER BY %20 LIMIT ? OFFSET ?")
+        .arg(Verses.labelledColumns(), Ranges.labelledColumns(), Chapters.labelledColumns(),
+             Languages.labelledColumns(), RangeTranslations.labelledColumns(), Verses.quotedName(), Ranges.quotedName(),
+             Ranges.qualified("id"), Verses.qualified("range_id"))
+        .arg(Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"), Languages.quotedName(),
+             Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
+             RangeTranslations.qualified("range_id"), Ranges.qualified("id"))
+        .arg(matchCondition(), Ranges.qualified("id"));
+}
+
+QString countSql()
+{
+    return QStringLiteral("SELECT COUNT(DISTINCT %1) AS \"c0\" FROM %2 INNER JOIN %3 ON %4 = %5 INNER JOIN %6 ON "
+                          "%7 = %8 INNER JOIN %9 ON %10 = %11 INNER JOIN %12 ON %13 = %14 WHERE %15")
+        .arg(Ranges.qualified("id"), Ranges.quotedName(), Verses.quotedName(), Verses.qualified("range_id"),
+             Ranges.qualified("id"), Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"),
+             Languages.quotedName())
+        .arg(Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
+             RangeTranslations.qualified("range_id"), Ranges.qualified("id"), matchCondition());
+}
+
+QVariantList matchValues(const QString &query)
+{
+    const QString pattern = QLatin1Char('%') + Helpers::removeTashkeel(query) + QLatin1Char('%');
+    return {zh(), pattern, pattern, pattern, pattern};
+}
+
+Range joinedRange(const SqlRow &row)
+{
+    Range range = Range::fromEntity(RangeEntity::fromRow(row, QString::fromLatin1(Ranges.sqlName)));
+    range.setChapter(Chapter::fromEntity(ChapterEntity::fromRow(row, QString::fromLatin1(Chapters.sqlName))));
+    range.setTranslation(RangeTranslation::fromEntity(
+        RangeTranslationEntity::fromRow(row, QString::fromLatin1(RangeTranslations.sqlName))));
+    return range;
+}
+
+QList<Range> joinedRanges(const SqlRows &rows)
+{
+    QList<Range> ranges;
+    ranges.reserve(rows.size());
+    for (const SqlRow &row : rows)
+        ranges.append(joinedRange(row));
+    return ranges;
+}
+
+QList<Range> plainRanges(const SqlRows &rows)
+{
+    QList<Range> ranges;
+    ranges.reserve(rows.size());
+    for (const SqlRow &row : rows)
+        ranges.append(Range::fromEntity(RangeEntity::fromRow(row)));
+    return ranges;
+}
+
+Range singleRange(const SqlRows &rows) { return joinedRange(singleRow(rows, "a range")); }
+
+qint64 rangeIdOfVerse(const SqlRows &rows) { return VerseEntity::fromRow(singleRow(rows, "a verse")).rangeId(); }
+
+qint64 countOf(const SqlRows &rows)
+{
+    const SqlRow &row = singleRow(rows, "a count");
+    bool ok = false;
+    const qint64 count = row.value(QStringLiteral("c0")).toLongLong(&ok);
+    if (!ok)
+        throw DatabaseError(QStringLiteral("the search count is not an integer"));
+    return count;
+}
+
+QVariantList pageValues(qint64 chapterNumber, qint64 limit, qint64 offset)
+{
+    return {zh(), chapterNumber, limit, offset};
+}
+
+QVariantList searchValues(const QString &query, qint64 limit, qint64 offset)
+{
+    QVariantList values = matchValues(query);
+    values << limit << offset;
+    return values;
+}
+
+QString jsonText(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QNetworkRequest noteRequest(const DioService &dio)
+{
+    QString base = dio.baseUrl();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QNetworkRequest request(QUrl(base + QLatin1String(DioService::kNotePath)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return request;
+}
+
+ServerFailure failureFor(Container &container, const DioError &error)
+{
+    return ServerFailure(container.read(localizationProvider).translate(RangeRepositoryImp::failureKey(error)), 0);
+}
+
+Either<ServerFailure, bool> sent() { return Either<ServerFailure, bool>::right(true); }
+Either<ServerFailure, bool> failed(ServerFailure failure)
+{
+    return Either<ServerFailure, bool>::left(std::move(failure));
+}
+} // namespace
+
+QByteArray RangeRepositoryImp::noteBody(const QString &email, const QString &name, const QString &note, qint64 rangeId)
+{
+    // QJsonObject would sort the members; the backend's documented order is kept by hand.
+    return QStringLiteral("{\"range_id\":%1,\"user_name\":%2,\"user_email\":%3,\"note\":%4}")
+        .arg(QString::number(rangeId), jsonText(name), jsonText(email), jsonText(note))
+        .toUtf8();
+}
+
+QString RangeRepositoryImp::failureKey(const DioError &error)
+{
+    const QString generic = QStringLiteral("Note_send_failed");
+    if (!error.response())
+        return generic;
+    const QVariant &body = error.response()->body;
+    if (body.metaType() != QMetaType::fromType<QJsonValue>())
+        return generic;
+    const QJsonValue json = body.value<QJsonValue>();
+    if (!json.isObject() || !json.toObject().value(QLatin1String("message")).isObject())
+        return generic;
+    const QJsonObject message = json.toObject().value(QLatin1String("message")).toObject();
+    static const std::pair<const char *, const char *> fields[]
+        = {{"user_name", "Err_name"}, {"user_email", "Err_email"}, {"note", "Err_note"}};
+    for (const auto &[field, key] : fields) {
+        if (message.contains(QLatin1String(field)))
+            return QLatin1String(key);
+    }
+    return generic;
+}
+
+QCoro::Task<QList<Range>> RangeRepositoryImp::get(qint64 chapterNumber, qint64 limit, qint64 offset)
+{
+    const SqlRows rows
+        = co_await m_container.read(databaseServiceProvider).query(pageSql(), pageValues(chapterNumber, limit, offset));
+    co_return joinedRanges(rows);
+}
+
+QCoro::Task<Range> RangeRepositoryImp::getSingle(qint64 rangeId)
+{
+    const SqlRows rows = co_await m_container.read(databaseServiceProvider).query(singleSql(), boundValues(rangeId));
+    co_return singleRange(rows);
+}
+
+QCoro::Task<QList<Range>> RangeRepositoryImp::getChapterRanges(qint64 chapterNumber)
+{
+    const SqlRows rows
+        = co_await m_container.read(databaseServiceProvider).query(chapterRangesSql(), boundValues(chapterNumber));
+    co_return plainRanges(rows);
+}
+
+QCoro::Task<qint64> RangeRepositoryImp::getVerseRangeId(qint64 chapterNumber, qint64 verseNumber)
+{
+    const SqlRows rows
+        = co_await m_container.read(databaseServiceProvider).query(verseSql(), boundValues(chapterNumber, verseNumber));
+    co_return rangeIdOfVerse(rows);
+}
+
+QCoro::Task<QList<Range>> RangeRepositoryImp::search(qint64 limit, qint64 offset, QString query)
+{
+    const SqlRows rows
+        = co_await m_container.read(databaseServiceProvider).query(searchSql(), searchValues(query, limit, offset));
+    co_return joinedRanges(rows);
+}
+
+QCoro::Task<qint64> RangeRepositoryImp::searchResultCount(QString query)
+{
+    const SqlRows rows = co_await m_container.read(databaseServiceProvider).query(countSql(), matchValues(query));
+    co_return countOf(rows);
+}
+
+QCoro::Task<Either<ServerFailure, bool>> RangeRepositoryImp::report(QString email, QString name, QString note,
+                                                                    qint64 rangeId)
+{
+    DioService &dio = m_container.read(dioServiceProvider);
+    const QByteArray body = noteBody(email, name, note, rangeId);
+    QNetworkReply *pending = dio.network().post(noteRequest(dio), body);
+    std::optional<ServerFailure> failure;
+    try {
+        co_await dio.request(pending);
+    } catch (const DioError &error) {
+        failure = failureFor(m_container, error);
+    }
+    co_return failure ? failed(std::move(*failure)) : sent();
+}
+
+} // namespace mirvale
