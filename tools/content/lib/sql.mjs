@@ -36,6 +36,16 @@ export const TABLES = [
   },
 ];
 
+// Not part of the layout the program relies on: they only make its lookups by chapter, verse and
+// range cheap (the program declares none and reads a file without them just as well).
+export const INDEXES = [
+  ['ayas_range_id', 'ayas', ['range_id']],
+  ['ayas_sura_id_index', 'ayas', ['sura_id', 'index']],
+  ['ranges_sura_id', 'ranges', ['sura_id']],
+  ['language_range_range_id', 'language_range', ['range_id']],
+  ['introductions_sura_id', 'introductions', ['sura_id']],
+];
+
 const quote = (name) => `"${name.replace(/"/g, '""')}"`;
 
 export function createStatement(table) {
@@ -74,6 +84,8 @@ export function toSql(content) {
       out.push(`INSERT INTO ${quote(table.name)} (${names}) VALUES (${values.join(', ')});`);
     }
   }
+  for (const [name, table, columns] of INDEXES)
+    out.push(`CREATE INDEX ${quote(name)} ON ${quote(table)} (${columns.map(quote).join(', ')});`);
   out.push('COMMIT;', 'PRAGMA user_version = 0;', '');
   return out.join('\n');
 }

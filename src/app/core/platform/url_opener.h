@@ -10,13 +10,15 @@
 namespace mirvale {
 
 // The system's URL opener failed (as opposed to declining the URL).
-class UrlOpenerError : public std::runtime_error {
+class UrlOpenerError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Hands a URI to the system to open in an external application (browser, mail program, …).
-class UrlOpener {
+class UrlOpener
+{
 public:
     virtual ~UrlOpener() = default;
     // Whether the system accepted the request; throws UrlOpenerError when the opener itself fails.
@@ -24,7 +26,8 @@ public:
 };
 
 // QDesktopServices::openUrl.
-class DesktopUrlOpener final : public UrlOpener {
+class DesktopUrlOpener final : public UrlOpener
+{
 public:
     QCoro::Task<bool> open(QUrl url) override;
 };

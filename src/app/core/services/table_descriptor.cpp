@@ -1,7 +1,6 @@
 #include "core/services/table_descriptor.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <stdexcept>
 
@@ -83,9 +82,9 @@ QDateTime parseStoredDateTime(const QString &text)
             throw invalid();
         const int offset = (number(10) * 3600 + minutes * 60) * (m.captured(9) == QLatin1String("-") ? -1 : 1);
         // The clock time less its offset is the instant in UTC.
-        return QDateTime(date, time, QTimeZone::utc()).addSecs(-offset).toLocalTime();
+        return QDateTime(date, time, Qt::UTC).addSecs(-offset).toLocalTime();
     }
-    return QDateTime(date, time, QTimeZone::utc());
+    return QDateTime(date, time, Qt::UTC);
 }
 
 RowReader::RowReader(const TableDescriptor &table, const SqlRow &row, QString prefix)
@@ -134,6 +133,9 @@ qint64 RowReader::integer()
     const QVariant value = required(column);
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
         return value.toLongLong();
+    // A real number's text form ("3.0", "1e+20") is never a decimal integer.
+    if (value.typeId() == QMetaType::Double)
+        fail(column, QStringLiteral("holds the real number %1, not an integer").arg(value.toDouble()));
     // Another storage class: its text form must be a decimal integer.
     const QString text = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
                                                                  : value.toString();

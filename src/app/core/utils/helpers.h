@@ -11,7 +11,8 @@ class Container;
 
 // Text operations for the forms the content uses (vowelled Arabic, Arabic-Indic digits, HTML
 // fragments) and hand-offs of links, mail and shared texts to the system's platform services.
-class Helpers {
+class Helpers
+{
 public:
     Helpers() = delete;
 

@@ -9,9 +9,11 @@
 namespace mirvale {
 
 // A row of table "suras": an immutable value compared, hashed and printed field by field.
-class ChapterEntity {
+class ChapterEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         QString name;
         QString decoratedName;
@@ -25,10 +27,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    ChapterEntity() = default;
     explicit ChapterEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static ChapterEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -9,9 +9,11 @@
 namespace mirvale {
 
 // A row of table "introductions": an immutable value compared, hashed and printed field by field.
-class ChapterIntroductionEntity {
+class ChapterIntroductionEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         qint64 languageId = 0;
         qint64 chapterNumber = 0;
@@ -23,10 +25,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    ChapterIntroductionEntity() = default;
     explicit ChapterIntroductionEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static ChapterIntroductionEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -9,9 +9,11 @@
 namespace mirvale {
 
 // A row of table "languages": an immutable value compared, hashed and printed field by field.
-class LanguageEntity {
+class LanguageEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         QString name;
         QString isoCode;
@@ -21,10 +23,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    LanguageEntity() = default;
     explicit LanguageEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static LanguageEntity fromRow(const SqlRow &row, const QString &prefix = {});

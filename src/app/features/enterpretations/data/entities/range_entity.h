@@ -9,9 +9,11 @@
 namespace mirvale {
 
 // A row of table "ranges": an immutable value compared, hashed and printed field by field.
-class RangeEntity {
+class RangeEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         qint64 chapterNumber = 0;
         qint64 fromVerseNumber = 0;
@@ -22,10 +24,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    RangeEntity() = default;
     explicit RangeEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static RangeEntity fromRow(const SqlRow &row, const QString &prefix = {});

@@ -11,9 +11,11 @@
 namespace mirvale {
 
 // A row of table "language_range": an immutable value compared, hashed and printed field by field.
-class RangeTranslationEntity {
+class RangeTranslationEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         qint64 languageId = 0;
         qint64 rangeId = 0;
@@ -27,10 +29,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    RangeTranslationEntity() = default;
     explicit RangeTranslationEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static RangeTranslationEntity fromRow(const SqlRow &row, const QString &prefix = {});

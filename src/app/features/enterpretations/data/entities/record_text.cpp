@@ -1,11 +1,15 @@
 #include "features/enterpretations/data/entities/record_text.h"
 
+#include <QTimeZone>
+
 namespace mirvale {
 
 QString recordDateTimeText(const QDateTime &value)
 {
     const QString text = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    return value.timeSpec() == Qt::UTC ? text + QLatin1Char('Z') : text;
+    const bool utc = value.timeSpec() == Qt::UTC
+        || (value.timeSpec() == Qt::TimeZone && value.timeZone() == QTimeZone::utc());
+    return utc ? text + QLatin1Char('Z') : text;
 }
 
 qint64 recordDateTimeMillis(const QDateTime &value) { return value.toMSecsSinceEpoch(); }

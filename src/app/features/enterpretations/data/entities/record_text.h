@@ -17,12 +17,12 @@ namespace mirvale {
 [[nodiscard]] QJsonValue recordJson(const std::optional<QString> &value);
 
 // Builds "Name(field: value, field: value)".
-class RecordText {
+class RecordText
+{
 public:
     explicit RecordText(const char *recordName)
         : m_name(QLatin1String(recordName))
-    {
-    }
+    { }
     RecordText &field(const char *name, qint64 value);
     RecordText &field(const char *name, const QString &value);
     RecordText &field(const char *name, const std::optional<QString> &value);

@@ -9,9 +9,11 @@
 namespace mirvale {
 
 // A row of table "ayas": an immutable value compared, hashed and printed field by field.
-class VerseEntity {
+class VerseEntity
+{
 public:
-    struct Fields {
+    struct Fields
+    {
         qint64 id = 0;
         qint64 order = 0;
         QString content;
@@ -24,10 +26,10 @@ public:
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 
+    VerseEntity() = default;
     explicit VerseEntity(Fields fields)
         : m_fields(std::move(fields))
-    {
-    }
+    { }
 
     // Reads the row's columns under "prefix.column", or under bare column names without a prefix.
     [[nodiscard]] static VerseEntity fromRow(const SqlRow &row, const QString &prefix = {});

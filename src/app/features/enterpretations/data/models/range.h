@@ -10,7 +10,8 @@
 namespace mirvale {
 
 // Reading a range's chapter or translation that no joined read assigned.
-class UnassignedFieldError : public std::logic_error {
+class UnassignedFieldError : public std::logic_error
+{
 public:
     using std::logic_error::logic_error;
 };
@@ -18,13 +19,14 @@ public:
 // A run of consecutive verses of one chapter with one commentary. The joined reads assign its
 // chapter and translation after construction; equality, hash and text form are those of
 // RangeEntity, so the two take no part in them.
-class Range : public RangeEntity {
+class Range : public RangeEntity
+{
 public:
     using RangeEntity::RangeEntity;
+    Range() = default;
     explicit Range(const RangeEntity &entity)
         : RangeEntity(entity)
-    {
-    }
+    { }
 
     [[nodiscard]] static Range fromEntity(const RangeEntity &entity) { return Range(entity); }
 

@@ -6,12 +6,12 @@ namespace mirvale {
 
 class Container;
 
-class ChapterRepositoryImp final : public ChapterRepository {
+class ChapterRepositoryImp final : public ChapterRepository
+{
 public:
     explicit ChapterRepositoryImp(Container &container)
         : m_container(container)
-    {
-    }
+    { }
 
     QCoro::Task<Chapter> getSingle(qint64 chapterNumber) override;
     QCoro::Task<ChapterIntroduction> getIntroduction(qint64 chapterNumber) override;

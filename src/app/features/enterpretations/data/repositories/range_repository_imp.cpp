@@ -26,16 +26,22 @@ constexpr const char *kCommentaryLanguage = "zh";
 
 QString zh() { return QString::fromLatin1(kCommentaryLanguage); }
 
-// ranges ⋈ suras ⋈ languages ⋈ language_range, every column labelled by table.
-QString joinedRangeSql(const QString &where, const QString &tail)
+QString allRangeColumns()
 {
-    return QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 INNER JOIN %6 ON %7 = %8 INNER JOIN %9 ON %10 = %11 "
-                          "INNER JOIN %12 ON %13 = %14 WHERE %15%16")
-        .arg(Ranges.labelledColumns(), Chapters.labelledColumns(), Languages.labelledColumns(),
-             RangeTranslations.labelledColumns(), Ranges.quotedName(), Chapters.quotedName(), Chapters.qualified("id"),
-             Ranges.qualified("sura_id"), Languages.quotedName())
-        .arg(Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
-             RangeTranslations.qualified("range_id"), Ranges.qualified("id"), where, tail);
+    return QStringList {Ranges.labelledColumns(), Chapters.labelledColumns(), Languages.labelledColumns(),
+                        RangeTranslations.labelledColumns()}
+        .join(QStringLiteral(", "));
+}
+
+// ranges ⋈ suras ⋈ languages ⋈ language_range.
+QString joinedRangeSql(const QString &select, const QString &where, const QString &tail)
+{
+    return QStringLiteral("SELECT %1 FROM %2 INNER JOIN %3 ON %4 = %5 INNER JOIN %6 ON %7 = %8 "
+                          "INNER JOIN %9 ON %10 = %11 WHERE %12%13")
+        .arg(select, Ranges.quotedName(), Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"),
+             Languages.quotedName(), Languages.qualified("id"), RangeTranslations.qualified("language_id"),
+             RangeTranslations.quotedName())
+        .arg(RangeTranslations.qualified("range_id"), Ranges.qualified("id"), where, tail);
 }
 
 QString pageSql()
@@ -43,11 +49,15 @@ QString pageSql()
     // The page order must not depend on the query plan: the chapter screen appends pages in the
     // order received, so ranges come by id.
     return joinedRangeSql(
+        allRangeColumns(),
         QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("sura_id")),
         QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id")));
 }
 
-QString singleSql() { return joinedRangeSql(QStringLiteral("%1 = ?").arg(Ranges.qualified("id")), {}); }
+QString singleSql()
+{
+    return joinedRangeSql(allRangeColumns(), QStringLiteral("%1 = ?").arg(Ranges.qualified("id")), {});
+}
 
 QString chapterRangesSql()
 {
@@ -61,40 +71,33 @@ QString verseSql()
         .arg(Verses.bareLabelledColumns(), Verses.quotedName(), Verses.qualified("sura_id"), Verses.qualified("index"));
 }
 
-// The language condition and the four LIKE terms; the pattern is bound once per term.
+// A range matches when one of its verses has the pattern in its search text, or when its Chinese
+// commentary has it and the range has at least one verse: the same ranges as joining every verse
+// and testing all four columns on each joined row, but each commentary text is scanned once per
+// range instead of once per verse. The pattern is bound once per LIKE term.
 QString matchCondition()
 {
-    return QStringLiteral("%1 = ? AND (%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ? OR %5 LIKE ?)")
-        .arg(Languages.qualified("iso_code"), Verses.qualified("clean_text"),
-             RangeTranslations.qualified("ayas_explaination"), RangeTranslations.qualified("total_ayas_meaning"),
-             RangeTranslations.qualified("ayas_translation"));
+    const QString anyVerse = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3")
+                                 .arg(Verses.quotedName(), Verses.qualified("range_id"), Ranges.qualified("id"));
+    return QStringLiteral("%1 = ? AND (((%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ?) AND EXISTS (%5)) "
+                          "OR EXISTS (%5 AND %6 LIKE ?))")
+        .arg(Languages.qualified("iso_code"), RangeTranslations.qualified("ayas_explaination"),
+             RangeTranslations.qualified("total_ayas_meaning"), RangeTranslations.qualified("ayas_translation"),
+             anyVerse, Verses.qualified("clean_text"));
 }
 
 QString searchSql()
 {
     // GROUP BY yields one row per range; ordering by the same key costs no sort and fixes the
     // result order whatever the plan.
-    return QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 INNER JOIN %7 ON %8 = %9 INNER JOIN %10 ON %11 = %12 "
-                          "INNER JOIN %13 ON %14 = %15 INNER JOIN %16 ON %17 = %18 WHERE %19 GROUP BY %20 "
-                          "ORDER BY %20 LIMIT ? OFFSET ?")
-        .arg(Verses.labelledColumns(), Ranges.labelledColumns(), Chapters.labelledColumns(),
-             Languages.labelledColumns(), RangeTranslations.labelledColumns(), Verses.quotedName(), Ranges.quotedName(),
-             Ranges.qualified("id"), Verses.qualified("range_id"))
-        .arg(Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"), Languages.quotedName(),
-             Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
-             RangeTranslations.qualified("range_id"), Ranges.qualified("id"))
-        .arg(matchCondition(), Ranges.qualified("id"));
+    return joinedRangeSql(allRangeColumns(), matchCondition(),
+                          QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id")));
 }
 
 QString countSql()
 {
-    return QStringLiteral("SELECT COUNT(DISTINCT %1) AS \"c0\" FROM %2 INNER JOIN %3 ON %4 = %5 INNER JOIN %6 ON "
-                          "%7 = %8 INNER JOIN %9 ON %10 = %11 INNER JOIN %12 ON %13 = %14 WHERE %15")
-        .arg(Ranges.qualified("id"), Ranges.quotedName(), Verses.quotedName(), Verses.qualified("range_id"),
-             Ranges.qualified("id"), Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"),
-             Languages.quotedName())
-        .arg(Languages.qualified("id"), RangeTranslations.qualified("language_id"), RangeTranslations.quotedName(),
-             RangeTranslations.qualified("range_id"), Ranges.qualified("id"), matchCondition());
+    return joinedRangeSql(QStringLiteral("COUNT(DISTINCT %1) AS \"c0\"").arg(Ranges.qualified("id")), matchCondition(),
+                          {});
 }
 
 QVariantList matchValues(const QString &query)

@@ -7,12 +7,12 @@ namespace mirvale {
 class Container;
 class DioError;
 
-class RangeRepositoryImp final : public RangeRepository {
+class RangeRepositoryImp final : public RangeRepository
+{
 public:
     explicit RangeRepositoryImp(Container &container)
         : m_container(container)
-    {
-    }
+    { }
 
     QCoro::Task<QList<Range>> get(qint64 chapterNumber, qint64 limit, qint64 offset) override;
     QCoro::Task<Range> getSingle(qint64 rangeId) override;

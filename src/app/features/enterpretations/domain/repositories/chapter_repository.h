@@ -10,7 +10,8 @@ namespace mirvale {
 
 // Chapters and their introductions. Reads raise their errors, including a single-row read that
 // finds no row or several.
-class ChapterRepository {
+class ChapterRepository
+{
 public:
     virtual ~ChapterRepository() = default;
     virtual QCoro::Task<Chapter> getSingle(qint64 chapterNumber) = 0;

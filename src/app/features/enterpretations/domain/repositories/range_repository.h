@@ -11,7 +11,8 @@
 namespace mirvale {
 
 // Ranges with their Chinese commentary, search over verses and commentary, and notes about a range.
-class RangeRepository {
+class RangeRepository
+{
 public:
     virtual ~RangeRepository() = default;
 

@@ -9,7 +9,8 @@
 namespace mirvale {
 
 // The verses of a range and the address of a verse's recitation.
-class VerseRepository {
+class VerseRepository
+{
 public:
     virtual ~VerseRepository() = default;
     // The range's verses, first verse first; empty for a range without verses.
