@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "core/platform/quick_window_manager.h"
+#include "core/presentation/appearance.h"
 #include "plugin_registrant.h"
 
 #include <QQmlEngine>
@@ -21,6 +22,7 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     , m_options(std::move(options))
     , m_windowManager(std::make_shared<QuickWindowManager>(view))
 {
+    prepareAppearance();
     qml_register_types_Mirvale();
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);

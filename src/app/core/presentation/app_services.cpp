@@ -2,29 +2,170 @@
 
 #include "core/container/container.h"
 #include "core/platform/window_manager.h"
+#include "core/presentation/components/dots_loading.h"
+#include "core/services/context_service.h"
 #include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+
+#include <QDebug>
+
+#include <stdexcept>
 
 namespace mirvale {
+
+namespace {
+
+QCoro::Task<QVariant> nothing() { co_return QVariant(); }
+
+// QML callers get a warning instead of an exception escaping into the engine.
+template<class F>
+QCoro::QmlTask guarded(const char *what, F &&start)
+{
+    try {
+        return start();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
+        return nothing();
+    }
+}
+
+} // namespace
 
 AppServices::AppServices(Container *container, QObject *parent)
     : QObject(parent)
     , m_container(container)
 {
+    connect(&m_responsive, &ResponsiveBuilder::changed, this, &AppServices::screenConfigChanged);
 }
 
 AppServices *AppServices::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    return new AppServices(Container::of(qmlEngine));
+    auto *services = new AppServices(Container::of(qmlEngine));
+    services->m_engine = qmlEngine;
+    return services;
+}
+
+Container *AppServices::container() const
+{
+    // The container may be attached to the engine after the singleton was first used.
+    return m_container ? m_container : Container::of(m_engine.data());
 }
 
 QString AppServices::t(const QString &key) const
 {
-    return m_container ? m_container->read(localizationProvider).translate(key) : key;
+    Container *c = container();
+    return c ? c->read(localizationProvider).translate(key) : key;
 }
 
 WindowManager *AppServices::windowManager() const
 {
-    return m_container ? &m_container->read(windowManagerProvider) : nullptr;
+    Container *c = container();
+    return c ? &c->read(windowManagerProvider) : nullptr;
+}
+
+NavigationService *AppServices::navigation() const
+{
+    Container *c = container();
+    return c ? &c->read(navigationServiceProvider) : nullptr;
+}
+
+ToastController *AppServices::toasts() const
+{
+    Container *c = container();
+    return c ? c->read(contextServiceProvider).toasts() : nullptr;
+}
+
+NavigationService &AppServices::requireNavigation() const
+{
+    NavigationService *nav = navigation();
+    if (!nav)
+        throw std::logic_error("no container is attached to the QML engine");
+    return *nav;
+}
+
+QString AppServices::locale() const { return QString::fromLatin1(Localization::kLocale); }
+
+QCoro::QmlTask AppServices::pushNamed(const QString &name, const QVariant &argument)
+{
+    return guarded("Opening a page", [&] { return requireNavigation().pushNamed(name, argument); });
+}
+
+QCoro::QmlTask AppServices::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
+{
+    return guarded("Opening a page", [&] { return requireNavigation().pushNamedAndRemoveAll(name, argument); });
+}
+
+bool AppServices::pop(const QVariant &result)
+{
+    try {
+        return requireNavigation().pop(result);
+    } catch (const std::exception &e) {
+        qWarning() << "Going back failed:" << e.what();
+        return false;
+    }
+}
+
+QCoro::QmlTask AppServices::showSheet(const QUrl &componentUrl, const QVariantMap &properties,
+                                      const QVariantMap &options)
+{
+    SheetOptions sheetOptions;
+    if (options.contains(QStringLiteral("barrierDismissible")))
+        sheetOptions.barrierDismissible = options.value(QStringLiteral("barrierDismissible")).toBool();
+    if (options.contains(QStringLiteral("barrierColor")))
+        sheetOptions.barrierColor = options.value(QStringLiteral("barrierColor")).value<QColor>();
+    return guarded("Opening a sheet",
+                   [&] { return requireNavigation().showSheet(componentUrl, properties, sheetOptions); });
+}
+
+void AppServices::popBottomSheet(const QVariant &result)
+{
+    try {
+        requireNavigation().popBottomSheet(result);
+    } catch (const std::exception &e) {
+        qWarning() << "Closing a sheet failed:" << e.what();
+    }
+}
+
+int AppServices::showToast(const QString &message)
+{
+    Container *c = container();
+    return c ? c->read(contextServiceProvider).showToast(message) : 0;
+}
+
+QUrl AppServices::componentUrl(const QString &typeName, const QUrl &fallback) const
+{
+    NavigationService *nav = navigation();
+    return nav ? nav->router().componentUrl(typeName, fallback) : fallback;
+}
+
+qreal AppServices::dotScale(qreal phase, int index) const { return dotsLoadingScale(phase, index); }
+
+void AppServices::attachContentNavigator(QQuickItem *navigator)
+{
+    try {
+        if (NavigationService *nav = navigation())
+            nav->attachContentNavigator(navigator);
+    } catch (const std::exception &e) {
+        qWarning() << "Mounting the content navigator failed:" << e.what();
+    }
+}
+
+void AppServices::detachContentNavigator(QQuickItem *navigator)
+{
+    if (NavigationService *nav = navigation())
+        nav->detachContentNavigator(navigator);
+}
+
+void AppServices::attachRootNavigator(QQuickItem *navigator)
+{
+    if (NavigationService *nav = navigation())
+        nav->attachRootNavigator(navigator);
+}
+
+void AppServices::detachRootNavigator(QQuickItem *navigator)
+{
+    if (NavigationService *nav = navigation())
+        nav->detachRootNavigator(navigator);
 }
 
 } // namespace mirvale

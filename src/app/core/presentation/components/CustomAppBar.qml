@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Mirvale
+
+// The title bar: leading control, centred title, search and the more menu. The whole bar moves the
+// window when dragged and maximises or restores it on a double click.
+Rectangle {
+    id: bar
+
+    property Component leading: null
+    property Component title: null
+    readonly property var theme: AppServices.theme
+    readonly property var screenConfig: AppServices.screenConfig
+    readonly property alias search: search
+    readonly property real searchPadding: screenConfig.isTablet ? 8 : 1
+
+    objectName: "customAppBar"
+    implicitHeight: screenConfig.appBarHeight
+    color: theme.appBarColor
+
+    AppBarSearch {
+        id: search
+    }
+
+    DragHandler {
+        target: null
+        onActiveChanged: if (active) AppServices.windowManager.startDragging()
+    }
+    TapHandler {
+        onDoubleTapped: AppServices.windowManager.toggleMaximize()
+    }
+
+    Item {
+        id: leadingSlot
+
+        anchors.left: parent.left
+        height: parent.height
+        width: leadingLoader.item ? 56 : 0
+
+        Loader {
+            id: leadingLoader
+
+            objectName: "appBarLeading"
+            anchors.centerIn: parent
+            sourceComponent: search.searchMode ? null : bar.leading
+        }
+    }
+
+    Row {
+        id: actions
+
+        anchors.right: parent.right
+        height: parent.height
+
+        Item {
+            width: searchButton.width + 2 * bar.searchPadding
+            height: parent.height
+
+            ShellIconButton {
+                id: searchButton
+
+                objectName: "searchButton"
+                anchors.centerIn: parent
+                iconName: "search"
+                onClicked: {
+                    if (search.searchMode)
+                        search.submit()
+                    else
+                        search.searchMode = true
+                }
+            }
+        }
+
+        Item {
+            visible: !search.searchMode
+            width: visible ? moreMenu.width + 16 : 0
+            height: parent.height
+
+            Loader {
+                id: moreMenu
+
+                objectName: "moreMenuSlot"
+                anchors.centerIn: parent
+                source: AppServices.componentUrl("MoreMenu", AppServices.componentUrl("OverflowMenuButton"))
+            }
+        }
+
+        Item {
+            visible: search.searchMode
+            width: visible ? closeButton.width + 16 : 0
+            height: parent.height
+
+            ShellIconButton {
+                id: closeButton
+
+                objectName: "closeSearchButton"
+                anchors.centerIn: parent
+                iconName: "close"
+                onClicked: search.searchMode = false
+            }
+        }
+    }
+
+    // The title area between the leading control and the actions; the title itself is centred on the
+    // bar as long as it fits.
+    Item {
+        id: titleArea
+
+        objectName: "appBarTitleArea"
+        anchors.left: leadingSlot.right
+        anchors.right: actions.left
+        anchors.leftMargin: leadingLoader.item ? 0 : 16
+        height: parent.height
+
+        Loader {
+            id: titleLoader
+
+            objectName: "appBarTitle"
+            active: !search.searchMode
+            sourceComponent: bar.title
+            anchors.verticalCenter: parent.verticalCenter
+            // Centred on the whole bar, kept inside the title area, 16 from its leading edge.
+            x: {
+                const w = item ? item.implicitWidth + 16 : 0
+                const centred = (bar.width - w) / 2 - titleArea.x
+                return Math.max(0, Math.min(centred, titleArea.width - w)) + 16
+            }
+        }
+
+        Loader {
+            objectName: "searchFieldSlot"
+            active: search.searchMode
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+
+            sourceComponent: TextField {
+                objectName: "searchField"
+                text: search.text
+                onTextEdited: search.text = text
+                onAccepted: search.submit()
+                Component.onCompleted: forceActiveFocus()
+                color: "white"
+                font: bar.theme.titleMedium.font
+                placeholderText: AppServices.t("Search") + ".."
+                placeholderTextColor: "white"
+                selectByMouse: true
+                EnterKey.type: Qt.EnterKeyGo
+                Material.accent: "white"
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 6
+                bottomPadding: 6
+                verticalAlignment: TextInput.AlignVCenter
+                background: Item {
+                    implicitHeight: 36
+
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+}

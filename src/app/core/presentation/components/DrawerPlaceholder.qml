@@ -1,0 +1,39 @@
+import QtQuick
+import Mirvale
+
+// The drawer column until the navigation drawer exists: its top strip with the window buttons.
+Rectangle {
+    objectName: "drawerPlaceholder"
+    color: "#3F5060"
+
+    Rectangle {
+        id: strip
+
+        objectName: "drawerTopStrip"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: windowButtons.implicitHeight + 16
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.25) }
+            GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.1) }
+            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+        }
+
+        DragHandler {
+            target: null
+            onActiveChanged: if (active) AppServices.windowManager.startDragging()
+        }
+        TapHandler {
+            onDoubleTapped: AppServices.windowManager.toggleMaximize()
+        }
+
+        WindowButtons {
+            id: windowButtons
+
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

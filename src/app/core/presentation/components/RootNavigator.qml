@@ -1,0 +1,103 @@
+import QtQuick
+import Mirvale
+
+// The root navigator: the master page with sheets and dialogs opened above it.
+Item {
+    id: navigator
+
+    required property Component home
+
+    objectName: "rootNavigator"
+
+    function pushRoute(route) {
+        sheetComponent.createObject(sheets, {
+            "routeId": route.id,
+            "pageUrl": route.pageUrl,
+            "pageProperties": route.pageProperties,
+            "barrierDismissible": route.barrierDismissible,
+            "barrierColor": route.barrierColor
+        })
+    }
+
+    function popRoute(route) {
+        for (let i = sheets.children.length - 1; i >= 0; --i) {
+            const sheet = sheets.children[i]
+            if (sheet.routeId === route.id) {
+                sheet.visible = false
+                sheet.destroy()
+                return
+            }
+        }
+    }
+
+    Component.onCompleted: AppServices.attachRootNavigator(navigator)
+    Component.onDestruction: AppServices.detachRootNavigator(navigator)
+
+    Loader {
+        objectName: "rootHome"
+        anchors.fill: parent
+        sourceComponent: navigator.home
+    }
+
+    Item {
+        id: sheets
+
+        anchors.fill: parent
+    }
+
+    Component {
+        id: sheetComponent
+
+        SheetHost {}
+    }
+
+    // One sheet: a modal barrier and the sheet's own component, which places itself in the window.
+    component SheetHost: Item {
+        id: host
+
+        required property int routeId
+        required property url pageUrl
+        required property var pageProperties
+        required property bool barrierDismissible
+        required property color barrierColor
+
+        objectName: "sheet"
+        anchors.fill: parent
+
+        Rectangle {
+            id: barrier
+
+            objectName: "sheetBarrier"
+            anchors.fill: parent
+            color: host.barrierColor
+            opacity: 0
+            Component.onCompleted: opacity = 1
+
+            Behavior on opacity {
+                NumberAnimation { duration: 200 }
+            }
+
+            // The barrier is what the sheet leaves uncovered: a click there closes the sheet.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: mouse => {
+                    const sheet = content.item
+                    const p = sheet ? mapToItem(sheet, mouse.x, mouse.y) : null
+                    if (host.barrierDismissible && !(sheet && sheet.childAt(p.x, p.y)))
+                        AppServices.popBottomSheet()
+                }
+                onWheel: wheel => wheel.accepted = true
+            }
+        }
+
+        Loader {
+            id: content
+
+            objectName: "sheetContent"
+            anchors.fill: parent
+            focus: true
+            Component.onCompleted: setSource(host.pageUrl, host.pageProperties)
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Mirvale
+
+// A round icon button with the ink ripple and a hover tint.
+AbstractButton {
+    id: button
+
+    property string iconName
+    property real iconSize: AppServices.theme.iconSize
+    property color iconColor: "white"
+    property color hoverColor: Qt.rgba(1, 1, 1, 0.1)
+    property color rippleColor: Qt.rgba(1, 1, 1, 0.3)
+    property real splashRadius: 23
+
+    implicitWidth: splashRadius * 2
+    implicitHeight: splashRadius * 2
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+
+    contentItem: Item {
+        AppIcon {
+            anchors.centerIn: parent
+            name: button.iconName
+            size: button.iconSize
+            color: button.iconColor
+        }
+    }
+
+    background: Item {
+        implicitWidth: button.splashRadius * 2
+        implicitHeight: button.splashRadius * 2
+
+        Rectangle {
+            objectName: "hoverTint"
+            anchors.centerIn: parent
+            width: button.splashRadius * 2
+            height: width
+            radius: button.splashRadius
+            color: button.hovered ? button.hoverColor : "transparent"
+        }
+
+        Ripple {
+            anchors.centerIn: parent
+            width: button.splashRadius * 2
+            height: width
+            clipRadius: button.splashRadius
+            pressed: button.pressed
+            anchor: button
+            active: button.down
+            color: button.rippleColor
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Mirvale
+
+// Toasts over the whole window: one at a time, faded in and out, never catching the pointer.
+Item {
+    id: toasts
+
+    required property ToastController controller
+    readonly property var textStyle: AppServices.theme.bodyLarge
+
+    objectName: "toastLayer"
+
+    Repeater {
+        // A new serial re-creates the delegate, so a new toast replaces the old one at once.
+        model: toasts.controller.serial > 0 ? [toasts.controller.serial] : []
+
+        delegate: Rectangle {
+            id: toast
+
+            property bool appeared: false
+            readonly property string text: label.text
+
+            objectName: "toast"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 120
+            width: label.width + 16
+            height: label.height + 8
+            radius: 10
+            color: Qt.rgba(0, 0, 0, 0.87)
+            opacity: appeared && toasts.controller.shown ? 1 : 0
+            visible: opacity > 0
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: toasts.controller.fadeMilliseconds
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+                }
+            }
+
+            Component.onCompleted: appeared = true
+
+            Text {
+                id: label
+
+                x: 8
+                y: 4
+                width: Math.min(implicitWidth, toasts.width - 40 - 16)
+                text: toasts.controller.text
+                color: "white"
+                font: toasts.textStyle.font
+                lineHeightMode: Text.FixedHeight
+                lineHeight: toasts.textStyle.lineHeightPixels
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#include "core/presentation/components/app_bar_search.h"
+
+#include "core/container/container.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+
+#include <QDebug>
+
+namespace mirvale {
+
+AppBarSearch::AppBarSearch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Container *AppBarSearch::container() const { return m_container ? m_container : Container::of(this); }
+
+void AppBarSearch::setSearchMode(bool on)
+{
+    if (m_searchMode == on)
+        return;
+    m_searchMode = on;
+    emit searchModeChanged();
+}
+
+void AppBarSearch::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    emit textChanged();
+}
+
+bool AppBarSearch::submit()
+{
+    Container *c = container();
+    if (!c) {
+        qWarning("The title bar's search has no container");
+        return false;
+    }
+    if (m_text.isEmpty()) {
+        c->read(contextServiceProvider)
+            .showToast(c->read(localizationProvider).translate(QString::fromLatin1(kEmptySearchKey)));
+        return false;
+    }
+    // Nobody waits for the search page to close.
+    auto ignored = c->read(navigationServiceProvider).pushNamed(QString::fromLatin1(kSearchRoute), m_text);
+    Q_UNUSED(ignored);
+    return true;
+}
+
+} // namespace mirvale

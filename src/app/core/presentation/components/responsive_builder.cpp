@@ -1,0 +1,31 @@
+#include "core/presentation/components/responsive_builder.h"
+
+namespace mirvale {
+
+namespace {
+// Until the frame reports its window, assume the start size of the window.
+constexpr QSizeF kStartSize{1024, 768};
+} // namespace
+
+ResponsiveBuilder::ResponsiveBuilder(QObject *parent)
+    : QObject(parent)
+    , m_config(kStartSize)
+    , m_theme(lightTheme(m_config))
+{
+}
+
+void ResponsiveBuilder::setWindowSize(QSizeF size) { rebuild(size, m_config.devicePixelRatio()); }
+
+void ResponsiveBuilder::setDevicePixelRatio(qreal ratio) { rebuild(m_config.screenSize(), ratio); }
+
+void ResponsiveBuilder::rebuild(QSizeF size, qreal ratio)
+{
+    ScreenConfig next(size, ratio);
+    if (next == m_config)
+        return;
+    m_config = next;
+    m_theme = lightTheme(m_config);
+    emit changed();
+}
+
+} // namespace mirvale

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/presentation/components/screen_config.h"
+#include "themes/light_theme.h"
+
+#include <QObject>
+#include <QSizeF>
+
+namespace mirvale {
+
+// Recomputes the screen configuration and the theme made from it whenever the window's size changes,
+// so everything bound to them follows the width at once.
+class ResponsiveBuilder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ResponsiveBuilder(QObject *parent = nullptr);
+
+    void setWindowSize(QSizeF size);
+    void setDevicePixelRatio(qreal ratio);
+    [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
+    [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
+    [[nodiscard]] const ScreenConfig &config() const { return m_config; }
+    [[nodiscard]] const LightTheme &theme() const { return m_theme; }
+
+signals:
+    void changed();
+
+private:
+    void rebuild(QSizeF size, qreal ratio);
+
+    ScreenConfig m_config;
+    LightTheme m_theme;
+};
+
+} // namespace mirvale

@@ -1,0 +1,133 @@
+#include "themes/light_theme.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace mirvale {
+
+namespace {
+
+// QFont takes fractional sizes only in points; convert with the DPI Qt itself uses for the conversion.
+qreal pointsPerPixel()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return 72.0 / (dpi > 0 ? dpi : 96);
+}
+
+// Flutter-like weights 100..900 onto QFont weights (same numeric scale in Qt 6).
+QFont::Weight toFontWeight(int weight)
+{
+    return static_cast<QFont::Weight>(std::clamp(weight, 100, 900));
+}
+
+} // namespace
+
+TextStyle::TextStyle(QString family, qreal size, QColor color, int weight, qreal height)
+    : m_family(std::move(family))
+    , m_size(size)
+    , m_color(color)
+    , m_weight(weight)
+    , m_height(height)
+{
+}
+
+QFont TextStyle::font() const
+{
+    QFont font(m_family);
+    if (m_size > 0)
+        font.setPointSizeF(m_size * pointsPerPixel());
+    font.setWeight(toFontWeight(m_weight));
+    return font;
+}
+
+TextStyle TextStyle::withWeight(int weight) const
+{
+    TextStyle copy = *this;
+    copy.m_weight = weight;
+    return copy;
+}
+
+TextStyle TextStyle::withColor(const QColor &color) const
+{
+    TextStyle copy = *this;
+    copy.m_color = color;
+    return copy;
+}
+
+TextStyle TextStyle::withSize(qreal size) const
+{
+    TextStyle copy = *this;
+    copy.m_size = size;
+    return copy;
+}
+
+TextStyle TextStyle::withFamily(const QString &family) const
+{
+    TextStyle copy = *this;
+    copy.m_family = family;
+    return copy;
+}
+
+TextStyle TextStyle::withHeight(qreal height) const
+{
+    TextStyle copy = *this;
+    copy.m_height = height;
+    return copy;
+}
+
+TextStyle TextStyle::scaled(qreal factor) const { return withSize(m_size * factor); }
+
+LightTheme lightTheme(const ScreenConfig &config)
+{
+    const qreal s = config.fontScaleFactor();
+    const qreal i = config.iconScaleFactor();
+    const QColor amber = QColor::fromRgba(LightTheme::kAmber);
+    const QColor text = QColor::fromRgba(LightTheme::kTextColor);
+    const QColor grey = QColor::fromRgba(0xFF9E9E9E);
+    const QString family = QString::fromLatin1(LightTheme::kFontFamily);
+    constexpr qreal bodyHeight = 1.4;
+
+    LightTheme theme;
+    theme.primaryColor = amber;
+    theme.backgroundColor = QColor::fromRgba(LightTheme::kPageBackground);
+    theme.fontFamily = family;
+    theme.appBarColor = amber;
+    theme.appBarElevation = 0;
+    theme.appBarCenterTitle = true;
+
+    theme.headlineLarge = TextStyle(family, 20 * s, text);
+    theme.headlineMedium = TextStyle(family, 18 * s, text);
+    theme.headlineSmall = TextStyle(family, 17 * s, text);
+    theme.titleLarge = TextStyle(family, 16 * s, text);
+    theme.titleMedium = TextStyle(family, 15 * s, text);
+    theme.titleSmall = TextStyle(family, 14 * s, text);
+    theme.bodyLarge = TextStyle(family, 15 * s, text, 400, bodyHeight);
+    theme.bodyMedium = TextStyle(family, 14 * s, text, 400, bodyHeight);
+    theme.bodySmall = TextStyle(family, 12 * s, text, 400, bodyHeight);
+
+    theme.iconSize = 23 * i;
+    theme.iconColor = QColor(Qt::black);
+
+    theme.input.borderRadius = 5;
+    theme.input.borderColor = grey;
+    theme.input.borderWidth = 2;
+    theme.input.focusedBorderColor = amber;
+    theme.input.focusedBorderWidth = 2;
+    theme.input.labelColor = text;
+    theme.input.hintColor = grey;
+    theme.input.iconColor = amber;
+    theme.input.filled = false;
+    theme.input.horizontalPadding = config.isMobile() ? 12 : 20;
+    theme.input.verticalPadding = config.isMobile() ? 8 : 20;
+
+    theme.raisedButton.color = amber;
+    theme.raisedButton.borderRadius = 5;
+    theme.textButton.color = amber;
+    theme.textButton.minimumHeight = config.isMobile() ? 50 : 65;
+    return theme;
+}
+
+} // namespace mirvale

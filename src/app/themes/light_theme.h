@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/presentation/components/screen_config.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+namespace mirvale {
+
+// One text style of the theme. Sizes are logical pixels and may be fractional (14.25).
+class TextStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(textStyle)
+    Q_PROPERTY(QString family READ family CONSTANT FINAL)
+    Q_PROPERTY(qreal size READ size CONSTANT FINAL)
+    Q_PROPERTY(QColor color READ color CONSTANT FINAL)
+    Q_PROPERTY(int weight READ weight CONSTANT FINAL)
+    Q_PROPERTY(qreal height READ height CONSTANT FINAL)
+    Q_PROPERTY(qreal lineHeightPixels READ lineHeightPixels CONSTANT FINAL)
+    Q_PROPERTY(QFont font READ font CONSTANT FINAL)
+public:
+    TextStyle() = default;
+    TextStyle(QString family, qreal size, QColor color, int weight = 400, qreal height = 0);
+
+    [[nodiscard]] QString family() const { return m_family; }
+    [[nodiscard]] qreal size() const { return m_size; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    // CSS-like weight: 400 normal, 700 bold.
+    [[nodiscard]] int weight() const { return m_weight; }
+    // Line height as a multiple of the size; 0 keeps the font's own line spacing.
+    [[nodiscard]] qreal height() const { return m_height; }
+    // For Text { lineHeightMode: Text.FixedHeight }: size × height, or 0 when unset.
+    [[nodiscard]] qreal lineHeightPixels() const { return m_height > 0 ? m_size * m_height : 0; }
+    // The font at this exact (possibly fractional) pixel size.
+    [[nodiscard]] QFont font() const;
+
+    Q_INVOKABLE mirvale::TextStyle withWeight(int weight) const;
+    Q_INVOKABLE mirvale::TextStyle withColor(const QColor &color) const;
+    Q_INVOKABLE mirvale::TextStyle withSize(qreal size) const;
+    Q_INVOKABLE mirvale::TextStyle withFamily(const QString &family) const;
+    Q_INVOKABLE mirvale::TextStyle withHeight(qreal height) const;
+    // The size multiplied, e.g. by the reader's font-size setting.
+    Q_INVOKABLE mirvale::TextStyle scaled(qreal factor) const;
+
+    bool operator==(const TextStyle &other) const = default;
+
+private:
+    QString m_family;
+    qreal m_size = 14;
+    QColor m_color;
+    int m_weight = 400;
+    qreal m_height = 0;
+};
+
+// Outlined text fields.
+class InputTheme
+{
+    Q_GADGET
+    QML_VALUE_TYPE(inputTheme)
+    Q_PROPERTY(qreal borderRadius MEMBER borderRadius CONSTANT FINAL)
+    Q_PROPERTY(QColor borderColor MEMBER borderColor CONSTANT FINAL)
+    Q_PROPERTY(qreal borderWidth MEMBER borderWidth CONSTANT FINAL)
+    Q_PROPERTY(QColor focusedBorderColor MEMBER focusedBorderColor CONSTANT FINAL)
+    Q_PROPERTY(qreal focusedBorderWidth MEMBER focusedBorderWidth CONSTANT FINAL)
+    Q_PROPERTY(QColor labelColor MEMBER labelColor CONSTANT FINAL)
+    Q_PROPERTY(QColor hintColor MEMBER hintColor CONSTANT FINAL)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT FINAL)
+    Q_PROPERTY(bool filled MEMBER filled CONSTANT FINAL)
+    Q_PROPERTY(qreal horizontalPadding MEMBER horizontalPadding CONSTANT FINAL)
+    Q_PROPERTY(qreal verticalPadding MEMBER verticalPadding CONSTANT FINAL)
+public:
+    qreal borderRadius = 5;
+    QColor borderColor;
+    qreal borderWidth = 2;
+    QColor focusedBorderColor;
+    qreal focusedBorderWidth = 2;
+    QColor labelColor;
+    QColor hintColor;
+    QColor iconColor;
+    bool filled = false;
+    qreal horizontalPadding = 20;
+    qreal verticalPadding = 20;
+
+    bool operator==(const InputTheme &other) const = default;
+};
+
+// Raised and text buttons.
+class ButtonTheme
+{
+    Q_GADGET
+    QML_VALUE_TYPE(buttonTheme)
+    Q_PROPERTY(QColor color MEMBER color CONSTANT FINAL)
+    Q_PROPERTY(qreal borderRadius MEMBER borderRadius CONSTANT FINAL)
+    Q_PROPERTY(qreal minimumHeight MEMBER minimumHeight CONSTANT FINAL)
+public:
+    QColor color;
+    qreal borderRadius = 0;
+    qreal minimumHeight = 0;
+
+    bool operator==(const ButtonTheme &other) const = default;
+};
+
+// The complete visual theme for one screen configuration.
+class LightTheme
+{
+    Q_GADGET
+    QML_VALUE_TYPE(lightTheme)
+    Q_PROPERTY(bool dark READ dark CONSTANT FINAL)
+    Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT FINAL)
+    Q_PROPERTY(QColor backgroundColor MEMBER backgroundColor CONSTANT FINAL)
+    Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT FINAL)
+    Q_PROPERTY(QColor appBarColor MEMBER appBarColor CONSTANT FINAL)
+    Q_PROPERTY(qreal appBarElevation MEMBER appBarElevation CONSTANT FINAL)
+    Q_PROPERTY(bool appBarCenterTitle MEMBER appBarCenterTitle CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle headlineLarge MEMBER headlineLarge CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle headlineMedium MEMBER headlineMedium CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle headlineSmall MEMBER headlineSmall CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle titleLarge MEMBER titleLarge CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle titleMedium MEMBER titleMedium CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle titleSmall MEMBER titleSmall CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle bodyLarge MEMBER bodyLarge CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle bodyMedium MEMBER bodyMedium CONSTANT FINAL)
+    Q_PROPERTY(mirvale::TextStyle bodySmall MEMBER bodySmall CONSTANT FINAL)
+    Q_PROPERTY(qreal iconSize MEMBER iconSize CONSTANT FINAL)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT FINAL)
+    Q_PROPERTY(mirvale::InputTheme input MEMBER input CONSTANT FINAL)
+    Q_PROPERTY(mirvale::ButtonTheme raisedButton MEMBER raisedButton CONSTANT FINAL)
+    Q_PROPERTY(mirvale::ButtonTheme textButton MEMBER textButton CONSTANT FINAL)
+public:
+    static constexpr QRgb kAmber = 0xFFE49423;
+    static constexpr QRgb kPageBackground = 0xFFEEF2F6;
+    static constexpr QRgb kTextColor = 0xFF707289;
+    static constexpr const char *kFontFamily = "times_new_roman";
+
+    [[nodiscard]] bool dark() const { return false; }
+
+    QColor primaryColor;
+    QColor backgroundColor;
+    QString fontFamily;
+    QColor appBarColor;
+    qreal appBarElevation = 0;
+    bool appBarCenterTitle = true;
+    TextStyle headlineLarge;
+    TextStyle headlineMedium;
+    TextStyle headlineSmall;
+    TextStyle titleLarge;
+    TextStyle titleMedium;
+    TextStyle titleSmall;
+    TextStyle bodyLarge;
+    TextStyle bodyMedium;
+    TextStyle bodySmall;
+    qreal iconSize = 23;
+    QColor iconColor;
+    InputTheme input;
+    ButtonTheme raisedButton;
+    ButtonTheme textButton;
+
+    bool operator==(const LightTheme &other) const = default;
+};
+
+// The program's only theme, for one screen configuration: type sizes follow its font scale factor,
+// icon sizes its icon scale factor.
+[[nodiscard]] LightTheme lightTheme(const ScreenConfig &config);
+
+} // namespace mirvale

@@ -1,0 +1,119 @@
+#include "themes/app_fonts.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace mirvale;
+
+namespace {
+
+// The glyph runs of one line of text set in `family`.
+QList<QGlyphRun> shape(const QString &text, const QString &family)
+{
+    QTextLayout layout(text, QFont(family, 20));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+} // namespace
+
+class ShellFontsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(registerAppFonts().isEmpty(), "every shipped font loads"); }
+
+    void logicalFamiliesResolveToShippedFonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("real");
+        for (const LogicalFont &font : logicalFonts())
+            QTest::newRow(font.family) << QString::fromLatin1(font.family) << QString::fromLatin1(font.realFamily);
+    }
+
+    void logicalFamiliesResolveToShippedFonts()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, real);
+        QCOMPARE(QFontInfo(QFont(family)).family(), real);
+        QFont bold(family);
+        bold.setBold(true);
+        QCOMPARE(QFontInfo(bold).family(), real);
+        // Shipped with their licences.
+        const LogicalFont &font = *std::find_if(logicalFonts().begin(), logicalFonts().end(),
+                                                [&](const LogicalFont &f) { return family == QLatin1String(f.family); });
+        for (const QString &file : font.files)
+            QVERIFY2(QFile::exists(QString::fromLocal8Bit(qgetenv("MIRVALE_DATA_DIR")) + "/assets/fonts/" + file), qPrintable(file));
+    }
+
+    void licencesShip()
+    {
+        const QString dir = QString::fromLocal8Bit(qgetenv("MIRVALE_SOURCE_DIR")) + "/assets/fonts/";
+        for (const char *name : {"LICENSE-LiberationSerif.txt", "LICENSE-AmiriQuran.txt", "LICENSE-NotoSansArabic.txt",
+                                 "LICENSE-DejaVuSans.txt"}) {
+            QFile file(dir + QLatin1String(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            const QByteArray text = file.readAll().toLower();
+            QVERIFY(text.contains("open font license") || text.contains("bitstream vera"));
+        }
+    }
+
+    // Joined Arabic letters take their contextual forms: the shaped glyphs differ from the isolated
+    // ones the font maps the characters to, and nothing is drawn as a missing glyph.
+    void arabicShapes_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("hafs") << "hafs";
+        QTest::newRow("dubai") << "dubai";
+        QTest::newRow("tahoma") << "tahoma";
+        QTest::newRow("times_new_roman falls back") << "times_new_roman";
+    }
+
+    void arabicShapes()
+    {
+        QFETCH(QString, family);
+        const QString word = QString::fromUtf8("بسم");
+        const QList<QGlyphRun> runs = shape(word, family);
+        QCOMPARE(runs.size(), 1);
+        const QList<quint32> shaped = runs.first().glyphIndexes();
+        QVERIFY(!shaped.contains(0));
+        const QList<quint32> isolated = runs.first().rawFont().glyphIndexesForString(word);
+        QCOMPARE(shaped.size(), isolated.size());
+        QList<quint32> reversed(isolated.rbegin(), isolated.rend()); // shaped runs are in visual order
+        QVERIFY2(shaped != isolated && shaped != reversed, "the letters were not joined");
+    }
+
+    // Chinese in every logical family comes from a CJK font that has every character.
+    void chineseNeverShowsBoxes_data()
+    {
+        QTest::addColumn<QString>("family");
+        for (const LogicalFont &font : logicalFonts())
+            QTest::newRow(font.family) << QString::fromLatin1(font.family);
+    }
+
+    void chineseNeverShowsBoxes()
+    {
+        QFETCH(QString, family);
+        const QString text = QString::fromUtf8("古兰经注释请输入要搜索的内容最大化还原");
+        const QList<QGlyphRun> runs = shape(text, family);
+        QVERIFY(!runs.isEmpty());
+        int glyphs = 0;
+        for (const QGlyphRun &run : runs) {
+            // The simplified-Chinese variant, not the Japanese one the system might pick first.
+            QVERIFY2(run.rawFont().familyName().contains(QLatin1String("CJK SC")), qPrintable(run.rawFont().familyName()));
+            QVERIFY(!run.glyphIndexes().contains(0));
+            glyphs += run.glyphIndexes().size();
+        }
+        QCOMPARE(glyphs, text.size());
+    }
+};
+
+QTEST_MAIN(ShellFontsTest)
+#include "shell_fonts_test.moc"

@@ -1,0 +1,268 @@
+#include "../ui/shell_fake_window_manager.h"
+#include "core/container/container.h"
+#include "core/presentation/components/app_bar_search.h"
+#include "core/presentation/components/window_buttons_state.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+#include "support/coro_test.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace mirvale;
+
+namespace {
+
+// Stands in for a QML navigator: records what the service asks it to show.
+class FakeNavigator : public QQuickItem
+{
+    Q_OBJECT
+public:
+    QList<QVariantMap> pushed;
+    QStringList calls;
+
+    Q_INVOKABLE void pushRoute(const QVariant &route) { record(QStringLiteral("push"), route); }
+    Q_INVOKABLE void replaceAllRoutes(const QVariant &route) { record(QStringLiteral("replaceAll"), route); }
+    Q_INVOKABLE void popRoute(const QVariant &route) { record(QStringLiteral("pop"), route); }
+
+private:
+    void record(const QString &what, const QVariant &route)
+    {
+        const QVariantMap map = route.toMap();
+        calls << what + QLatin1Char(' ') + map.value(QStringLiteral("name")).toString();
+        if (what != QLatin1String("pop"))
+            pushed << map;
+    }
+};
+
+// Every route resolves to a page; only the undefined page differs.
+AppRouter anyScreenRouter()
+{
+    return AppRouter([](const QString &type) { return QUrl(QStringLiteral("qrc:/screens/") + type + QStringLiteral(".qml")); });
+}
+
+std::vector<Override> fakes(std::shared_ptr<FakeWindowManager> wm)
+{
+    return {
+        override(windowManagerProvider, [wm](Container &) { return wm; }),
+        override(navigationServiceProvider,
+                 [](Container &) { return std::make_shared<NavigationService>(anyScreenRouter()); }),
+    };
+}
+
+} // namespace
+
+class ShellServicesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void operationsNeedMountedNavigators()
+    {
+        NavigationService nav(anyScreenRouter());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.pushNamed(QStringLiteral("/range"), 1));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.pushNamedAndRemoveAll(QStringLiteral("/"), {}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, nav.pop());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, (void)nav.showSheet(QUrl(QStringLiteral("qrc:/a.qml"))));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, nav.popBottomSheet());
+    }
+
+    void mountingOpensTheFirstPageWithoutBackArrow()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator content;
+        nav.attachContentNavigator(&content);
+        QCOMPARE(content.calls, QStringList{QStringLiteral("push /")});
+        QCOMPARE(content.pushed.first().value(QStringLiteral("canPop")).toBool(), false);
+        QCOMPARE(content.pushed.first().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("chapterNumber")), QVariant(1));
+        QCOMPARE(nav.depth(), 1);
+        QVERIFY(!nav.canPop());
+        QVERIFY(!nav.pop()); // the only page stays
+        QCOMPARE(content.calls.size(), 1);
+    }
+
+    void pushAndPopCompleteWithTheReturnedValue()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator content;
+        nav.attachContentNavigator(&content);
+        auto range = nav.pushNamed(QStringLiteral("/range"), 12);
+        QCOMPARE(content.pushed.last().value(QStringLiteral("canPop")).toBool(), true);
+        QCOMPARE(content.pushed.last().value(QStringLiteral("kind")).toString(), QStringLiteral("standard"));
+        auto search = nav.pushNamed(QStringLiteral("/search"), QStringLiteral("x"));
+        QCOMPARE(content.pushed.last().value(QStringLiteral("kind")).toString(), QStringLiteral("fullScreenDialog"));
+        QCOMPARE(nav.routeNames(), (QStringList{"/", "/range", "/search"}));
+        QVERIFY(!range.isReady());
+        QVERIFY(!search.isReady());
+
+        QVERIFY(nav.pop(QStringLiteral("picked")));
+        QCOMPARE(await(std::move(search)), QVariant(QStringLiteral("picked")));
+        QVERIFY(!range.isReady());
+        QVERIFY(nav.pop());
+        QCOMPARE(await(std::move(range)), QVariant());
+        QCOMPARE(content.calls, (QStringList{"push /", "push /range", "push /search", "pop ", "pop "}));
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    // The new page is the only one and shows no back arrow; every removed page's route completes.
+    void pushNamedAndRemoveAllLeavesOnePage()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator content;
+        nav.attachContentNavigator(&content);
+        auto a = nav.pushNamed(QStringLiteral("/range"), 1);
+        auto b = nav.pushNamed(QStringLiteral("/range"), 2);
+        QSignalSpy changed(&nav, &NavigationService::contentStackChanged);
+        auto c = nav.pushNamedAndRemoveAll(QStringLiteral("/chapter"), 3);
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(nav.routeNames(), QStringList{QStringLiteral("/chapter")});
+        QCOMPARE(content.calls.last(), QStringLiteral("replaceAll /chapter"));
+        QCOMPARE(content.pushed.last().value(QStringLiteral("canPop")).toBool(), false);
+        QCOMPARE(content.pushed.last().value(QStringLiteral("kind")).toString(), QStringLiteral("noTransition"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(await(std::move(a)), QVariant());
+        QCOMPARE(await(std::move(b)), QVariant());
+        QVERIFY(!c.isReady());
+        QVERIFY(!nav.pop());
+    }
+
+    // A route that is completed while nobody is awaiting it yet still hands its value over.
+    void completionBeforeAwaitIsKept()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator content;
+        nav.attachContentNavigator(&content);
+        auto task = nav.pushNamed(QStringLiteral("/range"), 4);
+        nav.pop(42);
+        QCOMPARE(await(std::move(task)), QVariant(42));
+    }
+
+    void wrongArgumentThrowsAndChangesNothing()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator content;
+        nav.attachContentNavigator(&content);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)nav.pushNamed(QStringLiteral("/chapter"), QStringLiteral("2")));
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(content.calls.size(), 1);
+    }
+
+    void sheetsOnTheRootNavigator()
+    {
+        NavigationService nav(anyScreenRouter());
+        FakeNavigator root;
+        nav.attachRootNavigator(&root);
+        QCOMPARE(nav.rootDepth(), 1);
+        nav.popBottomSheet(); // nothing open: the master page stays
+        QCOMPARE(nav.rootDepth(), 1);
+        QVERIFY(root.calls.isEmpty());
+
+        const QUrl sheet(QStringLiteral("qrc:/sheets/About.qml"));
+        auto about = nav.showSheet(sheet, {{QStringLiteral("title"), QStringLiteral("t")}}, SheetOptions{false, Qt::red});
+        QCOMPARE(nav.rootDepth(), 2);
+        QCOMPARE(root.pushed.last().value(QStringLiteral("pageUrl")).toUrl(), sheet);
+        QCOMPARE(root.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("title")),
+                 QVariant(QStringLiteral("t")));
+        QCOMPARE(root.pushed.last().value(QStringLiteral("barrierDismissible")).toBool(), false);
+        auto note = nav.showSheet(QUrl(QStringLiteral("qrc:/sheets/Note.qml")));
+        nav.popBottomSheet(true);
+        QCOMPARE(await(std::move(note)), QVariant(true));
+        QVERIFY(!about.isReady());
+        nav.popBottomSheet();
+        QCOMPARE(await(std::move(about)), QVariant());
+        QCOMPARE(nav.rootDepth(), 1);
+    }
+
+    void secondToastReplacesTheFirst()
+    {
+        ToastController toasts;
+        QSignalSpy changed(&toasts, &ToastController::toastChanged);
+        const int first = toasts.show(QStringLiteral("one"));
+        QTest::qWait(1500);
+        const int second = toasts.show(QStringLiteral("two"));
+        QVERIFY(second != first);
+        QCOMPARE(toasts.text(), QStringLiteral("two"));
+        QVERIFY(toasts.shown());
+        QCOMPARE(changed.count(), 2);
+        toasts.dismiss(first); // a stale handle does nothing
+        QVERIFY(toasts.shown());
+        // The second toast has its own two seconds: still shown when the first one's would have ended.
+        QTest::qWait(800);
+        QVERIFY(toasts.shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!toasts.shown(), 3000);
+        QCOMPARE(toasts.text(), QStringLiteral("two"));
+    }
+
+    void submitRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("navigates");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("one space counts") << " " << true;
+        QTest::newRow("surrounding spaces kept") << "  光明 " << true;
+        QTest::newRow("plain") << "light" << true;
+    }
+
+    void submitRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, navigates);
+        auto wm = std::make_shared<FakeWindowManager>();
+        Container container(fakes(wm));
+        await(container.read(localizationProvider).initialize());
+        FakeNavigator content;
+        auto &nav = container.read(navigationServiceProvider);
+        nav.attachContentNavigator(&content);
+        auto &toasts = *container.read(contextServiceProvider).toasts();
+
+        AppBarSearch search;
+        search.setContainer(&container);
+        search.setSearchMode(true);
+        search.setText(text);
+        QCOMPARE(search.submit(), navigates);
+        QVERIFY(search.searchMode());
+        QCOMPARE(search.text(), text);
+        if (navigates) {
+            QCOMPARE(nav.routeNames(), (QStringList{"/", "/search"}));
+            QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")),
+                     QVariant(text));
+            QCOMPARE(toasts.serial(), 0);
+        } else {
+            QCOMPARE(nav.depth(), 1);
+            QVERIFY(toasts.shown());
+            QCOMPARE(toasts.text(), container.read(localizationProvider).translate(QStringLiteral("enter_search_text")));
+            QVERIFY(toasts.text() != QLatin1String("enter_search_text"));
+        }
+    }
+
+    void windowButtonsFollowTheWindowManager()
+    {
+        FakeWindowManager wm;
+        wm.maximizedNow = true; // already maximised when the buttons appear
+        {
+            WindowButtonsState state(&wm);
+            QTRY_VERIFY(state.maximized());
+            QCOMPARE(state.middleTooltipKey(), QStringLiteral("window_restore"));
+            QCOMPARE(state.middleIcon(), QStringLiteral("fullscreen_exit"));
+            state.toggleMaximized();
+            QCOMPARE(wm.calls.last(), QStringLiteral("unmaximize"));
+            QVERIFY(!state.maximized());
+            QCOMPARE(state.middleTooltipKey(), QStringLiteral("window_maximize"));
+            QCOMPARE(state.middleIcon(), QStringLiteral("crop_square"));
+            wm.report(true); // e.g. a keyboard shortcut
+            QVERIFY(state.maximized());
+            state.minimize();
+            state.close();
+            QCOMPARE(wm.calls.mid(wm.calls.size() - 2), (QStringList{"minimize", "close"}));
+        }
+        // Removed buttons no longer listen.
+        wm.report(false);
+        wm.report(true);
+    }
+};
+
+QTEST_MAIN(ShellServicesTest)
+#include "shell_services_test.moc"
