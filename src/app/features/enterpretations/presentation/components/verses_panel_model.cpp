@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/components/verses_panel_model.h"
 
 #include "core/utils/helpers.h"
+#include "core/utils/invocation.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 namespace mirvale {
@@ -12,14 +13,7 @@ VersesPanelModel::VersesPanelModel(QObject *parent)
 
 VersesPanelModel::~VersesPanelModel() { disconnect(m_versesConnection); }
 
-QString VersesPanelModel::invocation()
-{
-    static const char16_t codePoints[] = {0x0628, 0x0650, 0x0633, 0x0652, 0x0645, 0x0650, 0x0020, 0x0627, 0x0644, 0x0644,
-                                          0x0651, 0x064E, 0x0647, 0x0650, 0x0020, 0x0627, 0x0644, 0x0631, 0x0651, 0x064E,
-                                          0x062D, 0x0652, 0x0645, 0x064E, 0x0646, 0x0650, 0x0020, 0x0627, 0x0644, 0x0631,
-                                          0x0651, 0x064E, 0x062D, 0x0650, 0x064A, 0x0645, 0x0650};
-    return QString::fromUtf16(codePoints, std::size(codePoints));
-}
+QString VersesPanelModel::invocation() { return invocationText(); }
 
 bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
 {
