@@ -28,6 +28,7 @@ void QtAudioPlayer::setSource(QUrl url)
 {
     m_stopRequested = true;
     m_player->stop();
+    ++m_generation;
     m_completed = false;
     m_failed = false;
     m_played = false;
@@ -86,8 +87,24 @@ void QtAudioPlayer::complete()
     if (m_completed || m_failed)
         return;
     m_completed = true;
-    setState(State::Completed);
-    emit completed();
+    // Reported from the event loop, never from inside the backend's own signal: a listener that
+    // starts the next source at once must not see this source's remaining events as the new one's.
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_generation || m_failed)
+                return;
+            setState(State::Completed);
+            emit completed();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QtAudioPlayer::reachedEnd() const
+{
+    const qint64 duration = m_player->duration();
+    return duration > 0 && m_player->position() >= duration - kEndTolerance;
 }
 
 void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
@@ -99,8 +116,8 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
         break;
     case QMediaPlayer::PausedState: setState(State::Paused); break;
     case QMediaPlayer::StoppedState:
-        // A stop that nobody asked for after the source played is the end of the stream.
-        if (!m_stopRequested && m_played && !m_failed)
+        // A stop that nobody asked for at the end of a source that played is its end.
+        if (!m_stopRequested && m_played && !m_failed && reachedEnd())
             complete();
         else if (!m_completed)
             setState(State::Stopped);

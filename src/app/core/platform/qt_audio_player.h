@@ -8,9 +8,9 @@ class QAudioOutput;
 
 namespace mirvale {
 
-// The audio player over QMediaPlayer. With Qt 6.4's GStreamer backend the end of a stream may show up
-// as a plain stop without EndOfMedia, so completion is also inferred from a stop nobody asked for
-// after the source had played.
+// The audio player over QMediaPlayer. With Qt 6.4's GStreamer backend the end of a stream shows up as
+// a stop before (or without) EndOfMedia, so completion is either one: EndOfMedia, or a stop nobody
+// asked for with the position at the end. It is reported once per source, from the event loop.
 class QtAudioPlayer final : public AudioPlayer
 {
     Q_OBJECT
@@ -31,6 +31,9 @@ private:
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onError(QMediaPlayer::Error error, const QString &message);
     void complete();
+    [[nodiscard]] bool reachedEnd() const;
+
+    static constexpr qint64 kEndTolerance = 300; // ms
     void setState(State state);
 
     QMediaPlayer *m_player;
@@ -40,6 +43,7 @@ private:
     bool m_completed = false;     // completion already reported for this source
     bool m_failed = false;
     bool m_played = false;        // the current source reached the playing state
+    quint64 m_generation = 0;     // counts sources, so late events of an old one are told apart
 };
 
 } // namespace mirvale

@@ -6,6 +6,8 @@ Item {
     id: icon
 
     property string name
+    // An outline of its own (24-unit SVG path), for icons the table below lacks.
+    property string outline
     property real size: 24
     property color color: "black"
 
@@ -39,7 +41,7 @@ Item {
             fillRule: ShapePath.OddEvenFill
 
             PathSvg {
-                path: icon.outlines[icon.name] || ""
+                path: icon.outline || icon.outlines[icon.name] || ""
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/storage_service.h"
+#include "core/utils/invocation.h"
 #include "features/settings/data/models/font_size_settings.h"
 
 namespace mirvale {
@@ -85,6 +86,8 @@ QCoro::Task<> FontSizeNotifier::setFontSize(double multiplier)
     setMultiplier(multiplier);
     co_await m_container.read(storageServiceProvider).write(storageKey(), FontSizeSettings::decimalText(multiplier));
 }
+
+QString FontSize::invocation() { return invocationText(); }
 
 FontSize *FontSize::create(QQmlEngine *qmlEngine, QJSEngine *)
 {

@@ -57,6 +57,7 @@ class FontSize : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(mirvale::FontSizeNotifier *notifier READ notifier CONSTANT FINAL)
+    Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
 public:
     explicit FontSize(FontSizeNotifier *notifier)
         : m_notifier(notifier)
@@ -64,6 +65,8 @@ public:
     }
     static FontSize *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     [[nodiscard]] FontSizeNotifier *notifier() const { return m_notifier; }
+    // The Arabic line of the preview.
+    [[nodiscard]] static QString invocation();
 
 private:
     FontSizeNotifier *m_notifier;

@@ -1,0 +1,233 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Mirvale
+
+// The note form about one range, shown as a modal dialog on the root navigator.
+Item {
+    id: form
+
+    required property int rangeId
+    readonly property var theme: AppServices.theme
+
+    objectName: "rangeReporter"
+
+    RangeReporterModel {
+        id: model
+
+        rangeId: form.rangeId
+        onNoteSent: {
+            AppServices.popBottomSheet()
+            AppServices.showToast(AppServices.t("Note_sent"))
+        }
+    }
+
+    Rectangle {
+        id: dialog
+
+        objectName: "rangeReporterDialog"
+        anchors.centerIn: parent
+        width: Math.min(560, form.width - 80)
+        height: Math.min(content.implicitHeight + 32, form.height - 48)
+        radius: 10
+        color: "white"
+
+        Flickable {
+            anchors.fill: parent
+            anchors.margins: 16
+            contentHeight: content.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: content
+
+                width: parent.width
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppServices.t("Add_note")
+                        font.family: form.theme.headlineMedium.family
+                        font.pixelSize: form.theme.headlineMedium.size
+                        font.weight: Font.Bold
+                        color: "black"
+                    }
+                    ToolButton {
+                        objectName: "reporterCloseButton"
+                        implicitWidth: 46
+                        implicitHeight: 46
+                        onClicked: AppServices.popBottomSheet()
+                        contentItem: AppIcon { name: "close"; size: 23 }
+                    }
+                }
+
+                Item { implicitHeight: 15 }
+
+                Rectangle {
+                    objectName: "reporterErrorBox"
+                    visible: model.hasError
+                    Layout.fillWidth: true
+                    implicitHeight: errorText.implicitHeight + 16
+                    radius: 5
+                    color: Qt.rgba(0.5, 0, 0, 0.1)
+
+                    Text {
+                        id: errorText
+
+                        objectName: "reporterErrorText"
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        text: model.error
+                        wrapMode: Text.Wrap
+                        color: "#800000"
+                        font.family: form.theme.bodyMedium.family
+                        font.pixelSize: form.theme.bodyMedium.size
+                    }
+                }
+
+                Item { implicitHeight: 15 }
+
+                NoteField {
+                    id: nameField
+
+                    objectName: "reporterName"
+                    label: AppServices.t("Name")
+                }
+                Item { implicitHeight: 15 }
+                NoteField {
+                    id: emailField
+
+                    objectName: "reporterEmail"
+                    label: AppServices.t("Email")
+                }
+                Item { implicitHeight: 15 }
+                NoteField {
+                    id: noteField
+
+                    objectName: "reporterNote"
+                    label: AppServices.t("Note")
+                    multiLine: true
+                }
+
+                Item { implicitHeight: 60 }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: "#ECECEC" }
+                Item { implicitHeight: 5 }
+
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: 37
+
+                    DotsLoading {
+                        objectName: "reporterLoading"
+                        anchors.centerIn: parent
+                        visible: model.loading
+                    }
+
+                    RowLayout {
+                        id: buttons
+
+                        objectName: "reporterButtons"
+                        anchors.fill: parent
+                        visible: !model.loading
+                        spacing: 0
+                        opacity: 0
+
+                        SequentialAnimation on opacity {
+                            running: true
+                            PauseAnimation { duration: 500 }
+                            NumberAnimation { from: 0; to: 1; duration: 300 }
+                        }
+
+                        Item { implicitWidth: 30 }
+                        Button {
+                            objectName: "reporterClose"
+                            flat: true
+                            implicitHeight: 37
+                            text: model.upperCaseText("Close")
+                            Material.foreground: form.theme.primaryColor
+                            onClicked: AppServices.popBottomSheet()
+                        }
+                        Item { Layout.fillWidth: true; implicitWidth: 15 }
+                        Button {
+                            objectName: "reporterSave"
+                            implicitHeight: 37
+                            highlighted: true
+                            text: model.upperCaseText("Save")
+                            Material.background: form.theme.primaryColor
+                            onClicked: model.send(emailField.text, nameField.text, noteField.text)
+                        }
+                        Item { implicitWidth: 30 }
+                    }
+                }
+            }
+        }
+    }
+
+    // A field with its label above an underline: 1 thick grey, 2 thick blue while focused. It fades in
+    // while sliding down from half its height above its place.
+    component NoteField: ColumnLayout {
+        id: field
+
+        property string label
+        property bool multiLine: false
+        readonly property string text: multiLine ? area.text : line.text
+        readonly property bool focused: multiLine ? area.activeFocus : line.activeFocus
+
+        Layout.fillWidth: true
+        spacing: 0
+        opacity: 0
+        transform: Translate { id: slide; y: -field.height / 2 }
+
+        ParallelAnimation {
+            running: true
+            NumberAnimation { target: field; property: "opacity"; from: 0; to: 1; duration: 300 }
+            NumberAnimation { target: slide; property: "y"; from: -field.height / 2; to: 0; duration: 300 }
+        }
+
+        Text {
+            text: field.label
+            color: field.focused ? "#1C4C9E" : "#707289"
+            font.family: form.theme.bodyMedium.family
+            font.pixelSize: form.theme.bodyMedium.size
+        }
+        TextInput {
+            id: line
+
+            objectName: field.objectName + "Input"
+            visible: !field.multiLine
+            Layout.fillWidth: true
+            topPadding: 20
+            bottomPadding: 20
+            color: "black"
+            clip: true
+            font.family: form.theme.bodySmall.family
+            font.pixelSize: form.theme.bodySmall.size
+            selectByMouse: true
+        }
+        TextEdit {
+            id: area
+
+            objectName: field.objectName + "Input"
+            visible: field.multiLine
+            Layout.fillWidth: true
+            Layout.minimumHeight: 3 * font.pixelSize * 1.4 + 40
+            topPadding: 20
+            bottomPadding: 20
+            wrapMode: TextEdit.Wrap
+            color: "black"
+            font.family: form.theme.bodySmall.family
+            font.pixelSize: form.theme.bodySmall.size
+            selectByMouse: true
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: field.focused ? 2 : 1
+            color: field.focused ? "#1C4C9E" : "#707289"
+        }
+    }
+}

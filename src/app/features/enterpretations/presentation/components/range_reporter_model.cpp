@@ -1,0 +1,69 @@
+#include "features/enterpretations/presentation/components/range_reporter_model.h"
+
+#include "core/container/fire_and_forget.h"
+#include "core/services/localization.h"
+
+#include <QLocale>
+
+namespace mirvale {
+
+RangeReporterModel::RangeReporterModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void RangeReporterModel::setRangeId(qint64 rangeId)
+{
+    if (rangeId == m_rangeId)
+        return;
+    m_rangeId = rangeId;
+    emit rangeIdChanged();
+    watch();
+}
+
+void RangeReporterModel::componentComplete()
+{
+    m_complete = true;
+    m_container = Container::of(this);
+    watch();
+}
+
+void RangeReporterModel::watch()
+{
+    if (!m_complete || !m_container)
+        return;
+    disconnect(m_connection);
+    m_holder = m_container->watch(rangeReporterProvider, m_rangeId);
+    m_wasSent = m_holder->state().sent;
+    m_connection = connect(m_holder.get(), &RangeReporterProvider::stateChanged, this, [this] {
+        emit stateChanged();
+        const bool sentNow = m_holder->state().sent;
+        if (sentNow != m_wasSent) {
+            m_wasSent = sentNow;
+            if (sentNow)
+                emit noteSent();
+        }
+    });
+    emit stateChanged();
+}
+
+bool RangeReporterModel::loading() const { return m_holder && m_holder->state().loading; }
+bool RangeReporterModel::sent() const { return m_holder && m_holder->state().sent; }
+QString RangeReporterModel::error() const { return m_holder ? m_holder->state().error.value_or(QString()) : QString(); }
+bool RangeReporterModel::hasError() const { return m_holder && m_holder->state().error.has_value(); }
+
+void RangeReporterModel::send(const QString &email, const QString &name, const QString &note)
+{
+    if (m_holder)
+        fireAndForget(m_holder->send(email, name, note), QStringLiteral("Sending a note"));
+}
+
+QString RangeReporterModel::upperCaseText(const QString &key) const
+{
+    // Bindings may ask before componentComplete: look the container up here.
+    Container *container = m_container ? m_container : Container::of(this);
+    const QString text = container ? container->read(localizationProvider).translate(key) : key;
+    return QLocale(QLocale::Chinese).toUpper(text);
+}
+
+} // namespace mirvale

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/container/container.h"
+#include "features/enterpretations/presentation/providers/range_reporter_provider.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+namespace mirvale {
+
+// The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
+// so every opening starts fresh; `sentChanged` fires once when a note has arrived.
+class RangeReporterModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(qint64 rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool sent READ sent NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
+public:
+    explicit RangeReporterModel(QObject *parent = nullptr);
+
+    [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
+    void setRangeId(qint64 rangeId);
+    [[nodiscard]] bool loading() const;
+    [[nodiscard]] bool sent() const;
+    [[nodiscard]] QString error() const;
+    [[nodiscard]] bool hasError() const;
+
+    Q_INVOKABLE void send(const QString &email, const QString &name, const QString &note);
+    // "CLOSE" / "SAVE": the translations in upper case.
+    Q_INVOKABLE QString upperCaseText(const QString &key) const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void rangeIdChanged();
+    void stateChanged();
+    // The note has arrived: close the form, then show the toast.
+    void noteSent();
+
+private:
+    void watch();
+
+    qint64 m_rangeId = 0;
+    bool m_complete = false;
+    bool m_wasSent = false;
+    Container *m_container = nullptr;
+    WatchHandle<RangeReporterProvider> m_holder;
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace mirvale

@@ -1,0 +1,119 @@
+#include "features/enterpretations/presentation/providers/audio_player_provider.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "features/enterpretations/domain/repositories/verse_repository.h"
+
+namespace mirvale {
+
+const Provider<AudioPlayerProvider> audioPlayerProvider{
+    "audioPlayerProvider", [](Container &c) { return std::make_unique<AudioPlayerProvider>(c); }};
+
+AudioPlayerProvider::AudioPlayerProvider(Container &container)
+    : m_container(container)
+    , m_player(container.read(audioPlayerServiceProvider))
+{
+    registerPlayerEvents();
+}
+
+void AudioPlayerProvider::registerPlayerEvents()
+{
+    connect(&m_player, &AudioPlayer::completed, this, &AudioPlayerProvider::advance);
+    connect(&m_player, &AudioPlayer::stateChanged, this, [this](AudioPlayer::State playerState) {
+        setState(state().copyWith({.isPlaying = playerState == AudioPlayer::State::Playing}));
+    });
+    connect(&m_player, &AudioPlayer::failed, this, [this](const QString &) {
+        // The chosen range and verse stay, so play retries the same verse.
+        m_container.read(contextServiceProvider)
+            .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
+        fireAndForget(m_player.stop(), QStringLiteral("Stopping the recitation"));
+    });
+}
+
+QUrl AudioPlayerProvider::addressOf(qint64 chapterNumber, qint64 verseNumber) const
+{
+    return QUrl(m_container.read(verseRepositoryProvider).getPlaybackUrl(chapterNumber, verseNumber));
+}
+
+QCoro::Task<> AudioPlayerProvider::play(qint64 rangeId)
+{
+    auto self = guard();
+    if (state().rangeId == rangeId) {
+        if (state().verses.isEmpty()) {
+            // Still reading this range's verses: the running play starts it. A range that has no
+            // verses (or could not be read) is read again below.
+            if (state().loading)
+                co_return;
+        } else {
+            m_player.setSource(addressOf(state().verses.first().chapterNumber(), state().currentVerseNumber));
+            co_await m_player.resume();
+            co_return;
+        }
+    }
+
+    co_await stop();
+    if (!self)
+        co_return;
+    setState(state().copyWith({.loading = true, .rangeId = rangeId}));
+    QList<Verse> verses = co_await m_container.read(verseRepositoryProvider).get(rangeId);
+    if (!self)
+        co_return;
+    setState(state().copyWith({.loading = false, .verses = verses}));
+    if (verses.isEmpty())
+        co_return; // nothing to recite
+    const Verse &first = verses.first();
+    setState(state().copyWith({.chapterNumber = first.chapterNumber(), .currentVerseNumber = first.order()}));
+    co_await m_player.play(addressOf(first.chapterNumber(), first.order()));
+}
+
+void AudioPlayerProvider::advance()
+{
+    const AudioPlayerState &s = state();
+    if (s.verses.isEmpty())
+        return; // reset meanwhile
+    const qint64 next = s.currentVerseNumber + 1;
+    if (next < s.verses.first().order() || next > s.verses.last().order())
+        return; // recited to the end
+    setState(s.copyWith({.currentVerseNumber = next}));
+    fireAndForget(m_player.play(addressOf(state().chapterNumber, next)), QStringLiteral("Playing the next verse"));
+}
+
+QCoro::Task<> AudioPlayerProvider::pause() { co_await m_player.pause(); }
+
+QCoro::Task<> AudioPlayerProvider::stop()
+{
+    auto self = guard();
+    co_await m_player.release();
+    if (!self)
+        co_return;
+    setState(state().copyWith(
+        {.currentVerseNumber = 0, .isPlaying = false, .loading = false, .rangeId = 0, .verses = QList<Verse>()}));
+}
+
+void AudioPlayerProvider::toggle(qint64 rangeId)
+{
+    if (isPlayingRange(rangeId))
+        fireAndForget(pause(), QStringLiteral("Pausing the recitation"));
+    else
+        fireAndForget(play(rangeId), QStringLiteral("Playing a range"));
+}
+
+bool AudioPlayerProvider::isPlayingRange(qint64 rangeId) const
+{
+    return state().isPlaying && state().rangeId == rangeId;
+}
+
+qint64 AudioPlayerProvider::highlightedVerse(qint64 rangeId) const
+{
+    return state().rangeId == rangeId ? state().currentVerseNumber : 0;
+}
+
+Recitation *Recitation::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    Container *container = Container::of(qmlEngine);
+    return new Recitation(container ? &container->read(audioPlayerProvider) : nullptr);
+}
+
+} // namespace mirvale

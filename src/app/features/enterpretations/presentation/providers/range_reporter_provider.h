@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/container/provider.h"
+#include "core/container/state_holder.h"
+#include "features/enterpretations/presentation/states/range_reporter_state.h"
+
+#include <QCoro/QCoroTask>
+
+namespace mirvale {
+
+class Container;
+
+// Sends one note about a range; one holder per open note form.
+class RangeReporterProvider : public StateHolder<RangeReporterState>
+{
+    Q_OBJECT
+public:
+    RangeReporterProvider(Container &container, qint64 rangeId);
+    [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
+
+    QCoro::Task<> send(QString email, QString name, QString note);
+
+signals:
+    void stateChanged();
+
+protected:
+    void notifyStateChanged() override { emit stateChanged(); }
+
+private:
+    Container &m_container;
+    qint64 m_rangeId;
+};
+
+extern const FamilyProvider<RangeReporterProvider, qint64> rangeReporterProvider;
+
+} // namespace mirvale

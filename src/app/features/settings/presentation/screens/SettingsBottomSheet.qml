@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Mirvale
+
+// The text-size sheet: a 600-wide panel at the bottom, draggable between half and nine tenths of the
+// height, opening at three quarters, with the five-step slider, its legend and a live preview.
+Item {
+    id: sheet
+
+    readonly property var theme: AppServices.theme
+    readonly property var fontSize: FontSize.notifier
+    readonly property real multiplier: fontSize ? fontSize.multiplier : 1.0
+    readonly property string settingsIcon: "M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-.29-.59-.22l-2.39.96c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 2.54c-.59.24-1.13.57-1.62.94l-2.39-.96c-.22-.08-.47 0-.59.22L2.74 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54c.59-.24 1.13-.56 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6-1.62 3.6-3.6 3.6z"
+    readonly property string textSizeIcon: "M9 4v3h5v12h3V7h5V4H9zm-6 8h3v7h3v-7h3V9H3v3z"
+    readonly property string previewIcon: "M12 4.5C7 4.5 2.73 7.61 1 12c1.73 4.39 6 7.5 11 7.5s9.27-3.11 11-7.5c-1.73-4.39-6-7.5-11-7.5zM12 17c-2.76 0-5-2.24-5-5s2.24-5 5-5 5 2.24 5 5-2.24 5-5 5zm0-8c-1.66 0-3 1.34-3 3s1.34 3 3 3 3-1.34 3-3-1.34-3-3-3z"
+
+    objectName: "settingsBottomSheet"
+
+    Rectangle {
+        id: panel
+
+        property real fraction: 0.75
+
+        objectName: "settingsPanel"
+        width: Math.min(600, sheet.width)
+        height: sheet.height * fraction
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        radius: 10
+        color: "white"
+
+        // Square the bottom corners: only the top ones are rounded.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 10
+            color: "white"
+        }
+
+        Rectangle {
+            id: header
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: headerColumn.implicitHeight + 16
+            radius: 10
+            color: "#800000"
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 10
+                color: "#800000"
+            }
+
+            // Dragging the header resizes the panel between half and nine tenths of the height.
+            DragHandler {
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                property real startFraction: 0.75
+                onActiveChanged: if (active) startFraction = panel.fraction
+                onTranslationChanged: panel.fraction = Math.max(0.5, Math.min(0.9,
+                                          startFraction - translation.y / sheet.height))
+            }
+
+            ColumnLayout {
+                id: headerColumn
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 8
+                spacing: 6
+
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 40
+                    implicitHeight: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    AppIcon { outline: sheet.settingsIcon; color: "white"; size: 23 }
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppServices.t("settings")
+                        color: "white"
+                        font.family: sheet.theme.headlineSmall.family
+                        font.pixelSize: sheet.theme.headlineSmall.size
+                        font.weight: Font.Bold
+                    }
+                    ToolButton {
+                        objectName: "settingsClose"
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        onClicked: AppServices.popBottomSheet()
+                        contentItem: AppIcon { name: "close"; color: "white"; size: 23 }
+                    }
+                }
+            }
+        }
+
+        Flickable {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            contentHeight: card.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: card
+
+                width: parent.width
+                spacing: 14
+
+                RowLayout {
+                    spacing: 8
+                    AppIcon { outline: sheet.textSizeIcon; color: "#800000"; size: 23 }
+                    Text {
+                        text: AppServices.t("font_size")
+                        color: "#800000"
+                        font.family: sheet.theme.titleLarge.family
+                        font.pixelSize: sheet.theme.titleLarge.size
+                        font.weight: Font.Bold
+                    }
+                }
+
+                Slider {
+                    id: slider
+
+                    objectName: "fontSizeSlider"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 4
+                    stepSize: 1
+                    snapMode: Slider.SnapAlways
+                    value: sheet.fontSize ? sheet.fontSize.sliderPosition : 2
+                    Material.accent: "#800000"
+                    onMoved: if (sheet.fontSize) sheet.fontSize.selectIndex(Math.round(value))
+
+                    ToolTip {
+                        parent: slider.handle
+                        visible: slider.pressed
+                        text: sheet.fontSize ? sheet.fontSize.labels[Math.round(slider.value)] : ""
+                    }
+                }
+
+                RowLayout {
+                    objectName: "fontSizeLegend"
+                    Layout.fillWidth: true
+                    spacing: 4
+
+                    Repeater {
+                        model: sheet.fontSize ? sheet.fontSize.labels : []
+
+                        Rectangle {
+                            required property int index
+                            required property string modelData
+                            readonly property bool highlighted: sheet.fontSize
+                                                                && sheet.fontSize.highlightedIndex === index
+
+                            objectName: "legend" + index
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            implicitHeight: legendText.implicitHeight + 8
+                            radius: 4
+                            color: highlighted ? "#800000" : "#ECECEC"
+                            border.width: highlighted ? 2 : 1
+                            border.color: highlighted ? "#800000" : Qt.rgba(0.925, 0.925, 0.925, 0.5)
+
+                            Text {
+                                id: legendText
+
+                                anchors.centerIn: parent
+                                text: parent.modelData
+                                color: parent.highlighted ? "white" : "#707289"
+                                font.family: "tahoma"
+                                font.pixelSize: sheet.theme.bodySmall.size
+                                font.weight: parent.highlighted ? Font.Bold : Font.Medium
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    spacing: 8
+                    AppIcon { outline: sheet.previewIcon; color: "#800000"; size: 23 }
+                    Text {
+                        text: AppServices.t("preview")
+                        color: "#800000"
+                        font.family: sheet.theme.headlineLarge.family
+                        font.pixelSize: sheet.theme.headlineLarge.size
+                        font.weight: Font.Bold
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: previewColumn.implicitHeight + 24
+                    color: "white"
+                    border.color: "#ECECEC"
+                    radius: 6
+
+                    ColumnLayout {
+                        id: previewColumn
+
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 8
+
+                        Text {
+                            objectName: "previewArabic"
+                            Layout.fillWidth: true
+                            text: FontSize.invocation
+                            horizontalAlignment: Text.AlignRight
+                            color: "#800000"
+                            font.family: "hafs"
+                            font.pixelSize: sheet.theme.headlineLarge.size * sheet.multiplier
+                            lineHeight: 1.8
+                        }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#ECECEC" }
+                        Text {
+                            objectName: "previewChinese"
+                            Layout.fillWidth: true
+                            text: "奉至仁至慈的真主之名"
+                            horizontalAlignment: Text.AlignLeft
+                            color: "#800000"
+                            font.family: sheet.theme.headlineLarge.family
+                            font.pixelSize: sheet.theme.headlineSmall.size * sheet.multiplier
+                            lineHeight: 1.8
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

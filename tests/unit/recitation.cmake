@@ -1,0 +1,1 @@
+mirvale_add_test(NAME recitation_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_test.cpp)

@@ -1,0 +1,207 @@
+#include "core/container/container.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "features/enterpretations/presentation/components/verses_panel_model.h"
+#include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/enterpretations/presentation/providers/verses_provider.h"
+#include "support/coro_test.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_verse_repository.h"
+
+#include <QtTest>
+
+using namespace mirvale;
+using namespace std::chrono_literals;
+
+class RecitationTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakeAudioPlayer> m_player;
+    std::shared_ptr<FakeVerseRepository> m_verses;
+    std::unique_ptr<Container> m_container;
+
+    AudioPlayerProvider &holder() { return m_container->read(audioPlayerProvider); }
+    const AudioPlayerState &state() { return holder().state(); }
+
+private slots:
+    void init()
+    {
+        m_player = std::make_shared<FakeAudioPlayer>();
+        m_verses = std::make_shared<FakeVerseRepository>();
+        m_verses->addRange(10, 2, 5, 7);
+        m_verses->addRange(11, 2, 8, 9);
+        m_verses->addRange(12, 2, 10, 10);
+        auto player = m_player;
+        auto verses = m_verses;
+        m_container = std::make_unique<Container>(std::vector<Override>{
+            override(audioPlayerServiceProvider, [player](Container &) { return player; }),
+            override(verseRepositoryProvider, [verses](Container &) { return verses; }),
+        });
+        await(m_container->read(localizationProvider).initialize());
+    }
+
+    void cleanup() { m_container.reset(); }
+
+    void recitesTheRangeVerseByVerse()
+    {
+        await(holder().play(10));
+        QCOMPARE(state().rangeId, std::optional<qint64>(10));
+        QCOMPARE(state().chapterNumber, 2);
+        QCOMPARE(state().currentVerseNumber, 5);
+        QVERIFY(state().isPlaying);
+        QCOMPARE(m_player->calls, (QStringList{"release", "play 002005.mp3"}));
+
+        m_player->finish();
+        QCOMPARE(state().currentVerseNumber, 6);
+        m_player->finish();
+        QCOMPARE(state().currentVerseNumber, 7);
+        m_player->finish(); // the last verse: nothing more plays
+        QCOMPARE(state().currentVerseNumber, 7);
+        QVERIFY(!state().isPlaying);
+        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002007.mp3"));
+        QCOMPARE(holder().highlightedVerse(10), 7);
+        QVERIFY(!holder().isPlayingRange(10));
+
+        // Play again on the finished range replays the last verse.
+        await(holder().play(10));
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002007.mp3", "resume"}));
+        QCOMPARE(state().currentVerseNumber, 7);
+    }
+
+    void pauseThenPlayReplaysTheCurrentVerse()
+    {
+        await(holder().play(10));
+        m_player->finish();
+        await(holder().pause());
+        QVERIFY(!state().isPlaying);
+        QCOMPARE(state().currentVerseNumber, 6);
+        await(holder().play(10));
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002006.mp3", "resume"}));
+        QVERIFY(state().isPlaying);
+        m_player->finish();
+        QCOMPARE(state().currentVerseNumber, 7);
+    }
+
+    void anotherRangeResetsAndStartsAtItsFirstVerse()
+    {
+        await(holder().play(10));
+        m_player->finish();
+        await(holder().play(11));
+        QCOMPARE(state().rangeId, std::optional<qint64>(11));
+        QCOMPARE(state().currentVerseNumber, 8);
+        QCOMPARE(holder().highlightedVerse(10), 0);
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"release", "play 002008.mp3"}));
+    }
+
+    void stopResetsAndLateCompletionIsIgnored()
+    {
+        await(holder().play(10));
+        await(holder().stop());
+        QCOMPARE(state().rangeId, std::optional<qint64>(0));
+        QCOMPARE(state().currentVerseNumber, 0);
+        QCOMPARE(state().chapterNumber, 2); // kept
+        QVERIFY(state().verses.isEmpty());
+        const int calls = int(m_player->calls.size());
+        m_player->finish(); // a completion that arrives after the reset
+        QCOMPARE(state().currentVerseNumber, 0);
+        QCOMPARE(m_player->calls.size(), calls);
+    }
+
+    void singleVerseRangeEndsAtOnce()
+    {
+        await(holder().play(12));
+        QCOMPARE(state().currentVerseNumber, 10);
+        m_player->finish();
+        QCOMPARE(state().currentVerseNumber, 10);
+        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002010.mp3"));
+    }
+
+    void playWhileLoadingOrWithoutVerses()
+    {
+        // A second press while the verses are still being read does not start a second recitation.
+        m_verses->delay = 30ms;
+        bool first = false;
+        QCoro::connect(holder().play(10), this, [&] { first = true; });
+        await(holder().play(10));
+        QTRY_VERIFY(first);
+        QCOMPARE(m_verses->reads, 1);
+        QCOMPARE(m_player->calls.count("play 002005.mp3"), 1);
+
+        // A range without verses plays nothing and leaves the button on play.
+        m_verses->delay = 0ms;
+        await(holder().play(99));
+        QCOMPARE(state().rangeId, std::optional<qint64>(99));
+        QVERIFY(!state().loading);
+        QVERIFY(!state().isPlaying);
+        await(holder().play(99)); // pressing again reads again, without a crash
+        QCOMPARE(m_verses->reads, 3);
+    }
+
+    void failureShowsToastAndStopsThePlayer()
+    {
+        await(holder().play(10));
+        m_player->finish();
+        m_player->fail();
+        QTRY_COMPARE(m_player->calls.last(), QStringLiteral("stop"));
+        ToastController *toasts = m_container->read(contextServiceProvider).toasts();
+        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"));
+        QCOMPARE(state().currentVerseNumber, 6); // kept: play retries this verse
+        QVERIFY(!state().isPlaying);
+        await(holder().play(10));
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002006.mp3", "resume"}));
+    }
+
+    void versesHolderReadsAndDropsLateResults()
+    {
+        m_verses->delay = 20ms;
+        auto kept = m_container->watch(versesProvider, qint64(10));
+        QVERIFY(kept->state().loading);
+        QPointer<VersesProvider> dropped;
+        {
+            auto handle = m_container->watch(versesProvider, qint64(11));
+            dropped = handle.get();
+        }
+        QTRY_COMPARE(kept->state().verses.size(), 3);
+        QVERIFY(!kept->state().loading);
+        QTRY_VERIFY(dropped.isNull());
+    }
+
+    void panelRules_data()
+    {
+        QTest::addColumn<qint64>("chapter");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<bool>("invocation");
+        QTest::newRow("2:1") << qint64(2) << qint64(1) << true;
+        QTest::newRow("1:1") << qint64(1) << qint64(1) << false;
+        QTest::newRow("9:1") << qint64(9) << qint64(1) << false;
+        QTest::newRow("2:6") << qint64(2) << qint64(6) << false;
+    }
+
+    void panelRules()
+    {
+        QFETCH(qint64, chapter);
+        QFETCH(qint64, from);
+        QFETCH(bool, invocation);
+        FakeVerseRepository repo;
+        repo.addRange(1, chapter, from, from + 1);
+        QCOMPARE(VersesPanelModel::showsInvocationFor(repo.ranges.value(1)), invocation);
+        QCOMPARE(VersesPanelModel::invocation().size(), 37);
+    }
+
+    void paragraphNumbersAndHighlight()
+    {
+        FakeVerseRepository repo;
+        repo.addRange(1, 2, 11, 12);
+        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 12, 20);
+        QVERIFY(html.contains(QStringLiteral(" ١٢ ")));
+        QVERIFY(html.contains(QStringLiteral(" ١١ ")));
+        QCOMPARE(html.count("background-color:#ffff00"), 1);
+        QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral(" ١١ ")));
+        QVERIFY(html.contains("dir=\"rtl\""));
+        QVERIFY(!VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecitationTest)
+#include "recitation_test.moc"
