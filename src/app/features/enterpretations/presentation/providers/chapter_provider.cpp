@@ -37,8 +37,7 @@ QCoro::Task<> ChapterProvider::load()
 {
     auto self = guard();
     setState(state().copyWith({.loading = true}));
-    ChapterRepository &chapters = m_container.read(chapterRepositoryProvider);
-    Chapter chapter = co_await chapters.getSingle(m_chapterNumber);
+    Chapter chapter = co_await m_container.read(chapterRepositoryProvider).getSingle(m_chapterNumber);
     if (!self)
         co_return;
     // One read after the other, never both at once.
