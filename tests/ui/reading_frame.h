@@ -171,9 +171,15 @@ public:
     void click(QQuickItem *item) const
     {
         QVERIFY(item);
-        reveal(item);
-        settle();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        // Cards still growing (their verses arrive late) can push the item out again: reveal until it stays.
+        QPointF centre;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            reveal(item);
+            settle();
+            centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (QRectF(QPointF(0, 0), QSizeF(view->size())).contains(centre))
+                break;
+        }
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint(),
                           QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     }

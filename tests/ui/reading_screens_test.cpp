@@ -46,7 +46,8 @@ class ReadingScreensTest : public QObject
         for (int round = 0; round < 500 && !watch->property("isEnd").toBool(); ++round) {
             const int offset = watch->property("offset").toInt();
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
+            // A round that brings no page is simply tried again.
+            (void)QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
         }
         return watch->property("isEnd").toBool();
     }

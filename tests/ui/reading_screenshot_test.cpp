@@ -71,7 +71,8 @@ private slots:
         for (int round = 0; round < 500 && !watch->property("isEnd").toBool(); ++round) {
             const int offset = watch->property("offset").toInt();
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
+            // A round that brings no page is simply tried again.
+            (void)QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
             mostCards = std::max(mostCards, int(frame.findAll(QStringLiteral("rangeDetails"), page).size()));
         }
         QVERIFY(watch->property("isEnd").toBool());

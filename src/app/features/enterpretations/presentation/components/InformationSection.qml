@@ -66,7 +66,15 @@ Rectangle {
             height: 20
         }
 
+        FontMetrics {
+            id: contentMetrics
+
+            font: content.font
+        }
+
         Text {
+            id: content
+
             objectName: "sectionContent"
             width: parent.width
             textFormat: Text.RichText
@@ -78,6 +86,9 @@ Rectangle {
             font: section.theme.bodyLarge.scaled(section.multiplier).font
             lineHeightMode: Text.FixedHeight
             lineHeight: section.theme.bodyLarge.size * section.multiplier * 1.8
+            // Rich text gives its last line only the font's own height; the rest of its line height
+            // goes below it, as every other line has.
+            bottomPadding: Math.max(0, lineHeight - contentMetrics.height)
         }
     }
 }

@@ -12,7 +12,7 @@ Item {
     id: card
 
     required property var range
-    readonly property int rangeId: range.id
+    readonly property int rangeId: range.id || 0
     readonly property var theme: AppServices.theme
     readonly property color ink: "#DE000000"
 
@@ -85,7 +85,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    text: card.range.subject
+                    text: card.range.subject || ""
                     color: card.ink
                     font: card.theme.bodyLarge.withWeight(500).font
                     lineHeightMode: Text.FixedHeight
@@ -117,7 +117,7 @@ Item {
             }
 
             Repeater {
-                model: card.range.sections
+                model: card.range.sections || []
 
                 Column {
                     required property var modelData

@@ -55,9 +55,10 @@ void RangeWatch::onStateChanged()
     const bool wasLoading = m_wasLoading;
     m_card = s && s->range ? RangeCard::toVariant(*s->range) : QVariantMap();
     m_wasLoading = loading();
-    emit stateChanged();
+    // Loading first: the page drops or builds its content on it before the content sees the new range.
     if (wasLoading != m_wasLoading)
         emit loadingChanged();
+    emit stateChanged();
 }
 
 const RangeState *RangeWatch::state() const { return m_holder ? &m_holder->state() : nullptr; }
