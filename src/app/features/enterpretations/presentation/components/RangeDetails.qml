@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Mirvale
+
+// The card of one commentary range: its subject (opens the range by itself), its verses with the
+// recitation button, its translation, explanation and meaning, and the note and share actions.
+// `range` is the map RangeCard::toVariant makes (id, subject, sections, …); the card keeps 20 free
+// above it.
+Item {
+    id: card
+
+    required property var range
+    readonly property int rangeId: range.id || 0
+    readonly property var theme: AppServices.theme
+    readonly property color ink: "#DE000000"
+
+    objectName: "rangeDetails"
+    implicitHeight: 20 + background.height
+
+    Rectangle {
+        id: background
+
+        y: 20
+        width: parent.width
+        height: column.implicitHeight + 10
+        radius: 10
+        color: "#FFFBF2"
+
+        Column {
+            id: column
+
+            x: 12
+            width: parent.width - 2 * x
+
+            Item {
+                width: 1
+                height: 10
+            }
+
+            AbstractButton {
+                id: subject
+
+                // Text, a gap of 20 and the icon, 16 inside either end; never wider than 310.
+                readonly property real inset: 16
+
+                objectName: "subjectButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                implicitWidth: Math.min(310, subjectText.implicitWidth + 2 * inset + 20 + 22)
+                width: Math.min(implicitWidth, parent.width)
+                height: Math.max(40, subjectText.height + 12)
+                hoverEnabled: true
+                onClicked: ReadingActions.openRange(card.rangeId)
+
+                contentItem: Item {}
+
+                background: Rectangle {
+                    radius: 20
+                    color: card.theme.primaryColor
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 20
+                        color: subject.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                    }
+
+                    Ripple {
+                        anchors.fill: parent
+                        clipRadius: 20
+                        pressed: subject.pressed
+                        anchor: subject
+                        active: subject.down
+                        color: Qt.rgba(1, 1, 1, 0.3)
+                    }
+                }
+
+                Text {
+                    id: subjectText
+
+                    objectName: "subjectText"
+                    x: subject.inset
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, subject.width - 2 * subject.inset - 20 - 22)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: card.range.subject || ""
+                    color: card.ink
+                    font: card.theme.bodyLarge.withWeight(500).font
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: card.theme.bodyLarge.size * 1.2
+                }
+
+                AppIcon {
+                    x: subjectText.x + subjectText.width + 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "open_in_new"
+                    size: 22
+                    color: card.ink
+                }
+            }
+
+            Item {
+                width: 1
+                height: 10
+            }
+
+            VersesPanel {
+                width: parent.width
+                rangeId: card.rangeId
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            Repeater {
+                model: card.range.sections || []
+
+                Column {
+                    required property var modelData
+
+                    width: column.width
+
+                    InformationSection {
+                        width: parent.width
+                        title: modelData.title
+                        html: modelData.html
+                    }
+
+                    Item {
+                        width: 1
+                        height: 8
+                    }
+                }
+            }
+
+            Row {
+                spacing: 10
+
+                ShellIconButton {
+                    objectName: "warningButton"
+                    iconName: "warning"
+                    iconSize: 30
+                    iconColor: card.theme.primaryColor
+                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
+                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    onClicked: ReadingActions.openNoteForm(card.rangeId)
+                }
+
+                ShellIconButton {
+                    objectName: "shareButton"
+                    iconName: "share"
+                    iconSize: 26
+                    iconColor: "#424242"
+                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
+                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    onClicked: ReadingActions.share(card.rangeId, Qt.size(card.Window.width, card.Window.height))
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Mirvale
+
+// A range's verses in Arabic, each followed by its number, with the recitation button under them.
+Column {
+    id: panel
+
+    required property int rangeId
+    readonly property var theme: AppServices.theme
+    readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
+    readonly property real verseSize: theme.headlineLarge.size * multiplier
+    readonly property color ink: "#DE000000"
+    readonly property alias model: verses
+
+    objectName: "versesPanel"
+    spacing: 10
+
+    VersesPanelModel {
+        id: verses
+
+        rangeId: panel.rangeId
+        fontPixelSize: panel.verseSize
+    }
+
+    Rectangle {
+        objectName: "versesBox"
+        width: panel.width
+        height: box.implicitHeight + 2 * box.y
+        radius: 10
+        color: "#FBF3E2"
+
+        Column {
+            id: box
+
+            x: 12
+            y: 10
+            width: parent.width - 2 * x
+            spacing: 4
+
+            Text {
+                objectName: "invocationLine"
+                visible: verses.showsInvocation
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: verses.invocation
+                color: panel.ink
+                font: panel.theme.headlineLarge.withFamily("hafs").withWeight(900).withSize(panel.verseSize).font
+            }
+
+            Text {
+                objectName: "versesParagraph"
+                width: parent.width
+                textFormat: Text.RichText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                text: verses.paragraph
+                color: panel.ink
+                font: panel.theme.titleLarge.withFamily("hafs").font
+            }
+        }
+    }
+
+    AbstractButton {
+        id: play
+
+        objectName: "playButton"
+        width: 80
+        height: 30
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        onClicked: verses.toggle()
+
+        contentItem: Item {
+            AppIcon {
+                anchors.centerIn: parent
+                objectName: verses.playing ? "stopIcon" : "playIcon"
+                name: verses.playing ? "stop" : "play_arrow"
+                size: 22
+                color: panel.ink
+            }
+        }
+
+        background: Rectangle {
+            radius: 15
+            color: play.hovered ? "#F5F5F5" : "white"
+            border.color: "#1F000000"
+            border.width: 1
+
+            Ripple {
+                anchors.fill: parent
+                clipRadius: 15
+                pressed: play.pressed
+                anchor: play
+                active: play.down
+                color: Qt.rgba(0, 0, 0, 0.1)
+            }
+        }
+    }
+}

@@ -1,0 +1,124 @@
+#include "features/enterpretations/presentation/components/chapter_watch.h"
+
+#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/scroll_paging.h"
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "core/container/fire_and_forget.h"
+
+namespace mirvale {
+
+namespace {
+QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges"); }
+const QString kChapterRoute = QStringLiteral("/chapter");
+} // namespace
+
+ChapterWatch::ChapterWatch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ChapterWatch::~ChapterWatch() { disconnect(m_connection); }
+
+void ChapterWatch::setContainer(Container *container)
+{
+    m_container = container;
+    m_complete = true;
+    watch();
+}
+
+void ChapterWatch::componentComplete()
+{
+    m_complete = true;
+    if (!m_container)
+        m_container = Container::of(this);
+    watch();
+}
+
+void ChapterWatch::setChapterNumber(int chapterNumber)
+{
+    if (chapterNumber == m_chapterNumber)
+        return;
+    m_chapterNumber = chapterNumber;
+    emit chapterNumberChanged();
+    watch();
+}
+
+void ChapterWatch::watch()
+{
+    if (!m_complete || !m_container || m_chapterNumber <= 0)
+        return;
+    disconnect(m_connection);
+    // The new holder first, so that a holder shared with another screen is not discarded in between.
+    WatchHandle<ChapterProvider> next = m_container->watch(chapterProvider, qint64(m_chapterNumber));
+    m_holder = std::move(next);
+    m_connection = connect(m_holder.get(), &ChapterProvider::stateChanged, this, &ChapterWatch::onStateChanged);
+    onStateChanged();
+}
+
+void ChapterWatch::onStateChanged()
+{
+    if (const ChapterState *s = state())
+        m_ranges.setRanges(s->ranges);
+    const bool wasLoading = m_wasLoading;
+    m_wasLoading = loading();
+    emit stateChanged();
+    if (wasLoading != m_wasLoading)
+        emit loadingChanged();
+}
+
+const ChapterState *ChapterWatch::state() const { return m_holder ? &m_holder->state() : nullptr; }
+
+bool ChapterWatch::loading() const { return !state() || state()->loading; }
+bool ChapterWatch::rangesLoading() const { return state() && state()->rangesLoading; }
+bool ChapterWatch::isEnd() const { return state() && state()->isEnd; }
+int ChapterWatch::offset() const { return state() ? int(state()->offset) : 0; }
+
+int ChapterWatch::versesCount() const
+{
+    return state() && state()->chapter ? int(state()->chapter->versesCount()) : 0;
+}
+
+QString ChapterWatch::introductionTitle() const
+{
+    return state() && state()->chapterIntroduction ? state()->chapterIntroduction->title() : QString();
+}
+
+QString ChapterWatch::introductionContent() const
+{
+    return state() && state()->chapterIntroduction ? state()->chapterIntroduction->content() : QString();
+}
+
+void ChapterWatch::firstFrameDrawn()
+{
+    if (!m_holder)
+        return;
+    m_firstFrameDrawn = true;
+    m_container->read(chapterNumberProvider).setValue(m_chapterNumber);
+    fireAndForget(m_holder->loadNextRange(), pageWhat());
+}
+
+void ChapterWatch::scrolled(QQuickItem *flickable)
+{
+    const ScrollPaging::Extent extent = ScrollPaging::extentOf(flickable);
+    scrolledTo(extent.position, extent.maxExtent);
+}
+
+void ChapterWatch::scrolledTo(qreal position, qreal maxExtent)
+{
+    if (m_holder && m_firstFrameDrawn && ScrollPaging::shouldLoad(position, maxExtent, isEnd()))
+        fireAndForget(m_holder->loadNextRange(), pageWhat());
+}
+
+void ChapterWatch::goToPreviousChapter()
+{
+    if (m_container && hasPreviousChapter())
+        ReadingActions::pushNamedAndRemoveAll(*m_container, kChapterRoute, m_chapterNumber - 1);
+}
+
+void ChapterWatch::goToNextChapter()
+{
+    if (m_container && hasNextChapter())
+        ReadingActions::pushNamedAndRemoveAll(*m_container, kChapterRoute, m_chapterNumber + 1);
+}
+
+} // namespace mirvale

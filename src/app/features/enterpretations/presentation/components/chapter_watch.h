@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/container/container.h"
+#include "features/enterpretations/presentation/components/range_list_model.h"
+#include "features/enterpretations/presentation/providers/chapter_provider.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+class QQuickItem;
+
+namespace mirvale {
+
+// A chapter screen's hold on its ChapterProvider: the state as properties, the ranges as list rows,
+// and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows).
+// The holder lives as long as this element watches it.
+class ChapterWatch : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(int chapterNumber READ chapterNumber WRITE setChapterNumber NOTIFY chapterNumberChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool rangesLoading READ rangesLoading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isEnd READ isEnd NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int offset READ offset NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int versesCount READ versesCount NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString introductionTitle READ introductionTitle NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString introductionContent READ introductionContent NOTIFY stateChanged FINAL)
+    Q_PROPERTY(mirvale::RangeListModel *ranges READ ranges CONSTANT FINAL)
+    Q_PROPERTY(bool hasPreviousChapter READ hasPreviousChapter NOTIFY chapterNumberChanged FINAL)
+    Q_PROPERTY(bool hasNextChapter READ hasNextChapter NOTIFY chapterNumberChanged FINAL)
+public:
+    static constexpr int kFirstChapter = 1;
+    static constexpr int kLastChapter = 114;
+
+    explicit ChapterWatch(QObject *parent = nullptr);
+    ~ChapterWatch() override;
+
+    // For use outside QML; QML elements find the container through their engine.
+    void setContainer(Container *container);
+
+    [[nodiscard]] int chapterNumber() const { return m_chapterNumber; }
+    void setChapterNumber(int chapterNumber);
+    [[nodiscard]] bool loading() const;
+    [[nodiscard]] bool rangesLoading() const;
+    [[nodiscard]] bool isEnd() const;
+    [[nodiscard]] int offset() const;
+    [[nodiscard]] int versesCount() const;
+    [[nodiscard]] QString introductionTitle() const;
+    [[nodiscard]] QString introductionContent() const;
+    [[nodiscard]] RangeListModel *ranges() { return &m_ranges; }
+    [[nodiscard]] bool hasPreviousChapter() const { return m_chapterNumber > kFirstChapter; }
+    [[nodiscard]] bool hasNextChapter() const { return m_chapterNumber < kLastChapter; }
+    [[nodiscard]] ChapterProvider *holder() const { return m_holder.get(); }
+
+    // Once the screen's first frame is drawn: this chapter becomes the one being read, and its
+    // first page is asked for, whether or not the chapter itself has been read.
+    Q_INVOKABLE void firstFrameDrawn();
+    // On every change of the scroll position (and of the content's extent). Nothing is asked for
+    // before the first frame.
+    Q_INVOKABLE void scrolled(QQuickItem *flickable);
+    void scrolledTo(qreal position, qreal maxExtent);
+    // The arrows under the last range; a disabled arrow does nothing.
+    Q_INVOKABLE void goToPreviousChapter();
+    Q_INVOKABLE void goToNextChapter();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void chapterNumberChanged();
+    void stateChanged();
+    // Only when loading flips: the screen builds its list on it, and page requests made while the
+    // list is built must not re-run that.
+    void loadingChanged();
+
+private:
+    void watch();
+    void onStateChanged();
+    [[nodiscard]] const ChapterState *state() const;
+
+    int m_chapterNumber = 0;
+    bool m_complete = false;
+    bool m_firstFrameDrawn = false;
+    bool m_wasLoading = true;
+    Container *m_container = nullptr;
+    WatchHandle<ChapterProvider> m_holder;
+    QMetaObject::Connection m_connection;
+    RangeListModel m_ranges;
+};
+
+} // namespace mirvale

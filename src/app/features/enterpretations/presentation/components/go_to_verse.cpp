@@ -1,0 +1,113 @@
+#include "features/enterpretations/presentation/components/go_to_verse.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/localization.h"
+#include "core/utils/helpers.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/reading_actions.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace mirvale {
+
+namespace {
+QString goWhat() { return QStringLiteral("Going to a verse"); }
+QString rangeRoute() { return QStringLiteral("/range"); }
+
+void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
+{
+    qDebug().noquote() << QStringLiteral("No range holds verse %1:%2 (%3)").arg(chapter).arg(verse).arg(QString::fromUtf8(e.what()));
+}
+} // namespace
+
+GoToVerse::GoToVerse(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Container *GoToVerse::container() const { return m_container ? m_container : Container::of(this); }
+
+void GoToVerse::setChapterNumber(int chapterNumber)
+{
+    if (chapterNumber == m_chapterNumber)
+        return;
+    m_chapterNumber = chapterNumber;
+    emit chapterChanged();
+}
+
+void GoToVerse::setVersesCount(int versesCount)
+{
+    if (versesCount == m_versesCount)
+        return;
+    m_versesCount = versesCount;
+    emit chapterChanged();
+}
+
+QString GoToVerse::hintFor(const QString &translation, qint64 versesCount)
+{
+    return translation + QStringLiteral(" (1-") + QString::number(versesCount) + QLatin1Char(')');
+}
+
+QString GoToVerse::hint() const
+{
+    Container *c = container();
+    const QString key = QString::fromLatin1(kHintKey);
+    return hintFor(c ? c->read(localizationProvider).translate(key) : key, m_versesCount);
+}
+
+std::optional<qint64> GoToVerse::verseNumberIn(const QString &text)
+{
+    const QString ascii = Helpers::convertToEnglishNumbers(text);
+    // Only the first number counts; one too long for 64 bits is no verse number either.
+    qsizetype start = 0;
+    while (start < ascii.size() && !(ascii[start] >= QLatin1Char('0') && ascii[start] <= QLatin1Char('9')))
+        ++start;
+    qsizetype end = start;
+    while (end < ascii.size() && ascii[end] >= QLatin1Char('0') && ascii[end] <= QLatin1Char('9'))
+        ++end;
+    try {
+        const QList<qint64> numbers = Helpers::extractNumbersFromString(ascii.mid(start, end - start));
+        if (numbers.isEmpty())
+            return std::nullopt;
+        return numbers.first();
+    } catch (const std::out_of_range &) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<qint64>> GoToVerse::run(QString text)
+{
+    const std::optional<qint64> verse = verseNumberIn(text);
+    Container *c = container();
+    if (!verse || !c)
+        co_return std::nullopt;
+    const qint64 chapter = m_chapterNumber;
+    QPointer<GoToVerse> self(this);
+    std::optional<qint64> rangeId;
+    try {
+        rangeId = co_await c->read(rangeRepositoryProvider).getVerseRangeId(chapter, *verse);
+    } catch (const std::exception &e) {
+        logMissingVerse(chapter, *verse, e);
+    }
+    // The input's page may have gone while the lookup ran: then there is nothing to open it above.
+    if (!rangeId || !self)
+        co_return std::nullopt;
+    ReadingActions::pushNamed(*c, rangeRoute(), *rangeId);
+    co_return rangeId;
+}
+
+void GoToVerse::goToRange(const QString &text)
+{
+    QPointer<GoToVerse> self(this);
+    auto report = [](QPointer<GoToVerse> input, QCoro::Task<std::optional<qint64>> task) -> QCoro::Task<> {
+        const std::optional<qint64> opened = co_await std::move(task);
+        if (input)
+            emit input->finished(opened ? int(*opened) : 0);
+    };
+    fireAndForget(report(self, run(text)), goWhat());
+}
+
+} // namespace mirvale

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+
+#include <optional>
+
+namespace mirvale {
+
+class Container;
+
+// The go-to-verse input's logic: the hint, reading a verse number out of what was typed, and opening
+// the range that holds that verse of the chapter.
+class GoToVerse : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int chapterNumber READ chapterNumber WRITE setChapterNumber NOTIFY chapterChanged FINAL)
+    Q_PROPERTY(int versesCount READ versesCount WRITE setVersesCount NOTIFY chapterChanged FINAL)
+    Q_PROPERTY(QString hint READ hint NOTIFY chapterChanged FINAL)
+public:
+    static constexpr const char *kHintKey = "Goto_aya";
+
+    explicit GoToVerse(QObject *parent = nullptr);
+
+    // For use outside QML; QML elements find the container through their engine.
+    void setContainer(Container *container) { m_container = container; }
+
+    [[nodiscard]] int chapterNumber() const { return m_chapterNumber; }
+    void setChapterNumber(int chapterNumber);
+    [[nodiscard]] int versesCount() const { return m_versesCount; }
+    void setVersesCount(int versesCount);
+    [[nodiscard]] QString hint() const;
+
+    // "<translation> (1-<versesCount>)".
+    [[nodiscard]] static QString hintFor(const QString &translation, qint64 versesCount);
+    // The first number in the text, Arabic-Indic digits read as ASCII ones; none when the text holds
+    // no digit or its first number does not fit 64 bits.
+    [[nodiscard]] static std::optional<qint64> verseNumberIn(const QString &text);
+
+    // Enter or the button. A verse the chapter lacks opens nothing and says nothing.
+    Q_INVOKABLE void goToRange(const QString &text);
+    // The range id opened, or none.
+    QCoro::Task<std::optional<qint64>> run(QString text);
+
+signals:
+    void chapterChanged();
+    // After every goToRange: the range opened, or 0 when nothing was opened.
+    void finished(int rangeId);
+
+private:
+    [[nodiscard]] Container *container() const;
+
+    int m_chapterNumber = 0;
+    int m_versesCount = 0;
+    Container *m_container = nullptr;
+};
+
+} // namespace mirvale

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/enterpretations/data/models/range.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace mirvale {
+
+// What a range card shows, worked out once per range: the subject button's text and the commentary
+// sections in their order with their titles and renderable HTML.
+//
+// As a QVariantMap (what RangeDetails takes as `range`):
+//   id              int     the range id (subject button, note form, share link, verses panel)
+//   chapterNumber   int
+//   fromVerseNumber int
+//   toVerseNumber   int
+//   subject         string  the subject button's text
+//   sections        list of { title: string ("" for none), html: string }
+class RangeCard
+{
+public:
+    RangeCard() = delete;
+
+    static constexpr const char *kTranslationTitle = "【译文】";
+    static constexpr const char *kExplanationTitle = "【注释】";
+
+    // The subject in upper case, then without HTML tags. A range without a subject line (or with one
+    // that is only markup) gets its verse span ("2:8-20") instead, so its button still opens it.
+    [[nodiscard]] static QString subjectText(const Range &range);
+    [[nodiscard]] static QString subjectText(const std::optional<QString> &subject, const Range &range);
+
+    // The stored text as the HTML renderer gets it: the escape sequences \r\n, \r and \n (written
+    // into the text as backslash + letter) become line breaks, other backslashes go, and the whole
+    // is one justified block. Real line-break characters stay as they are.
+    [[nodiscard]] static QString sectionHtml(const QString &stored);
+
+    struct Section
+    {
+        QString title;
+        QString html;
+        bool operator==(const Section &) const = default;
+    };
+    // Translation, explanation, meaning (untitled), each only when its text is present.
+    [[nodiscard]] static QList<Section> sections(const Range &range);
+
+    // The text a range's share button hands on: the "share_text" translation, CR LF, the product
+    // site's base address, "/app/range/" and the id.
+    [[nodiscard]] static QString shareText(const QString &translatedPrefix, const QString &productSite, qint64 rangeId);
+    // "https://" + host, unless the setting already carries a scheme.
+    [[nodiscard]] static QString siteBaseAddress(const QString &productSite);
+
+    [[nodiscard]] static QVariantMap toVariant(const Range &range);
+};
+
+} // namespace mirvale

@@ -1,0 +1,103 @@
+#include "features/enterpretations/presentation/components/range_watch.h"
+
+#include "features/enterpretations/presentation/components/chapter_titles.h"
+#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+
+namespace mirvale {
+
+RangeWatch::RangeWatch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+RangeWatch::~RangeWatch() { disconnect(m_connection); }
+
+void RangeWatch::setContainer(Container *container)
+{
+    m_container = container;
+    m_complete = true;
+    watch();
+}
+
+void RangeWatch::componentComplete()
+{
+    m_complete = true;
+    if (!m_container)
+        m_container = Container::of(this);
+    watch();
+}
+
+void RangeWatch::setRangeId(int rangeId)
+{
+    if (rangeId == m_rangeId)
+        return;
+    m_rangeId = rangeId;
+    emit rangeIdChanged();
+    watch();
+}
+
+void RangeWatch::watch()
+{
+    if (!m_complete || !m_container || m_rangeId <= 0)
+        return;
+    disconnect(m_connection);
+    WatchHandle<RangeProvider> next = m_container->watch(rangeProvider, qint64(m_rangeId));
+    m_holder = std::move(next); // the previous range's holder goes here
+    m_connection = connect(m_holder.get(), &RangeProvider::stateChanged, this, &RangeWatch::onStateChanged);
+    onStateChanged();
+}
+
+void RangeWatch::onStateChanged()
+{
+    const RangeState *s = state();
+    const bool wasLoading = m_wasLoading;
+    m_card = s && s->range ? RangeCard::toVariant(*s->range) : QVariantMap();
+    m_wasLoading = loading();
+    // Loading first: the page drops or builds its content on it before the content sees the new range.
+    if (wasLoading != m_wasLoading)
+        emit loadingChanged();
+    emit stateChanged();
+}
+
+const RangeState *RangeWatch::state() const { return m_holder ? &m_holder->state() : nullptr; }
+
+bool RangeWatch::loading() const { return !state() || state()->loading; }
+
+int RangeWatch::chapterNumber() const
+{
+    const RangeState *s = state();
+    if (!s || !s->range)
+        return 0;
+    return int(s->range->hasChapter() ? s->range->chapter().id() : s->range->chapterNumber());
+}
+
+int RangeWatch::versesCount() const
+{
+    const RangeState *s = state();
+    return s && s->range && s->range->hasChapter() ? int(s->range->chapter().versesCount()) : 0;
+}
+
+QString RangeWatch::chapterTitle() const
+{
+    const int chapter = chapterNumber();
+    return chapter > 0 ? ChapterTitles::buttonText(chapter) : QString();
+}
+
+bool RangeWatch::showsArrows() const { return state() && !state()->chapterRanges.isEmpty(); }
+
+void RangeWatch::syncChapterNumber()
+{
+    if (!m_container || loading())
+        return;
+    m_container->read(chapterNumberProvider).setValue(chapterNumber());
+}
+
+void RangeWatch::openChapter()
+{
+    if (m_container && !loading())
+        ReadingActions::pushNamed(*m_container, QStringLiteral("/chapter"), chapterNumber());
+}
+
+} // namespace mirvale

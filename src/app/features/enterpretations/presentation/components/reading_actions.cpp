@@ -1,0 +1,99 @@
+#include "features/enterpretations/presentation/components/reading_actions.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+#include "core/utils/build_settings.h"
+#include "core/utils/helpers.h"
+#include "features/enterpretations/presentation/components/range_card.h"
+
+#include <QDebug>
+
+namespace mirvale {
+
+namespace {
+QString shareWhat() { return QStringLiteral("Sharing a range"); }
+QString shareKey() { return QStringLiteral("share_text"); }
+QString linkCopiedKey() { return QString::fromLatin1(ReadingActions::kLinkCopiedKey); }
+
+// A page's outcome is of no interest here; the task is kept until the page goes.
+QCoro::Task<> ignoreOutcome(QCoro::Task<QVariant> task) { co_await std::move(task); }
+
+template<class F>
+void navigate(const char *what, F &&start)
+{
+    try {
+        fireAndForget(ignoreOutcome(start()), QString::fromLatin1(what));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
+    }
+}
+} // namespace
+
+ReadingActions::ReadingActions(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+}
+
+ReadingActions *ReadingActions::create(QQmlEngine *qmlEngine, QJSEngine *) { return new ReadingActions(qmlEngine); }
+
+Container *ReadingActions::container() const { return Container::of(m_engine); }
+
+void ReadingActions::pushNamed(Container &container, const QString &name, const QVariant &argument)
+{
+    navigate("Opening a page", [&] { return container.read(navigationServiceProvider).pushNamed(name, argument); });
+}
+
+void ReadingActions::pushNamedAndRemoveAll(Container &container, const QString &name, const QVariant &argument)
+{
+    navigate("Opening a page",
+             [&] { return container.read(navigationServiceProvider).pushNamedAndRemoveAll(name, argument); });
+}
+
+QString ReadingActions::shareTextFor(Container &container, qint64 rangeId)
+{
+    return RangeCard::shareText(container.read(localizationProvider).translate(shareKey()),
+                                BuildSettings::productSite(), rangeId);
+}
+
+QCoro::Task<> ReadingActions::shareRange(Container *container, qint64 rangeId, QSizeF windowSize)
+{
+    co_await Helpers::shareText(*container, windowSize, shareTextFor(*container, rangeId));
+    container->read(contextServiceProvider).showToast(container->read(localizationProvider).translate(linkCopiedKey()));
+}
+
+void ReadingActions::share(qint64 rangeId, QSizeF windowSize)
+{
+    if (Container *c = container())
+        fireAndForget(shareRange(c, rangeId, windowSize), shareWhat());
+}
+
+// The one place that opens the note form.
+bool ReadingActions::openNoteForm(Container &container, qint64 rangeId)
+{
+    NavigationService &navigation = container.read(navigationServiceProvider);
+    const QUrl form = navigation.router().componentUrl(QString::fromLatin1(kNoteFormType));
+    if (form.isEmpty())
+        return false;
+    navigate("Opening the note form", [&] {
+        return navigation.showSheet(form, {{QStringLiteral("rangeId"), rangeId}});
+    });
+    return true;
+}
+
+bool ReadingActions::openNoteForm(qint64 rangeId)
+{
+    Container *c = container();
+    return c && openNoteForm(*c, rangeId);
+}
+
+void ReadingActions::openRange(qint64 rangeId)
+{
+    if (Container *c = container())
+        pushNamed(*c, QStringLiteral("/range"), rangeId);
+}
+
+} // namespace mirvale

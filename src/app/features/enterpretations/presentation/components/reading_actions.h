@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+
+namespace mirvale {
+
+class Container;
+
+// What the reading views do outside themselves: open pages, share a range's link, open the note form.
+class ReadingActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static constexpr const char *kNoteFormType = "RangeReporter";
+    static constexpr const char *kLinkCopiedKey = "Link_copied";
+
+    explicit ReadingActions(QQmlEngine *engine, QObject *parent = nullptr);
+    static ReadingActions *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // Opens a page on the content navigator: above the current one, or in place of every page.
+    // A navigator that is not mounted is a programming error, logged instead of thrown into QML.
+    static void pushNamed(Container &container, const QString &name, const QVariant &argument);
+    static void pushNamedAndRemoveAll(Container &container, const QString &name, const QVariant &argument);
+
+    // Hands the range's share text to the share facility with the window's size, then says that the
+    // link was copied (the desktop's share facility is the clipboard).
+    static QCoro::Task<> shareRange(Container *container, qint64 rangeId, QSizeF windowSize);
+    [[nodiscard]] static QString shareTextFor(Container &container, qint64 rangeId);
+    Q_INVOKABLE void share(qint64 rangeId, QSizeF windowSize);
+
+    // The note form for a range, as a dialog over the master page. The form is its own component,
+    // RangeReporter, taking `rangeId`; while the program has none this does nothing.
+    static bool openNoteForm(Container &container, qint64 rangeId);
+    Q_INVOKABLE bool openNoteForm(qint64 rangeId);
+
+    Q_INVOKABLE void openRange(qint64 rangeId);
+
+private:
+    [[nodiscard]] Container *container() const;
+
+    QQmlEngine *m_engine;
+};
+
+} // namespace mirvale

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QQuickItem;
+
+namespace mirvale {
+
+// The paged lists' trigger: the next page is asked for when the scroll position comes within 600
+// logical pixels of the end of the content, until the list has reached its end.
+class ScrollPaging
+{
+public:
+    static constexpr qreal kTriggerDistance = 600;
+
+    struct Extent
+    {
+        qreal position = 0;  // how far the content has been scrolled from its start
+        qreal maxExtent = 0; // the largest position: content plus margins minus the viewport
+    };
+
+    [[nodiscard]] static bool shouldLoad(qreal position, qreal maxExtent, bool isEnd)
+    {
+        return !isEnd && position >= maxExtent - kTriggerDistance;
+    }
+
+    // Reads position and extent off a Flickable (ListView included): contentY from the content's
+    // origin, and contentHeight with topMargin and bottomMargin against the viewport's height.
+    [[nodiscard]] static Extent extentOf(const QQuickItem *flickable);
+};
+
+} // namespace mirvale

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/container/provider.h"
+#include "core/container/state_holder.h"
+#include "features/enterpretations/presentation/states/chapter_state.h"
+
+#include <QCoro/QCoroTask>
+
+namespace mirvale {
+
+class Container;
+
+// Reads one chapter, its introduction and, page by page, its ranges. At most one page request runs
+// at a time; a chapter with k ranges is complete after k + 1 requests.
+class ChapterProvider : public StateHolder<ChapterState>
+{
+    Q_OBJECT
+public:
+    // Starts load() at once, without waiting for it.
+    ChapterProvider(Container &container, qint64 chapterNumber);
+
+    [[nodiscard]] qint64 chapterNumber() const { return m_chapterNumber; }
+
+    QCoro::Task<> load();
+    // Does nothing while a page request runs.
+    QCoro::Task<> loadNextRange();
+
+signals:
+    void stateChanged();
+
+protected:
+    void notifyStateChanged() override { emit stateChanged(); }
+
+private:
+    Container &m_container;
+    qint64 m_chapterNumber;
+};
+
+extern const FamilyProvider<ChapterProvider, qint64> chapterProvider;
+
+} // namespace mirvale

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Mirvale
+
+// The "/range" page: one range at a time in one scrolling list. The arrows swap the range shown in
+// place and bring the list back to its top.
+Item {
+    id: navigator
+
+    required property int rangeId
+    property int currentRangeId: rangeId
+    readonly property alias scroller: scroller
+
+    objectName: "rangeNavigatorScreen"
+
+    function changeRange(nextId) {
+        currentRangeId = nextId
+        afterChange.schedule()
+    }
+
+    Flickable {
+        id: scroller
+
+        objectName: "rangeScroller"
+        anchors.fill: parent
+        clip: true
+        topMargin: 20
+        bottomMargin: 20
+        contentWidth: width
+        contentHeight: page.height
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {}
+
+        RangeScreen {
+            id: page
+
+            x: 20
+            width: scroller.width - 40
+            rangeId: navigator.currentRangeId
+            scroller: scroller
+            onRangeChangeRequested: nextId => navigator.changeRange(nextId)
+        }
+    }
+
+    FrameScheduler {
+        id: afterChange
+
+        onFrameDrawn: if (scroller.visible) toTop.restart()
+    }
+
+    NumberAnimation {
+        id: toTop
+
+        target: scroller
+        property: "contentY"
+        to: scroller.originY - scroller.topMargin
+        duration: 300
+        easing.type: Easing.BezierSpline
+        // ease-out
+        easing.bezierCurve: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
+    }
+}

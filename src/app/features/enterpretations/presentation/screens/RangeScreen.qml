@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Mirvale
+
+// One range inside its navigator's list: the go-to-verse input, the chapter title button, the card,
+// and arrows to the neighbouring ranges of the same chapter once those are known.
+Item {
+    id: page
+
+    required property int rangeId
+    required property Flickable scroller
+    readonly property alias watch: watch
+
+    // The navigator's range-change callback.
+    signal rangeChangeRequested(int rangeId)
+
+    objectName: "rangeScreen"
+    height: watch.loading ? scroller.height - scroller.topMargin - scroller.bottomMargin
+                          : (content.item ? content.item.implicitHeight : 0)
+
+    RangeWatch {
+        id: watch
+
+        rangeId: page.rangeId
+        onLoadingChanged: chapterSync.schedule()
+    }
+
+    // The chapter being read follows the range once it is read.
+    FrameScheduler {
+        id: chapterSync
+
+        onFrameDrawn: watch.syncChapterNumber()
+        Component.onCompleted: schedule()
+    }
+
+    DotsLoading {
+        anchors.centerIn: parent
+        visible: watch.loading
+    }
+
+    Loader {
+        id: content
+
+        width: parent.width
+        active: !watch.loading
+        sourceComponent: Column {
+            Item {
+                width: 1
+                height: 20
+            }
+
+            CustomSearchInput {
+                width: parent.width
+                chapterNumber: watch.chapterNumber
+                versesCount: watch.versesCount
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            AbstractButton {
+                id: title
+
+                objectName: "chapterTitleButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, implicitWidth)
+                implicitWidth: titleRow.implicitWidth + 32
+                height: 36
+                hoverEnabled: true
+                onClicked: watch.openChapter()
+
+                contentItem: Item {
+                    Row {
+                        id: titleRow
+
+                        anchors.centerIn: parent
+                        spacing: 10
+
+                        Text {
+                            objectName: "chapterTitleText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: watch.chapterTitle
+                            color: "white"
+                            font: AppServices.theme.titleSmall.font
+                        }
+
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "open_in_new"
+                            size: 22
+                            color: "white"
+                        }
+                    }
+                }
+
+                background: Rectangle {
+                    radius: 8
+                    color: title.hovered ? Qt.lighter("#800000", 1.2) : "#800000"
+
+                    Ripple {
+                        anchors.fill: parent
+                        clipRadius: 8
+                        pressed: title.pressed
+                        anchor: title
+                        active: title.down
+                        color: Qt.rgba(1, 1, 1, 0.3)
+                    }
+                }
+            }
+
+            Item {
+                width: 1
+                height: 20
+            }
+
+            RangeDetails {
+                width: parent.width
+                range: watch.range
+            }
+
+            Item {
+                width: 1
+                height: 16
+            }
+
+            Row {
+                objectName: "rangeArrows"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: watch.showsArrows
+                spacing: 50
+
+                ShellIconButton {
+                    objectName: "previousRangeButton"
+                    iconName: "arrow_back"
+                    enabled: watch.hasPrevRange
+                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
+                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
+                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    onClicked: page.rangeChangeRequested(watch.prevRangeId())
+                }
+
+                ShellIconButton {
+                    objectName: "nextRangeButton"
+                    iconName: "arrow_forward"
+                    enabled: watch.hasNextRange
+                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
+                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
+                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    onClicked: page.rangeChangeRequested(watch.nextRangeId())
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/enterpretations/data/models/chapter.h"
+#include "features/enterpretations/data/models/chapter_introduction.h"
+#include "features/enterpretations/data/models/range.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace mirvale {
+
+// One chapter screen's data: the chapter and its introduction, and the ranges paged in so far.
+struct ChapterState
+{
+    // One range per page request, so offset counts both requests and rows.
+    static constexpr qint64 kPageSize = 1;
+
+    std::optional<Chapter> chapter;
+    std::optional<ChapterIntroduction> chapterIntroduction;
+    QList<Range> ranges;
+    qint64 pageSize = kPageSize;
+    qint64 offset = 0;
+    bool loading = true;
+    bool rangesLoading = false;
+    bool isEnd = false;
+
+    struct Changes
+    {
+        std::optional<Chapter> chapter;
+        std::optional<ChapterIntroduction> chapterIntroduction;
+        std::optional<bool> isEnd;
+        std::optional<bool> loading;
+        std::optional<qint64> offset;
+        std::optional<QList<Range>> ranges;
+        std::optional<bool> rangesLoading;
+    };
+    // An argument not given keeps its value, so a copy never clears the chapter or introduction.
+    [[nodiscard]] ChapterState copyWith(Changes c) const
+    {
+        return {c.chapter ? std::move(c.chapter) : chapter,
+                c.chapterIntroduction ? std::move(c.chapterIntroduction) : chapterIntroduction,
+                c.ranges ? std::move(*c.ranges) : ranges,
+                kPageSize,
+                c.offset.value_or(offset),
+                c.loading.value_or(loading),
+                c.rangesLoading.value_or(rangesLoading),
+                c.isEnd.value_or(isEnd)};
+    }
+    bool operator==(const ChapterState &) const = default;
+};
+
+} // namespace mirvale

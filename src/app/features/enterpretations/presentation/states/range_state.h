@@ -1,0 +1,33 @@
+#pragma once
+
+#include "features/enterpretations/data/models/range.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace mirvale {
+
+// One range page's data: the range with its chapter and commentary, then every range of its chapter
+// for the neighbour arrows.
+struct RangeState
+{
+    std::optional<Range> range;
+    QList<Range> chapterRanges;
+    bool loading = true;
+
+    struct Changes
+    {
+        std::optional<QList<Range>> chapterRanges;
+        std::optional<bool> loading;
+        std::optional<Range> range;
+    };
+    [[nodiscard]] RangeState copyWith(Changes c) const
+    {
+        return {c.range ? std::move(c.range) : range, c.chapterRanges ? std::move(*c.chapterRanges) : chapterRanges,
+                c.loading.value_or(loading)};
+    }
+    bool operator==(const RangeState &) const = default;
+};
+
+} // namespace mirvale

@@ -1,0 +1,322 @@
+#include "reading_frame.h"
+
+#include "core/services/context_service.h"
+#include "features/enterpretations/domain/repositories/chapter_repository.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+
+#include <QClipboard>
+#include <QPointer>
+#include <QtTest>
+
+using namespace mirvale;
+
+namespace {
+
+QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+QString s(const char *utf8) { return QString::fromUtf8(utf8); }
+bool isEnabled(QQuickItem *item) { return item && item->isEnabled(); }
+
+// Types any text, Arabic-Indic digits included, as key presses carrying that text.
+void typeText(QWindow *window, const QString &typed)
+{
+    for (const QChar c : typed) {
+        const Qt::Key key = c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class ReadingScreensTest : public QObject
+{
+    Q_OBJECT
+
+    static QObject *watchOf(QQuickItem *page) { return page->property("watch").value<QObject *>(); }
+
+    // Scrolls a chapter's list to its end again and again until the chapter has no further range.
+    static bool readToTheEnd(ReadingFrame &frame, QQuickItem *page)
+    {
+        QObject *watch = watchOf(page);
+        if (!watch || !QTest::qWaitFor([&] { return !watch->property("loading").toBool(); }, 5000))
+            return false;
+        QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
+        if (!list)
+            return false;
+        for (int round = 0; round < 500 && !watch->property("isEnd").toBool(); ++round) {
+            const int offset = watch->property("offset").toInt();
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            // A round that brings no page is simply tried again.
+            (void)QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
+        }
+        return watch->property("isEnd").toBool();
+    }
+
+    QList<Range> chapterRanges(ReadingFrame &frame, qint64 chapter)
+    {
+        return await(frame.container->read(rangeRepositoryProvider).getChapterRanges(chapter));
+    }
+
+    QString rangeSubject(ReadingFrame &frame, qint64 rangeId)
+    {
+        return *await(frame.container->read(rangeRepositoryProvider).getSingle(rangeId)).translation().subject();
+    }
+
+private slots:
+    void initTestCase() { prepareAppearance(); }
+
+    void programOpensOnChapterOneWithItsIntroductionAndFirstCard()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.navigation().routeNames(), QStringList{"/"});
+        QQuickItem *page = frame.page();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("chapterScreen"));
+        QCOMPARE(page->property("chapterNumber").toInt(), 1);
+        const ChapterIntroduction intro = await(frame.container->read(chapterRepositoryProvider).getIntroduction(1));
+        QTRY_COMPARE(text(frame.find("introductionContent", page)), intro.content());
+        QCOMPARE(text(frame.find("introductionTitle", page)), intro.title());
+        QTRY_VERIFY(frame.find("rangeDetails", page));
+        QCOMPARE(text(frame.find("subjectText", page)), rangeSubject(frame, 1).toUpper());
+        QCOMPARE(text(frame.find("goToVerseField", page)), QString());
+        QCOMPARE(frame.find("goToVerseField", page)->property("placeholderText").toString(), s("跳转到经文 (1-7)"));
+        QCOMPARE(frame.container->read(chapterNumberProvider).value(), 1);
+        // The verses of the range, numbered in Arabic-Indic digits.
+        QTRY_VERIFY(text(frame.find("versesParagraph", page)).contains(s("٧")));
+    }
+
+    void scrollingToTheEndShowsTheChapterArrows_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("1") << 1 << false << true;
+        QTest::newRow("3") << 3 << true << true;
+        QTest::newRow("114") << 114 << true << false;
+    }
+
+    void scrollingToTheEndShowsTheChapterArrows()
+    {
+        QFETCH(int, chapter);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/chapter"), chapter);
+        QVERIFY(page);
+        QTRY_COMPARE(frame.container->read(chapterNumberProvider).value(), chapter);
+        QVERIFY(readToTheEnd(frame, page));
+        const QList<Range> ranges = chapterRanges(frame, chapter);
+        QCOMPARE(watchOf(page)->property("offset").toInt(), ranges.size() + 1);
+        QCOMPARE(page->property("watch").value<QObject *>()->property("ranges").value<QObject *>()->property("count").toInt(),
+                 ranges.size());
+        frame.settle();
+        QVERIFY(frame.find("chapterArrows", page));
+        QVERIFY(!frame.find("moreLoading", page));
+        QCOMPARE(isEnabled(frame.find("previousChapterButton", page)), previous);
+        QCOMPARE(isEnabled(frame.find("nextChapterButton", page)), next);
+
+        // A disabled arrow does nothing; an enabled one replaces every page with the other chapter.
+        const char *disabled = previous ? "nextChapterButton" : "previousChapterButton";
+        if (!(previous && next)) {
+            frame.click(frame.find(disabled, page));
+            frame.settle();
+            QCOMPARE(frame.page(), page);
+        }
+        const int target = next ? chapter + 1 : chapter - 1;
+        frame.click(frame.find(next ? "nextChapterButton" : "previousChapterButton", page));
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_COMPARE(frame.page()->property("chapterNumber").toInt(), target);
+        QCOMPARE(frame.navigation().routeNames(), QStringList{"/chapter"});
+        QVERIFY(!frame.find("backButton", frame.topScreen()));
+        QTRY_COMPARE(frame.container->read(chapterNumberProvider).value(), target);
+    }
+
+    void subjectButtonOpensTheRangeAndBackReturns()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QPointer<QQuickItem> chapterPage = frame.page();
+        QTRY_VERIFY(frame.find("subjectButton", chapterPage));
+        frame.click(frame.find("subjectButton", chapterPage));
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/range"}));
+        QQuickItem *rangePage = frame.page();
+        QCOMPARE(rangePage->objectName(), QStringLiteral("rangeNavigatorScreen"));
+        QCOMPARE(rangePage->property("rangeId").toInt(), 1);
+        QTRY_COMPARE(text(frame.find("chapterTitleText", rangePage)), s("1- SURATUL FATIHA"));
+        QCOMPARE(text(frame.find("subjectText", rangePage)), rangeSubject(frame, 1).toUpper());
+        // Chapter 1's only range: both arrows shown, neither enabled.
+        QTRY_VERIFY(frame.find("rangeArrows", rangePage));
+        QVERIFY(!isEnabled(frame.find("previousRangeButton", rangePage)));
+        QVERIFY(!isEnabled(frame.find("nextRangeButton", rangePage)));
+
+        // The title button puts the chapter above the range.
+        frame.click(frame.find("chapterTitleButton", rangePage));
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/range", "/chapter"}));
+        QCOMPARE(frame.page()->property("chapterNumber").toInt(), 1);
+
+        frame.click(frame.find("backButton", frame.topScreen()));
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.page(), rangePage);
+        frame.click(frame.find("backButton", frame.topScreen()));
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.navigation().routeNames(), QStringList{"/"});
+        QCOMPARE(frame.page(), chapterPage.data());
+        QVERIFY(!frame.find("backButton", frame.topScreen()));
+    }
+
+    void rangeArrowsFollowTheChapter_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("position"); // -1: the last range
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("first of chapter 2") << 2 << 0 << false << true;
+        QTest::newRow("second of chapter 2") << 2 << 1 << true << true;
+        QTest::newRow("last of chapter 2") << 2 << -1 << true << false;
+        QTest::newRow("first of chapter 5") << 5 << 0 << false << true;
+    }
+
+    void rangeArrowsFollowTheChapter()
+    {
+        QFETCH(int, chapter);
+        QFETCH(int, position);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        const QList<Range> ranges = chapterRanges(frame, chapter);
+        const qint64 id = position < 0 ? ranges.last().id() : ranges.at(position).id();
+        QQuickItem *page = frame.open(QStringLiteral("/range"), id);
+        QTRY_VERIFY(frame.find("rangeArrows", page));
+        QCOMPARE(isEnabled(frame.find("previousRangeButton", page)), previous);
+        QCOMPARE(isEnabled(frame.find("nextRangeButton", page)), next);
+        QTRY_COMPARE(frame.container->read(chapterNumberProvider).value(), chapter);
+        QCOMPARE(text(frame.find("chapterTitleText", page)).section(QLatin1Char('-'), 0, 0), QString::number(chapter));
+    }
+
+    void rangeArrowsMoveWithinTheChapterAndScrollToTop()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        const QList<Range> ranges = chapterRanges(frame, 2);
+        QQuickItem *page = frame.open(QStringLiteral("/range"), ranges.at(1).id());
+        QTRY_VERIFY(frame.find("rangeArrows", page));
+        QQuickItem *scroller = frame.find("rangeScroller", page);
+        QVERIFY(scroller);
+        const qreal top = -scroller->property("topMargin").toReal();
+        QCOMPARE(scroller->property("contentY").toReal(), top);
+        const qreal bottom = scroller->property("contentHeight").toReal() + scroller->property("bottomMargin").toReal()
+            - scroller->height();
+        QVERIFY2(bottom > 200, "the range page should be taller than the view");
+        scroller->setProperty("contentY", bottom);
+        frame.settle();
+
+        frame.click(frame.find("nextRangeButton", page));
+        QTRY_COMPARE(page->property("currentRangeId").toLongLong(), ranges.at(2).id());
+        QCOMPARE(frame.navigation().routeNames(), QStringList{"/range"}); // the same page, another range
+        QTRY_COMPARE(scroller->property("contentY").toReal(), top);
+        QTRY_COMPARE(text(frame.find("subjectText", page)), rangeSubject(frame, ranges.at(2).id()).toUpper());
+        QTRY_VERIFY(frame.find("rangeArrows", page));
+
+        frame.click(frame.find("previousRangeButton", page));
+        QTRY_COMPARE(page->property("currentRangeId").toLongLong(), ranges.at(1).id());
+        QTRY_COMPARE(text(frame.find("subjectText", page)), rangeSubject(frame, ranges.at(1).id()).toUpper());
+    }
+
+    void goToVerse_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("verse"); // 0: nothing opens
+        QTest::newRow("Arabic-Indic three, Enter") << s("٣") << true << 3;
+        QTest::newRow("first number wins, button") << s("9-20") << false << 9;
+        QTest::newRow("no digit") << s("abc") << true << 0;
+        QTest::newRow("past the last verse") << s("287") << false << 0;
+    }
+
+    void goToVerse()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(int, verse);
+        ReadingFrame frame;
+        QVERIFY(QTest::qWaitForWindowActive(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
+        QTRY_VERIFY(frame.find("goToVerseField", page));
+        QQuickItem *field = frame.find("goToVerseField", page);
+        QCOMPARE(field->property("placeholderText").toString(), s("跳转到经文 (1-286)"));
+        QObject *logic = frame.find("customSearchInput", page)->property("logic").value<QObject *>();
+        QSignalSpy finished(logic, SIGNAL(finished(int)));
+        frame.click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(frame.view.get(), typed);
+        QCOMPARE(text(field), typed);
+        if (byEnter)
+            QTest::keyClick(frame.view.get(), Qt::Key_Return);
+        else
+            frame.click(frame.find("goToVerseButton", page));
+        QTRY_COMPARE(finished.count(), 1);
+        frame.waitUntilSettled();
+        if (verse == 0) {
+            QCOMPARE(finished.first().first().toInt(), 0);
+            QCOMPARE(frame.navigation().routeNames(), QStringList{"/chapter"});
+            QVERIFY(!frame.find("toast"));
+            return;
+        }
+        const qint64 expected = await(frame.container->read(rangeRepositoryProvider).getVerseRangeId(2, verse));
+        QCOMPARE(finished.first().first().toLongLong(), expected);
+        QCOMPARE(frame.navigation().routeNames(), (QStringList{"/chapter", "/range"}));
+        QCOMPARE(frame.page()->property("rangeId").toLongLong(), expected);
+        const Range range = await(frame.container->read(rangeRepositoryProvider).getSingle(expected));
+        QVERIFY(range.fromVerseNumber() <= verse && verse <= range.toVerseNumber());
+        QVERIFY(frame.find("backButton", frame.topScreen()));
+    }
+
+    void shareCopiesTheLinkAndSaysSo()
+    {
+        qputenv("MIRVALE_PRODUCT_SITE", "reader.example");
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.page();
+        QTRY_VERIFY(frame.find("shareButton", page));
+        frame.click(frame.find("shareButton", page));
+        QTRY_VERIFY(frame.find("toast"));
+        QCOMPARE(frame.find("toast")->property("text").toString(), s("链接已复制到剪贴板"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), s("欢迎阅读古兰经中文注释\r\nhttps://reader.example/app/range/1"));
+        qunsetenv("MIRVALE_PRODUCT_SITE");
+    }
+
+    void warningButtonOpensTheNoteForm()
+    {
+        ReadingFrame frame({1024, 768},
+                           {{QStringLiteral("RangeReporter"), ReadingFrame::testFile(QStringLiteral("reading_fake_note_form.qml"))}});
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/range"), 3);
+        QTRY_VERIFY(frame.find("warningButton", page));
+        frame.click(frame.find("warningButton", page));
+        QTRY_VERIFY(frame.find("fakeNoteForm"));
+        QCOMPARE(frame.find("fakeNoteForm")->property("rangeId").toInt(), 3);
+        QCOMPARE(frame.navigation().rootDepth(), 2);
+    }
+
+    // While the program has no note form, the button does nothing.
+    void warningButtonWithoutNoteFormDoesNothing()
+    {
+        ReadingFrame frame({1024, 768}, {{QStringLiteral("RangeReporter"), QUrl()}});
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.page();
+        QTRY_VERIFY(frame.find("warningButton", page));
+        frame.click(frame.find("warningButton", page));
+        frame.settle();
+        QCOMPARE(frame.navigation().rootDepth(), 1);
+        QCOMPARE(frame.navigation().routeNames(), QStringList{"/"});
+    }
+};
+
+QTEST_MAIN(ReadingScreensTest)
+#include "reading_screens_test.moc"

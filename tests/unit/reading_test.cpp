@@ -1,0 +1,635 @@
+#include "reading_fakes.h"
+
+#include "core/container/container.h"
+#include "core/services/localization.h"
+#include "features/enterpretations/presentation/components/chapter_titles.h"
+#include "features/enterpretations/presentation/components/chapter_watch.h"
+#include "features/enterpretations/presentation/components/go_to_verse.h"
+#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/range_list_model.h"
+#include "features/enterpretations/presentation/components/range_watch.h"
+#include "features/enterpretations/presentation/components/scroll_paging.h"
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/enterpretations/presentation/providers/chapter_provider.h"
+#include "features/enterpretations/presentation/providers/range_provider.h"
+#include "support/coro_test.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace mirvale;
+
+namespace {
+
+using Text = RangeTranslationEntity::Fields;
+
+QString s(const char *utf8) { return QString::fromUtf8(utf8); }
+
+Text translationOnly(const char *translation) { return Text{.translation = s(translation)}; }
+
+// Lets the deferred deletion of a discarded holder wait, so the test can see that nothing is written
+// to it afterwards.
+void keepAlive(QObject *holder) { QCoreApplication::removePostedEvents(holder, QEvent::DeferredDelete); }
+
+} // namespace
+
+class ReadingTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakeChapterRepository> m_chapters;
+    std::shared_ptr<FakeRangeRepository> m_ranges;
+    std::unique_ptr<Container> m_container;
+
+    void addRanges(qint64 chapter, QList<std::pair<qint64, qint64>> spans, qint64 firstId)
+    {
+        qint64 id = firstId;
+        for (auto [from, to] : spans)
+            m_ranges->all << fakeRange(id++, chapter, from, to, translationOnly("text"));
+    }
+
+    WatchHandle<ChapterProvider> watchChapter(qint64 n) { return m_container->watch(chapterProvider, n); }
+    WatchHandle<RangeProvider> watchRange(qint64 id) { return m_container->watch(rangeProvider, id); }
+
+private slots:
+    void init()
+    {
+        m_chapters = std::make_shared<FakeChapterRepository>();
+        m_ranges = std::make_shared<FakeRangeRepository>();
+        addRanges(1, {{1, 7}}, 1);
+        addRanges(2, {{1, 5}, {6, 10}, {11, 20}}, 2);
+        addRanges(3, {}, 5);
+        auto chapters = m_chapters;
+        auto ranges = m_ranges;
+        m_container = std::make_unique<Container>(std::vector<Override>{
+            override(chapterRepositoryProvider, [chapters](Container &) { return chapters; }),
+            override(rangeRepositoryProvider, [ranges](Container &) { return ranges; }),
+        });
+    }
+
+    void cleanup()
+    {
+        m_container.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // ChapterState
+
+    void chapterCopyWithKeepsWhatIsNotGiven()
+    {
+        ChapterState initial;
+        QVERIFY(!initial.chapter && !initial.chapterIntroduction);
+        QCOMPARE(initial.pageSize, 1);
+        QCOMPARE(initial.offset, 0);
+        QVERIFY(initial.loading && !initial.rangesLoading && !initial.isEnd);
+
+        const ChapterState read = initial.copyWith({.chapter = fakeChapter(2), .loading = false});
+        QCOMPARE(read.chapter->id(), 2);
+        const ChapterState paged = read.copyWith({.offset = 3, .rangesLoading = true});
+        QVERIFY(paged.chapter.has_value()); // a copy never clears the chapter
+        QCOMPARE(paged.offset, 3);
+        QVERIFY(!paged.loading);
+        QCOMPARE(paged.pageSize, 1);
+        QVERIFY(paged != read);
+        QVERIFY(read.copyWith({}) == read);
+    }
+
+    void rangeCopyWithKeepsWhatIsNotGiven()
+    {
+        RangeState initial;
+        QVERIFY(!initial.range && initial.chapterRanges.isEmpty() && initial.loading);
+        const RangeState read = initial.copyWith({.loading = false, .range = m_ranges->all[1]});
+        const RangeState listed = read.copyWith({.chapterRanges = m_ranges->ofChapter(2)});
+        QCOMPARE(listed.range->id(), 2);
+        QVERIFY(!listed.loading);
+        QCOMPARE(listed.chapterRanges.size(), 3);
+    }
+
+    // ChapterProvider
+
+    void createdHolderReadsChapterThenIntroduction()
+    {
+        m_chapters->gate.closed = true;
+        auto holder = watchChapter(2);
+        QVERIFY(holder->state().loading);
+        QCOMPARE(m_chapters->calls, QStringList{"chapter 2"}); // the introduction waits for the chapter
+        m_chapters->gate.open();
+        QTRY_VERIFY(!holder->state().loading);
+        QCOMPARE(m_chapters->calls, (QStringList{"chapter 2", "introduction 2"}));
+        QCOMPARE(holder->state().chapter->id(), 2);
+        QCOMPARE(holder->state().chapterIntroduction->title(), QStringLiteral("Title 2"));
+        QVERIFY(m_ranges->calls.isEmpty()); // pages come from the screen
+    }
+
+    void chapterWithoutRangesEndsAfterOneRequest()
+    {
+        auto holder = watchChapter(3);
+        await(holder->loadNextRange());
+        QCOMPARE(m_ranges->calls, QStringList{"get 3 1 0"});
+        QVERIFY(holder->state().isEnd);
+        QCOMPARE(holder->state().offset, 1);
+        QVERIFY(holder->state().ranges.isEmpty());
+        QVERIFY(!holder->state().rangesLoading);
+    }
+
+    void threeRangesEndAfterFourRequests()
+    {
+        auto holder = watchChapter(2);
+        for (int i = 0; i < 3; ++i)
+            await(holder->loadNextRange());
+        QVERIFY(!holder->state().isEnd);
+        QCOMPARE(holder->state().offset, 3);
+        await(holder->loadNextRange());
+        QVERIFY(holder->state().isEnd);
+        QCOMPARE(holder->state().offset, 4);
+        QList<qint64> ids;
+        for (const Range &r : holder->state().ranges)
+            ids << r.id();
+        QCOMPARE(ids, (QList<qint64>{2, 3, 4}));
+        QCOMPARE(m_ranges->calls, (QStringList{"get 2 1 0", "get 2 1 1", "get 2 1 2", "get 2 1 3"}));
+        // The ranges carry their commentary for the cards.
+        QVERIFY(holder->state().ranges.first().hasTranslation());
+    }
+
+    void secondPageRequestWhileOneRunsIsIgnored()
+    {
+        auto holder = watchChapter(2);
+        m_ranges->gate.closed = true;
+        auto first = holder->loadNextRange();
+        QVERIFY(holder->state().rangesLoading);
+        const ChapterState during = holder->state();
+        QSignalSpy changes(holder.get(), &ChapterProvider::stateChanged);
+        auto second = holder->loadNextRange();
+        QVERIFY(second.isReady());
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(holder->state() == during);
+        m_ranges->gate.open();
+        await(std::move(first));
+        QCOMPARE(m_ranges->calls, QStringList{"get 2 1 0"});
+        QCOMPARE(holder->state().offset, 1);
+        QVERIFY(!holder->state().rangesLoading);
+    }
+
+    void loadAndPageOverlapWithoutUndoingEachOther()
+    {
+        m_chapters->gate.closed = true;
+        auto holder = watchChapter(2);
+        await(holder->loadNextRange()); // the page lands while the chapter is still being read
+        QCOMPARE(holder->state().ranges.size(), 1);
+        m_chapters->gate.open();
+        QTRY_VERIFY(!holder->state().loading);
+        QCOMPARE(holder->state().ranges.size(), 1);
+        QCOMPARE(holder->state().offset, 1);
+        QVERIFY(holder->state().chapter.has_value());
+    }
+
+    void resultsAfterDiscardAreDropped_data()
+    {
+        QTest::addColumn<bool>("pageRequest");
+        QTest::newRow("load") << false;
+        QTest::newRow("page request") << true;
+    }
+
+    void resultsAfterDiscardAreDropped()
+    {
+        QFETCH(bool, pageRequest);
+        m_chapters->gate.closed = true;
+        m_ranges->gate.closed = true;
+        auto handle = watchChapter(2);
+        QPointer<ChapterProvider> holder = handle.get();
+        if (pageRequest)
+            auto page = holder->loadNextRange();
+        const ChapterState before = holder->state();
+        QSignalSpy changes(holder.data(), &ChapterProvider::stateChanged);
+        handle.reset();
+        QVERIFY(!m_container->hasMember(chapterProvider, qint64(2)));
+        keepAlive(holder);
+        QVERIFY(holder);
+
+        m_chapters->gate.open();
+        m_ranges->gate.open();
+        QCoreApplication::processEvents();
+        QVERIFY(holder);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(holder->state() == before);
+
+        // Coming back reads everything again, into a new holder.
+        auto again = watchChapter(2);
+        QVERIFY(again.get() != holder.data());
+        QCOMPARE(again->state().offset, 0);
+        delete holder.data();
+    }
+
+    // A page read that raises leaves the bottom indicator for good: later requests return at once.
+    void failedPageBlocksLaterPages()
+    {
+        struct Raising : FakeRangeRepository
+        {
+            int reads = 0;
+            QCoro::Task<QList<Range>> get(qint64, qint64, qint64) override
+            {
+                ++reads;
+                throwMissing("the database is gone");
+            }
+        };
+        auto raising = std::make_shared<Raising>();
+        auto chapters = m_chapters;
+        Container broken{{override(rangeRepositoryProvider, [raising](Container &) { return raising; }),
+                          override(chapterRepositoryProvider, [chapters](Container &) { return chapters; })}};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: the database is gone"));
+        ChapterWatch watch;
+        watch.setChapterNumber(2);
+        watch.setContainer(&broken);
+        watch.firstFrameDrawn();
+        QTRY_VERIFY(!watch.loading());
+        QVERIFY(watch.rangesLoading());
+        QVERIFY(!watch.isEnd());
+        watch.scrolledTo(1000, 1000);
+        QCOMPARE(raising->reads, 1);
+        QCOMPARE(watch.offset(), 0);
+    }
+
+    // chapterNumberProvider and ChapterWatch
+
+    void chapterNumberStartsAtOne()
+    {
+        QCOMPARE(m_container->read(chapterNumberProvider).value(), 1);
+    }
+
+    void firstFrameSetsTheChapterAndAsksForTheFirstPage()
+    {
+        ChapterWatch watch;
+        watch.setChapterNumber(2);
+        watch.setContainer(m_container.get());
+        QVERIFY(m_ranges->calls.isEmpty());
+        watch.firstFrameDrawn();
+        QCOMPARE(m_container->read(chapterNumberProvider).value(), 2);
+        QTRY_COMPARE(watch.offset(), 1);
+        QCOMPARE(watch.ranges()->count(), 1);
+        QCOMPARE(watch.ranges()->card(0).value("id").toLongLong(), 2);
+    }
+
+    void scrollTrigger_data()
+    {
+        QTest::addColumn<qreal>("position");
+        QTest::addColumn<qreal>("maxExtent");
+        QTest::addColumn<bool>("isEnd");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("far from the end") << 0.0 << 1000.0 << false << false;
+        QTest::newRow("just outside 600") << 399.0 << 1000.0 << false << false;
+        QTest::newRow("exactly 600 from the end") << 400.0 << 1000.0 << false << true;
+        QTest::newRow("at the end") << 1000.0 << 1000.0 << false << true;
+        QTest::newRow("content fits") << 0.0 << 0.0 << false << true;
+        QTest::newRow("at the end, list ended") << 1000.0 << 1000.0 << true << false;
+    }
+
+    void scrollTrigger()
+    {
+        QFETCH(qreal, position);
+        QFETCH(qreal, maxExtent);
+        QFETCH(bool, isEnd);
+        QFETCH(bool, loads);
+        QCOMPARE(ScrollPaging::shouldLoad(position, maxExtent, isEnd), loads);
+    }
+
+    void scrollingPagesOneAtATimeUntilTheEnd()
+    {
+        ChapterWatch watch;
+        watch.setChapterNumber(2);
+        watch.setContainer(m_container.get());
+        watch.scrolledTo(1000, 1000); // before the first frame: the first page is the frame's to ask for
+        QVERIFY(m_ranges->calls.isEmpty());
+        watch.firstFrameDrawn();
+        QTRY_COMPARE(watch.offset(), 1);
+        watch.scrolledTo(0, 1000); // far from the end
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ranges->calls.size(), 1);
+
+        m_ranges->gate.closed = true;
+        watch.scrolledTo(500, 1000);
+        watch.scrolledTo(600, 1000); // while the page is read
+        QCOMPARE(m_ranges->calls.size(), 2);
+        m_ranges->gate.open();
+        QTRY_COMPARE(watch.offset(), 2);
+        for (int i = 0; i < 5; ++i) {
+            watch.scrolledTo(1000, 1000);
+            QTRY_VERIFY(!watch.rangesLoading());
+        }
+        QVERIFY(watch.isEnd());
+        QCOMPARE(watch.offset(), 4); // three ranges, four requests, nothing after the end
+        QCOMPARE(watch.ranges()->count(), 3);
+    }
+
+    void chapterArrowRules_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("next");
+        QTest::newRow("1") << 1 << false << true;
+        QTest::newRow("2") << 2 << true << true;
+        QTest::newRow("113") << 113 << true << true;
+        QTest::newRow("114") << 114 << true << false;
+    }
+
+    void chapterArrowRules()
+    {
+        QFETCH(int, chapter);
+        QFETCH(bool, previous);
+        QFETCH(bool, next);
+        ChapterWatch watch;
+        watch.setChapterNumber(chapter);
+        QCOMPARE(watch.hasPreviousChapter(), previous);
+        QCOMPARE(watch.hasNextChapter(), next);
+    }
+
+    void watchLetsItsHolderGo()
+    {
+        {
+            ChapterWatch watch;
+            watch.setChapterNumber(2);
+            watch.setContainer(m_container.get());
+            QVERIFY(m_container->hasMember(chapterProvider, qint64(2)));
+        }
+        QVERIFY(!m_container->hasMember(chapterProvider, qint64(2)));
+    }
+
+    // RangeListModel
+
+    void pagesAppendRowsWithoutRebuilding()
+    {
+        RangeListModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        const QList<Range> chapter2 = m_ranges->ofChapter(2);
+        model.setRanges(chapter2.mid(0, 1));
+        model.setRanges(chapter2.mid(0, 2));
+        model.setRanges(chapter2.mid(0, 2)); // no change
+        model.setRanges(chapter2);
+        QCOMPARE(inserted.count(), 3);
+        QCOMPARE(inserted.last().at(1).toInt(), 2);
+        QCOMPARE(inserted.last().at(2).toInt(), 2);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(model.count(), 3);
+        QCOMPARE(model.data(model.index(1), RangeListModel::RangeIdRole).toLongLong(), 3);
+
+        model.setRanges(m_ranges->ofChapter(1)); // another list altogether
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.count(), 1);
+        QCOMPARE(model.card(0).value("id").toLongLong(), 1);
+    }
+
+    // RangeProvider
+
+    void neighbours_data()
+    {
+        QTest::addColumn<qint64>("rangeId");
+        QTest::addColumn<bool>("hasPrev");
+        QTest::addColumn<bool>("hasNext");
+        QTest::addColumn<qint64>("prevId");
+        QTest::addColumn<qint64>("nextId");
+        QTest::newRow("first of three") << qint64(2) << false << true << qint64(0) << qint64(3);
+        QTest::newRow("middle") << qint64(3) << true << true << qint64(2) << qint64(4);
+        QTest::newRow("last of three") << qint64(4) << true << false << qint64(3) << qint64(0);
+        // Chapter 2 follows, yet chapter 1's only range has no next range.
+        QTest::newRow("only range") << qint64(1) << false << false << qint64(0) << qint64(0);
+    }
+
+    void neighbours()
+    {
+        QFETCH(qint64, rangeId);
+        QFETCH(bool, hasPrev);
+        QFETCH(bool, hasNext);
+        QFETCH(qint64, prevId);
+        QFETCH(qint64, nextId);
+        auto holder = watchRange(rangeId);
+        QTRY_COMPARE(m_ranges->calls.size(), 2);
+        QCoreApplication::processEvents();
+        QVERIFY(!holder->state().chapterRanges.isEmpty());
+        QCOMPARE(holder->hasPrevRange(), hasPrev);
+        QCOMPARE(holder->hasNextRange(), hasNext);
+        if (hasPrev)
+            QCOMPARE(holder->getPrevRangeId(), prevId);
+        if (hasNext)
+            QCOMPARE(holder->getNextRangeId(), nextId);
+    }
+
+    void stateBetweenTheTwoReads()
+    {
+        m_ranges->gate.closed = true;
+        auto holder = watchRange(3);
+        QVERIFY(holder->state().loading);
+        QVERIFY(!holder->hasPrevRange() && !holder->hasNextRange()); // nothing known yet
+        m_ranges->gate.releaseWaiting(); // the range, while the chapter's ranges wait
+        QTRY_VERIFY(!holder->state().loading);
+        QCOMPARE(holder->state().range->id(), 3);
+        QVERIFY(holder->state().range->hasTranslation());
+        QVERIFY(holder->state().chapterRanges.isEmpty());
+        QCOMPARE(m_ranges->calls, (QStringList{"single 3", "chapterRanges 2"}));
+        QVERIFY(!holder->hasPrevRange() && !holder->hasNextRange());
+
+        RangeWatch watch;
+        watch.setRangeId(3);
+        watch.setContainer(m_container.get());
+        QVERIFY(!watch.loading());
+        QVERIFY(!watch.showsArrows());
+        watch.syncChapterNumber();
+        QCOMPARE(m_container->read(chapterNumberProvider).value(), 2);
+
+        m_ranges->gate.open();
+        QTRY_COMPARE(holder->state().chapterRanges.size(), 3);
+        QVERIFY(watch.showsArrows());
+        QCOMPARE(watch.prevRangeId(), 2);
+        QCOMPARE(watch.nextRangeId(), 4);
+    }
+
+    void rangeWatchFollowsItsRangeAndLetsTheOldHolderGo()
+    {
+        RangeWatch watch;
+        watch.setRangeId(2);
+        watch.setContainer(m_container.get());
+        QTRY_VERIFY(watch.showsArrows());
+        QCOMPARE(watch.chapterTitle(), s("2- SURATUL BAƘARA"));
+        QCOMPARE(watch.range().value("id").toLongLong(), 2);
+        QSignalSpy loadingChanges(&watch, &RangeWatch::loadingChanged);
+        m_ranges->gate.closed = true;
+        watch.setRangeId(watch.nextRangeId());
+        QVERIFY(!m_container->hasMember(rangeProvider, qint64(2)));
+        QVERIFY(watch.loading());
+        QCOMPARE(loadingChanges.count(), 1);
+        watch.syncChapterNumber(); // nothing while loading
+        QCOMPARE(m_container->read(chapterNumberProvider).value(), 1);
+        m_ranges->gate.open();
+        QTRY_VERIFY(!watch.loading());
+        QCOMPARE(loadingChanges.count(), 2);
+        QCOMPARE(watch.range().value("id").toLongLong(), 3);
+    }
+
+    // Range card
+
+    void cardSections_data()
+    {
+        QTest::addColumn<Text>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("all three, in order")
+            << Text{.translation = s("t"), .meaning = s("m"), .explanation = s("e")}
+            << QStringList{s("【译文】"), s("【注释】"), QString()};
+        QTest::newRow("explanation only") << Text{.explanation = s("e")} << QStringList{s("【注释】")};
+        QTest::newRow("meaning only, untitled") << Text{.meaning = s("m")} << QStringList{QString()};
+        QTest::newRow("none") << Text{} << QStringList{};
+        QTest::newRow("empty text is still a text") << Text{.translation = QString()} << QStringList{s("【译文】")};
+    }
+
+    void cardSections()
+    {
+        QFETCH(Text, text);
+        QFETCH(QStringList, titles);
+        const auto sections = RangeCard::sections(fakeRange(9, 2, 1, 3, text));
+        QStringList got;
+        for (const auto &section : sections)
+            got << section.title;
+        QCOMPARE(got, titles);
+        const QVariantList mapped = RangeCard::toVariant(fakeRange(9, 2, 1, 3, text)).value("sections").toList();
+        QCOMPARE(mapped.size(), titles.size());
+    }
+
+    void sectionHtml_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("inner");
+        QTest::newRow("escaped CR LF") << s("A\\r\\nB") << s("A<br />B");
+        QTest::newRow("escaped CR") << s("A\\rB") << s("A<br />B");
+        QTest::newRow("escaped LF") << s("A\\nB") << s("A<br />B");
+        QTest::newRow("CR LF counts once") << s("A\\r\\n\\nB") << s("A<br /><br />B");
+        QTest::newRow("stray backslash") << s("a\\b\\\\c") << s("abc");
+        QTest::newRow("real line break stays") << s("A\r\nB") << s("A\r\nB");
+        QTest::newRow("markup stays") << s("<p>x</p>") << s("<p>x</p>");
+    }
+
+    void sectionHtml()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inner);
+        QCOMPARE(RangeCard::sectionHtml(stored), s("<div style='text-align:justify'>") + inner + s("</div>"));
+    }
+
+    // What Qt's HTML renderer makes of it: one block, broken where the escapes were. Qt's CSS knows no
+    // "justify", so the block keeps no alignment of its own and the text item's justification holds.
+    void sectionHtmlRendersAsOneBlockWithBreaks()
+    {
+        QTextDocument document;
+        document.setHtml(RangeCard::sectionHtml(s("A\\r\\nB")));
+        QCOMPARE(document.blockCount(), 1);
+        QCOMPARE(document.firstBlock().text(), QStringLiteral("A") + QChar(QChar::LineSeparator) + QStringLiteral("B"));
+        QVERIFY(!document.firstBlock().blockFormat().hasProperty(QTextFormat::BlockAlignment));
+    }
+
+    void subjectText_data()
+    {
+        QTest::addColumn<std::optional<QString>>("subject");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tag removed after upper case") << std::optional(s("<b>bold</b> word")) << s("BOLD WORD");
+        QTest::newRow("Chinese unchanged") << std::optional(s("第2章「黄牛」第8至20节")) << s("第2章「黄牛」第8至20节");
+        QTest::newRow("hooked letters") << std::optional(s("ƙa ɗa")) << s("ƘA ƊA");
+        QTest::newRow("no subject: the verse span") << std::optional<QString>() << s("2:8-20");
+        QTest::newRow("only markup: the verse span") << std::optional(s("<br/>")) << s("2:8-20");
+    }
+
+    void subjectText()
+    {
+        QFETCH(std::optional<QString>, subject);
+        QFETCH(QString, shown);
+        QCOMPARE(RangeCard::subjectText(fakeRange(3, 2, 8, 20, Text{.subject = subject})), shown);
+    }
+
+    void shareText_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("host") << s("mirvale.app");
+        QTest::newRow("address") << s("https://mirvale.app/");
+    }
+
+    void shareText()
+    {
+        QFETCH(QString, site);
+        QCOMPARE(RangeCard::shareText(s("欢迎"), site, 42), s("欢迎\r\nhttps://mirvale.app/app/range/42"));
+    }
+
+    // Chapter titles and go-to-verse
+
+    void chapterTitles_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("1") << 1 << s("1- SURATUL FATIHA");
+        QTest::newRow("2") << 2 << s("2- SURATUL BAƘARA");
+        QTest::newRow("4 keeps its apostrophe") << 4 << s("4- SURATUN NISA’I");
+        QTest::newRow("20") << 20 << s("20- SURATU ƊA HA");
+        QTest::newRow("52") << 52 << s("52- SURATUƊ ƊUR");
+        QTest::newRow("114") << 114 << s("114- SURATUN NAS");
+    }
+
+    void chapterTitles()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, title);
+        QCOMPARE(ChapterTitles::buttonText(chapter), title);
+    }
+
+    void verseNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("verse");
+        QTest::newRow("Arabic-Indic three") << s("٣") << std::optional<qint64>(3);
+        QTest::newRow("Arabic-Indic twelve") << s(" ١٢ ") << std::optional<qint64>(12);
+        QTest::newRow("first number wins") << s("5-9") << std::optional<qint64>(5);
+        QTest::newRow("inside letters") << s("a12b7") << std::optional<qint64>(12);
+        QTest::newRow("no digit") << s("abc") << std::optional<qint64>();
+        QTest::newRow("empty") << QString() << std::optional<qint64>();
+        QTest::newRow("zero") << s("0") << std::optional<qint64>(0);
+        QTest::newRow("too long for 64 bits") << s("99999999999999999999") << std::optional<qint64>();
+        QTest::newRow("a long number after the first") << s("4 99999999999999999999") << std::optional<qint64>(4);
+    }
+
+    void verseNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, verse);
+        QCOMPARE(GoToVerse::verseNumberIn(text), verse);
+    }
+
+    void goToVerseHint()
+    {
+        await(m_container->read(localizationProvider).initialize());
+        GoToVerse input;
+        input.setContainer(m_container.get());
+        input.setVersesCount(7);
+        QCOMPARE(input.hint(), s("跳转到经文 (1-7)"));
+        QCOMPARE(GoToVerse::hintFor(s("x"), 286), s("x (1-286)"));
+    }
+
+    void goToVerseThatTheChapterLacksOpensNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lookups");
+        QTest::newRow("no digit") << s("abc") << QStringList{};
+        QTest::newRow("past the last verse") << s("21") << QStringList{s("verse 2 21")};
+        QTest::newRow("zero") << s("٠") << QStringList{s("verse 2 0")};
+    }
+
+    void goToVerseThatTheChapterLacksOpensNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lookups);
+        GoToVerse input;
+        input.setContainer(m_container.get());
+        input.setChapterNumber(2);
+        QCOMPARE(await(input.run(text)), std::optional<qint64>());
+        QCOMPARE(m_ranges->calls, lookups);
+    }
+};
+
+QTEST_MAIN(ReadingTest)
+#include "reading_test.moc"
