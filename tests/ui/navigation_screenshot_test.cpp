@@ -29,10 +29,13 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         frame.container->read(chapterNumberProvider).setChapterNumber(2);
         QQuickItem *list = frame.find(QStringLiteral("drawerList"));
-        QTRY_COMPARE(list->property("contentY").toReal(), 152.0);
+        QObject *animation = frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
+        QVERIFY(animation);
+        QTRY_VERIFY(!animation->property("running").toBool() && list->property("contentY").toReal() == 152.0);
         QQuickItem *accordion = frame.find(QStringLiteral("partsAccordion"));
         list->setProperty("contentY", 0);
         frame.click(frame.find(QStringLiteral("partsHeader")));
+        QTRY_VERIFY(frame.find(QStringLiteral("partRow1")));
         QTRY_COMPARE(accordion->height(), 53 + 30 * frame.find(QStringLiteral("partRow1"))->height());
         QTest::qWait(200);
         const QImage image = frame.view->grabWindow();
@@ -67,6 +70,18 @@ private slots:
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
         QTest::qWait(300);
         QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end.png")).isEmpty());
+    }
+
+    void searchResults()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().pushNamed(QStringLiteral("/search"), QStringLiteral("石榴"));
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
+        QTest::qWait(300);
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_search_results.png")).isEmpty());
     }
 };
 

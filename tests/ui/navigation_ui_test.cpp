@@ -52,7 +52,10 @@ class NavigationUiTest : public QObject
     static bool scrolledTo(const NavigationFrame &frame, qreal offset)
     {
         QQuickItem *list = drawerList(frame);
-        return QTest::qWaitFor([&] { return qAbs(list->property("contentY").toReal() - offset) < 0.5; }, 3000);
+        QObject *animation = frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
+        return animation && QTest::qWaitFor([&] {
+            return !animation->property("running").toBool() && qAbs(list->property("contentY").toReal() - offset) < 0.5;
+        }, 3000);
     }
 
     // Scrolls the drawer's list so that the item is in view.
@@ -78,14 +81,19 @@ class NavigationUiTest : public QObject
 
     static void expandParts(const NavigationFrame &frame)
     {
+        // The list has followed the current chapter first.
+        QVERIFY(scrolledTo(frame, 101));
         QQuickItem *accordion = frame.find(QStringLiteral("partsAccordion"));
         QVERIFY(accordion);
         QVERIFY(!accordion->property("expanded").toBool());
+        // Back to the top, where the panel is.
+        drawerList(frame)->setProperty("contentY", 0);
         frame.click(frame.find(QStringLiteral("partsHeader")));
         QVERIFY(accordion->property("expanded").toBool());
         QTRY_VERIFY(frame.find(QStringLiteral("partRow30")));
-        // The list scrolls back to the top, where the panel is.
-        drawerList(frame)->setProperty("contentY", 0);
+        for (int p : {1, 12, 30})
+            QCOMPARE(text(frame.find(QStringLiteral("partRowText"), frame.find(QStringLiteral("partRow%1").arg(p)))),
+                     t(frame, QStringLiteral("Juz_%1").arg(p).toLatin1().constData()));
         QTRY_COMPARE(frame.find(QStringLiteral("partsBody"))->height(),
                      30 * frame.find(QStringLiteral("partRow1"))->height());
     }
@@ -112,7 +120,10 @@ private slots:
                  QColor::fromRgba(0xDE000000));
         QCOMPARE(row2->property("color").value<QColor>(), kDrawer);
         QCOMPARE(frame.find(QStringLiteral("chapterRowText"), row2)->property("color").value<QColor>(), QColor(Qt::white));
-        QVERIFY(row1->height() >= 51);
+        // One-line rows are exactly the 51 the scroll offsets count with.
+        QCOMPARE(row1->height(), 51.0);
+        QCOMPARE(row2->height(), 51.0);
+        QVERIFY(!frame.find(QStringLiteral("partRow5"), drawer)); // collapsed
         QCOMPARE(findAll(drawer, QStringLiteral("chapterRowText")).size(), 114);
         QCOMPARE(frame.find(QStringLiteral("partsBody"), drawer), nullptr);
         QCOMPARE(frame.find(QStringLiteral("partsAccordion"))->height(), 53.0);
@@ -263,6 +274,15 @@ private slots:
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QTest::mouseDClick(frame.view.get(), Qt::LeftButton, {}, spot);
         QTRY_VERIFY(frame.windowManager->calls.contains("unmaximize"));
+
+        // Pressing and moving on the strip moves the window.
+        QVERIFY(!frame.windowManager->calls.contains("startDragging"));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mousePress(frame.view.get(), Qt::LeftButton, {}, spot);
+        for (int dx = 5; dx <= 40; dx += 5)
+            QTest::mouseMove(frame.view.get(), spot - QPoint(dx, 0), 10);
+        QTest::mouseRelease(frame.view.get(), Qt::LeftButton, {}, spot - QPoint(40, 0));
+        QTRY_VERIFY(frame.windowManager->calls.contains("startDragging"));
     }
 
     // A Chinese query: the count in the header, then the cards one by one as the list scrolls to
@@ -439,8 +459,8 @@ private slots:
         QVERIFY(aboutSheetInPlace(frame));
         QQuickItem *scroller = frame.find(QStringLiteral("infoDialogScroller"));
         QQuickItem *body = frame.find(QStringLiteral("infoDialogText"));
-        QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
-        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        QTRY_VERIFY(body->height() > 0);
+        scroller->setProperty("contentY", std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height()));
         frame.settle();
         // Find the link where the text lays it out.
         QPointF spot(-1, -1);

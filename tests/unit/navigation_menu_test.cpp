@@ -170,13 +170,13 @@ private slots:
     // closing paragraph.
     void aboutDocument()
     {
-        const QString html = InfoDocument::html();
+        const QString html = InfoDocument::document();
         QVERIFY(html.startsWith(QStringLiteral("<h1 style=\"text-align:center\">简介</h1>")));
         QVERIFY(html.contains(QStringLiteral("<b><a href=\"https://owner.test/ar\">")));
         QCOMPARE(html.count(QStringLiteral("<p")), 11);
 
         QTextDocument document;
-        document.setHtml(InfoDocument::renderedHtml());
+        document.setHtml(InfoDocument::renderedHtml(14));
         QTextBlock heading = document.firstBlock();
         QCOMPARE(heading.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QTextBlock last = document.lastBlock();
@@ -196,8 +196,9 @@ private slots:
         QVERIFY(linkIsBold);
         // Every other paragraph is left to right (the Chinese text).
         QCOMPARE(last.previous().blockFormat().layoutDirection(), Qt::LayoutDirectionAuto);
-        QCOMPARE(last.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
-        QCOMPARE(last.blockFormat().lineHeight(), 180.0);
+        // 1.8 times the 14-pixel base size, in whole pixels.
+        QCOMPARE(last.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        QCOMPARE(last.blockFormat().lineHeight(), 25.0);
     }
 
     // The renderer's style rule: "dir-rtl" in an element's class list makes it right to left.
@@ -206,21 +207,21 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("styled");
         QTest::newRow("class alone") << "<p class=\"dir-rtl\">x</p>"
-                                     << "<p class=\"dir-rtl\" dir=\"rtl\" style=\"direction:rtl;line-height:180%;\">x</p>";
+                                     << "<p class=\"dir-rtl\" dir=\"rtl\" style=\"direction:rtl;line-height:25px; -qt-line-height-type:fixed;\">x</p>";
         QTest::newRow("among other classes") << "<span class='a dir-rtl b'>x</span>"
                                              << "<span class='a dir-rtl b' dir=\"rtl\" style=\"direction:rtl;\">x</span>";
         QTest::newRow("a similar class is not it") << "<span class=\"dir-rtl-not\">x</span>"
                                                     << "<span class=\"dir-rtl-not\">x</span>";
         QTest::newRow("style kept") << "<p class=\"dir-rtl\" style=\"color:red\">x</p>"
-                                    << "<p class=\"dir-rtl\" style=\"color:red;direction:rtl;line-height:180%;\" dir=\"rtl\">x</p>";
+                                    << "<p class=\"dir-rtl\" style=\"color:red;direction:rtl;line-height:25px; -qt-line-height-type:fixed;\" dir=\"rtl\">x</p>";
         QTest::newRow("other blocks get the line height only") << "<h1>t</h1><b>x</b>"
-                                                               << "<h1 style=\"line-height:180%;\">t</h1><b>x</b>";
+                                                               << "<h1 style=\"line-height:25px; -qt-line-height-type:fixed;\">t</h1><b>x</b>";
     }
     void rtlStyleRule()
     {
         QFETCH(QString, html);
         QFETCH(QString, styled);
-        QCOMPARE(InfoDocument::styledForRenderer(html, 1.8), styled);
+        QCOMPARE(InfoDocument::styledForRenderer(html, 25.2), styled);
     }
 };
 

@@ -73,6 +73,28 @@ private slots:
         QCOMPARE(SearchProvider::shouldLoadMore(pixels, maxExtent, isEnd), loads);
     }
 
+    // Whole-pixel snapping of a fractional position when the list grows is not a scroll.
+    void scrollOrSnap_data()
+    {
+        QTest::addColumn<qreal>("previous");
+        QTest::addColumn<qreal>("pixels");
+        QTest::addColumn<bool>("scroll");
+        QTest::newRow("first report") << qQNaN() << 0.0 << true;
+        QTest::newRow("one pixel") << 196.0 << 197.0 << true;
+        QTest::newRow("wheel step") << 100.0 << 220.0 << true;
+        QTest::newRow("back up") << 300.0 << 100.0 << true;
+        QTest::newRow("snap up") << 196.8 << 197.0 << false;
+        QTest::newRow("snap down") << 196.4 << 196.0 << false;
+    }
+    void scrollOrSnap()
+    {
+        QFETCH(qreal, previous);
+        QFETCH(qreal, pixels);
+        QFETCH(bool, scroll);
+        const std::optional<qreal> before = qIsNaN(previous) ? std::nullopt : std::optional<qreal>(previous);
+        QCOMPARE(SearchWatch::isScroll(before, pixels), scroll);
+    }
+
     // The first page asks for the count, then for the page; the empty page ends the search.
     void noMatch()
     {

@@ -51,6 +51,9 @@ Column {
                 verticalAlignment: Text.AlignVCenter
                 color: chapterRow.current ? "#DE000000" : "white"
                 font: menu.theme.bodyMedium.withWeight(600).font
+                // The theme's line height, whatever the fallback fonts' own line spacing.
+                lineHeightMode: Text.FixedHeight
+                lineHeight: menu.theme.bodyMedium.lineHeightPixels
             }
 
             onClicked: menu.controller.openChapter(chapterNumber)

@@ -13,6 +13,8 @@ Item {
 
     InfoDocument {
         id: document
+
+        fontPixelSize: dialog.theme.bodyMedium.size
     }
 
     Rectangle {
@@ -88,7 +90,6 @@ Item {
             textFormat: Text.RichText
             wrapMode: Text.Wrap
             color: "black"
-            linkColor: "#E49423"
             font: dialog.theme.bodyMedium.withFamily("dubai").font
             onLinkActivated: link => document.openLink(link)
 

@@ -34,6 +34,26 @@ ShellIconButton {
             topPadding: 8
             bottomPadding: 8
 
+            background: Item {
+                implicitWidth: 230
+
+                // A soft shadow under the white list.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 2
+                    anchors.leftMargin: -1
+                    anchors.rightMargin: -1
+                    anchors.bottomMargin: -3
+                    radius: 6
+                    color: Qt.rgba(0, 0, 0, 0.12)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: "white"
+                }
+            }
+
             // Runs what waited for the list to go (the settings sheet), then drops the list.
             onClosed: {
                 actions.menuClosed()

@@ -37,19 +37,42 @@ Rectangle {
                 elide: Text.ElideRight
             }
 
-            FeatureIcon {
+            // The expand chevron, drawn from two bars: shapes inside the scrolling list are not
+            // kept inside its clip by the OpenGL renderer.
+            Item {
                 id: expandIcon
 
                 objectName: "partsExpandIcon"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                name: "expand_more"
-                color: "white"
+                width: 24
+                height: 24
                 rotation: accordion.expanded ? 180 : 0
 
                 Behavior on rotation {
                     NumberAnimation { duration: 200 }
+                }
+
+                Rectangle {
+                    x: 4.75
+                    y: 11.3
+                    width: 8.5
+                    height: 2
+                    radius: 1
+                    color: "white"
+                    antialiasing: true
+                    rotation: 45
+                }
+                Rectangle {
+                    x: 10.75
+                    y: 11.3
+                    width: 8.5
+                    height: 2
+                    radius: 1
+                    color: "white"
+                    antialiasing: true
+                    rotation: -45
                 }
             }
         }
@@ -101,6 +124,7 @@ Rectangle {
                     width: parts.width
 
                     contentItem: Text {
+                        objectName: "partRowText"
                         text: accordion.controller.partTitle(partRow.part)
                         horizontalAlignment: Text.AlignHCenter
                         color: "white"

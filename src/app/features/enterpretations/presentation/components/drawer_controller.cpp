@@ -46,10 +46,16 @@ DrawerController::DrawerController(QObject *parent)
 {
 }
 
+Container *DrawerController::container() const
+{
+    if (!m_container)
+        m_container = Container::of(this);
+    return m_container;
+}
+
 void DrawerController::componentComplete()
 {
-    m_container = Container::of(this);
-    if (!m_container) {
+    if (!container()) {
         qWarning() << "DrawerController: no container is attached to the QML engine";
         return;
     }
@@ -78,19 +84,20 @@ QString DrawerController::arabicName(int chapterNumber) const { return DrawerTab
 QString DrawerController::partTitle(int part) const
 {
     const QString key = DrawerTables::partTitleKey(part);
-    return m_container ? m_container->read(localizationProvider).translate(key) : key;
+    Container *c = container();
+    return c ? c->read(localizationProvider).translate(key) : key;
 }
 
 void DrawerController::openChapter(int chapterNumber)
 {
-    if (!m_container)
+    if (!container())
         return;
     fireAndForget(openChapterTask(m_container, chapterNumber), QStringLiteral("Opening a chapter from the drawer"));
 }
 
 void DrawerController::openPart(int part)
 {
-    if (!m_container)
+    if (!container())
         return;
     fireAndForget(openPartTask(m_container, part), QStringLiteral("Opening a part from the drawer"));
 }

@@ -55,7 +55,10 @@ signals:
     void chapterNumberChanged();
 
 private:
-    Container *m_container = nullptr;
+    // The engine's container; found on first use, since bindings run before componentComplete.
+    Container *container() const;
+
+    mutable Container *m_container = nullptr;
     QPointer<ChapterNumberProvider> m_chapterNumber;
 };
 

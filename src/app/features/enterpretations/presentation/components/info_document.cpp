@@ -90,13 +90,13 @@ void InfoDocument::componentComplete()
         qWarning() << "InfoDocument: no container is attached to the QML engine";
 }
 
-QString InfoDocument::html() { return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped()); }
+QString InfoDocument::document() { return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped()); }
 
-QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeight)
+QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPixels)
 {
     static const QRegularExpression startTag(QStringLiteral("<([A-Za-z][A-Za-z0-9]*)((?:\\s[^>]*?)?)(/?)>"));
     const QString lineHeightDeclaration
-        = QStringLiteral("line-height:%1%;").arg(QString::number(qRound(lineHeight * 100)));
+        = QStringLiteral("line-height:%1px; -qt-line-height-type:fixed;").arg(QString::number(qRound(lineHeightPixels)));
     QString out;
     out.reserve(html.size() + html.size() / 4);
     qsizetype last = 0;
@@ -131,7 +131,18 @@ QSizeF InfoDocument::sheetSize(QSizeF windowSize)
             std::max(qreal(0), windowSize.height() - kSheetHeightGap)};
 }
 
-QString InfoDocument::renderedHtml() { return styledForRenderer(html(), kLineHeight); }
+QString InfoDocument::renderedHtml(qreal fontPixelSize)
+{
+    return styledForRenderer(document(), fontPixelSize * kLineHeight);
+}
+
+void InfoDocument::setFontPixelSize(qreal size)
+{
+    if (size == m_fontPixelSize)
+        return;
+    m_fontPixelSize = size;
+    emit htmlChanged();
+}
 
 void InfoDocument::openLink(const QString &address)
 {

@@ -17,7 +17,9 @@ class InfoDocument : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString html READ renderedHtml CONSTANT FINAL)
+    // The base text size the sheet renders at; the line height follows it.
+    Q_PROPERTY(qreal fontPixelSize READ fontPixelSize WRITE setFontPixelSize NOTIFY htmlChanged FINAL)
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged FINAL)
 public:
     // Marks an element to be laid out right to left.
     static constexpr const char *kRtlClass = "dir-rtl";
@@ -25,13 +27,18 @@ public:
     explicit InfoDocument(QObject *parent = nullptr);
 
     // The document as written, its link pointing at the owner web site's Arabic home.
-    [[nodiscard]] static QString html();
+    [[nodiscard]] static QString document();
     // The renderer's per-element style rule: an element whose class list holds "dir-rtl" gets the
     // declaration direction: rtl (and the rich-text engine's own dir attribute, which is what it
-    // lays out by); every block gets the base line height.
-    [[nodiscard]] static QString styledForRenderer(const QString &html, qreal lineHeight);
-    [[nodiscard]] static QString renderedHtml();
+    // lays out by); every block gets the base line height, in whole pixels.
+    [[nodiscard]] static QString styledForRenderer(const QString &html, qreal lineHeightPixels);
+    // The document as the sheet renders it at a base text size: line height 1.8 times that size.
+    [[nodiscard]] static QString renderedHtml(qreal fontPixelSize);
     static constexpr qreal kLineHeight = 1.8;
+
+    [[nodiscard]] qreal fontPixelSize() const { return m_fontPixelSize; }
+    void setFontPixelSize(qreal size);
+    [[nodiscard]] QString html() const { return renderedHtml(m_fontPixelSize); }
 
     // The about sheet's size in a window: at most 800 wide and the window height − 95 high.
     static constexpr qreal kSheetMaxWidth = 800;
@@ -45,8 +52,12 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
+signals:
+    void htmlChanged();
+
 private:
     Container *m_container = nullptr;
+    qreal m_fontPixelSize = 14;
 };
 
 } // namespace mirvale
