@@ -199,6 +199,7 @@ private slots:
         QCOMPARE(html.count("background-color:#ffff00"), 1);
         QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral(" ١١ ")));
         QVERIFY(html.contains("dir=\"rtl\""));
+        QVERIFY(html.contains("line-height:40px")); // twice the font size, not a share of the font's own
         QVERIFY(!VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));
     }
 };

@@ -61,7 +61,12 @@ QString ReadingActions::shareTextFor(Container &container, qint64 rangeId)
 
 QCoro::Task<> ReadingActions::shareRange(Container *container, qint64 rangeId, QSizeF windowSize)
 {
-    co_await Helpers::shareText(*container, windowSize, shareTextFor(*container, rangeId));
+    co_await shareAndConfirm(container, windowSize, shareTextFor(*container, rangeId));
+}
+
+QCoro::Task<> ReadingActions::shareAndConfirm(Container *container, QSizeF windowSize, QString text)
+{
+    co_await Helpers::shareText(*container, windowSize, std::move(text));
     container->read(contextServiceProvider).showToast(container->read(localizationProvider).translate(linkCopiedKey()));
 }
 

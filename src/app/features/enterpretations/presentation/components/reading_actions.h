@@ -33,6 +33,8 @@ public:
     // link was copied (the desktop's share facility is the clipboard).
     static QCoro::Task<> shareRange(Container *container, qint64 rangeId, QSizeF windowSize);
     [[nodiscard]] static QString shareTextFor(Container &container, qint64 rangeId);
+    // Any text shared from the program: through the share facility, then the "copied" toast.
+    static QCoro::Task<> shareAndConfirm(Container *container, QSizeF windowSize, QString text);
     Q_INVOKABLE void share(qint64 rangeId, QSizeF windowSize);
 
     // The note form for a range, as a dialog over the master page. The form is its own component,

@@ -26,7 +26,11 @@ bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
 QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize)
 {
     const QString size = QString::number(fontPixelSize, 'f', 2);
-    QString html = QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:200%;\">");
+    // Lines twice the font size apart. A percentage would be taken of the Arabic font's own, much
+    // taller, line spacing, so the height is fixed in pixels.
+    const QString lineHeight = QString::number(qRound(2 * fontPixelSize));
+    QString html = QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:%1px; -qt-line-height-type:fixed;\">")
+                       .arg(lineHeight);
     for (const Verse &verse : verses) {
         const bool highlighted = verse.order() == highlightedOrder;
         html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3</span>")

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import Mirvale
+
+// The navigation drawer: a top strip with the window buttons that also moves the window, then the
+// parts and the chapters in one scrolling list that follows the chapter being read.
+Rectangle {
+    id: drawer
+
+    property bool scrollPending: true
+
+    objectName: "customDrawer"
+    color: "#3F5060"
+
+    DrawerController {
+        id: drawerController
+
+        onChapterNumberChanged: drawer.scheduleScroll()
+    }
+
+    // The scroll waits for the frame after the change, when the list has its new layout.
+    function scheduleScroll() {
+        scrollPending = true
+        if (Window.window)
+            Window.window.update()
+    }
+
+    function scrollToCurrentChapter() {
+        scrollPending = false
+        scrollAnimation.stop()
+        scrollAnimation.to = drawerController.scrollTarget(Math.max(0, list.contentHeight - list.height))
+        scrollAnimation.start()
+    }
+
+    Connections {
+        target: drawer.Window.window
+        enabled: drawer.scrollPending
+
+        function onFrameSwapped() {
+            drawer.scrollToCurrentChapter()
+        }
+    }
+
+    Component.onCompleted: scheduleScroll()
+
+    Rectangle {
+        id: strip
+
+        objectName: "drawerTopStrip"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: windowButtons.implicitHeight + 16
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.25) }
+            GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.1) }
+            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+        }
+
+        DragHandler {
+            target: null
+            onActiveChanged: if (active) AppServices.windowManager.startDragging()
+        }
+        TapHandler {
+            onDoubleTapped: AppServices.windowManager.toggleMaximize()
+        }
+
+        WindowButtons {
+            id: windowButtons
+
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Flickable {
+        id: list
+
+        objectName: "drawerList"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: strip.bottom
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+
+            width: list.width
+
+            PartsAccordion {
+                width: column.width
+                controller: drawerController
+            }
+
+            ChaptersMenu {
+                width: column.width
+                controller: drawerController
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+
+        objectName: "drawerScrollAnimation"
+        target: list
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.InOutQuad
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material.impl
+
+// A clickable row of the drawer's lists: its colour, the ink ripple and a 1-pixel bottom border in
+// the drawer colour.
+AbstractButton {
+    id: row
+
+    property color color: "#3F5060"
+    property real minimumHeight: 0
+
+    padding: 12
+    bottomPadding: 13
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    implicitHeight: Math.max(minimumHeight, (contentItem ? contentItem.implicitHeight : 0) + topPadding + bottomPadding)
+
+    background: Rectangle {
+        color: row.color
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: row.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        }
+
+        Ripple {
+            anchors.fill: parent
+            clipRadius: 0
+            pressed: row.pressed
+            anchor: row
+            active: row.down
+            color: Qt.rgba(1, 1, 1, 0.25)
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: "#3F5060"
+        }
+    }
+}

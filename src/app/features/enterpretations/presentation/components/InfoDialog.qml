@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import Mirvale
+
+// The about sheet's content: a header strip with the title and a close button, then the about
+// text, scrolling.
+Item {
+    id: dialog
+
+    readonly property var theme: AppServices.theme
+
+    objectName: "infoDialog"
+
+    InfoDocument {
+        id: document
+
+        fontPixelSize: dialog.theme.bodyMedium.size
+    }
+
+    Rectangle {
+        id: header
+
+        objectName: "infoDialogHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 50
+        color: "#EBEBEB"
+        // Follows the sheet's rounded top corners.
+        radius: 10
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: closeButton.left
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: AppServices.t("about_app")
+            color: "#E49423"
+            font: dialog.theme.titleMedium.font
+            elide: Text.ElideRight
+        }
+
+        ShellIconButton {
+            id: closeButton
+
+            objectName: "infoDialogCloseButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "close"
+            iconColor: "#E49423"
+            hoverColor: Qt.rgba(0.894, 0.580, 0.137, 0.12)
+            rippleColor: Qt.rgba(0.894, 0.580, 0.137, 0.35)
+            splashRadius: 23
+            onClicked: AppServices.popBottomSheet()
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        objectName: "infoDialogScroller"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: text.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        Text {
+            id: text
+
+            objectName: "infoDialogText"
+            x: 16
+            y: 16
+            width: scroller.width - 32
+            text: document.html
+            textFormat: Text.RichText
+            wrapMode: Text.Wrap
+            color: "black"
+            font: dialog.theme.bodyMedium.withFamily("dubai").font
+            onLinkActivated: link => document.openLink(link)
+
+            HoverHandler {
+                cursorShape: text.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import Mirvale
+
+// The title bar's overflow button and its pop-up list, built anew at each opening.
+ShellIconButton {
+    id: button
+
+    objectName: "moreMenuButton"
+    iconName: "more_vert"
+    splashRadius: 23
+
+    MoreMenuActions {
+        id: actions
+
+        windowSize: AppServices.windowSize
+    }
+
+    onClicked: {
+        const menu = menuComponent.createObject(button)
+        menu.open()
+    }
+
+    Component {
+        id: menuComponent
+
+        Menu {
+            id: menu
+
+            objectName: "moreMenu"
+            x: button.width - width
+            y: button.height
+            width: 230
+            topPadding: 8
+            bottomPadding: 8
+
+            background: Item {
+                implicitWidth: 230
+
+                // A soft shadow under the white list.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 2
+                    anchors.leftMargin: -1
+                    anchors.rightMargin: -1
+                    anchors.bottomMargin: -3
+                    radius: 6
+                    color: Qt.rgba(0, 0, 0, 0.12)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: "white"
+                }
+            }
+
+            // Runs what waited for the list to go (the settings sheet), then drops the list.
+            onClosed: {
+                actions.menuClosed()
+                menu.destroy()
+            }
+
+            Instantiator {
+                model: actions.entries
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
+
+                delegate: MenuItem {
+                    id: entry
+
+                    required property var modelData
+                    required property int index
+
+                    objectName: "moreMenuEntry" + (index + 1)
+                    height: 48
+                    leftPadding: 16
+                    rightPadding: 16
+                    contentItem: MoreMenuItem {
+                        title: entry.modelData.title
+                        icon: entry.modelData.icon
+                        image: entry.modelData.image
+                        imageWidth: entry.modelData.imageWidth
+                    }
+                    onTriggered: actions.choose(index)
+                }
+            }
+        }
+    }
+}

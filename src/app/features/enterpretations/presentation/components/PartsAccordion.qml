@@ -1,0 +1,142 @@
+import QtQuick
+import Mirvale
+
+// The thirty parts (juz) in one expandable panel, collapsed when created. Choosing a part collapses
+// the panel and opens the range in which the part begins.
+Rectangle {
+    id: accordion
+
+    required property DrawerController controller
+    property bool expanded: false
+    readonly property var theme: AppServices.theme
+
+    objectName: "partsAccordion"
+    color: "#3F5060"
+    implicitHeight: header.height + body.height
+    clip: true
+
+    DrawerRow {
+        id: header
+
+        objectName: "partsHeader"
+        width: accordion.width
+        height: 53
+        topPadding: 0
+        bottomPadding: 0
+        leftPadding: 8
+        rightPadding: 8
+
+        contentItem: Item {
+            Text {
+                anchors.left: parent.left
+                anchors.right: expandIcon.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppServices.t("Quran_juzs")
+                color: "white"
+                font: accordion.theme.titleMedium.withWeight(500).font
+                elide: Text.ElideRight
+            }
+
+            // The expand chevron, drawn from two bars: shapes inside the scrolling list are not
+            // kept inside its clip by the OpenGL renderer.
+            Item {
+                id: expandIcon
+
+                objectName: "partsExpandIcon"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                rotation: accordion.expanded ? 180 : 0
+
+                Behavior on rotation {
+                    NumberAnimation { duration: 200 }
+                }
+
+                Rectangle {
+                    x: 4.75
+                    y: 11.3
+                    width: 8.5
+                    height: 2
+                    radius: 1
+                    color: "white"
+                    antialiasing: true
+                    rotation: 45
+                }
+                Rectangle {
+                    x: 10.75
+                    y: 11.3
+                    width: 8.5
+                    height: 2
+                    radius: 1
+                    color: "white"
+                    antialiasing: true
+                    rotation: -45
+                }
+            }
+        }
+
+        onClicked: accordion.expanded = !accordion.expanded
+    }
+
+    // Elevation 1: a faint shadow under the panel.
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    Item {
+        id: body
+
+        objectName: "partsBody"
+        anchors.top: header.bottom
+        width: accordion.width
+        height: accordion.expanded ? parts.implicitHeight : 0
+        clip: true
+        visible: height > 0
+
+        Behavior on height {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        Column {
+            id: parts
+
+            width: parent.width
+
+            Repeater {
+                model: accordion.controller.partCount
+
+                DrawerRow {
+                    id: partRow
+
+                    required property int index
+                    readonly property int part: index + 1
+
+                    objectName: "partRow" + part
+                    width: parts.width
+
+                    contentItem: Text {
+                        objectName: "partRowText"
+                        text: accordion.controller.partTitle(partRow.part)
+                        horizontalAlignment: Text.AlignHCenter
+                        color: "white"
+                        font: accordion.theme.bodyMedium.withWeight(600).font
+                    }
+
+                    onClicked: {
+                        accordion.expanded = false
+                        accordion.controller.openPart(part)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,124 @@
+#include "features/enterpretations/presentation/components/drawer_controller.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/drawer_tables.h"
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace mirvale {
+
+namespace {
+
+const char *const kChapterRoute = "/chapter";
+const char *const kRangeRoute = "/range";
+
+void logFailedLookup(int part, const char *what)
+{
+    qWarning().noquote() << QStringLiteral("The start of part %1 was not found: %2").arg(part).arg(QString::fromUtf8(what));
+}
+
+QCoro::Task<> openPartTask(Container *container, int part)
+{
+    const std::optional<qint64> rangeId
+        = co_await DrawerController::partRangeId(&container->read(rangeRepositoryProvider), part);
+    if (!rangeId)
+        co_return;
+    co_await container->read(navigationServiceProvider).pushNamedAndRemoveAll(QLatin1String(kRangeRoute), *rangeId);
+}
+
+QCoro::Task<> openChapterTask(Container *container, int chapterNumber)
+{
+    co_await container->read(navigationServiceProvider)
+        .pushNamedAndRemoveAll(QLatin1String(kChapterRoute), chapterNumber);
+}
+
+} // namespace
+
+DrawerController::DrawerController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Container *DrawerController::container() const
+{
+    if (!m_container)
+        m_container = Container::of(this);
+    return m_container;
+}
+
+void DrawerController::componentComplete()
+{
+    if (!container()) {
+        qWarning() << "DrawerController: no container is attached to the QML engine";
+        return;
+    }
+    m_chapterNumber = &m_container->read(chapterNumberProvider);
+    connect(m_chapterNumber, &ChapterNumberNotifier::valueChanged, this,
+            &DrawerController::chapterNumberChanged);
+    emit chapterNumberChanged();
+}
+
+int DrawerController::chapterNumber() const { return m_chapterNumber ? m_chapterNumber->value() : ChapterNumberNotifier::kInitialChapter; }
+int DrawerController::chapterCount() { return DrawerTables::kChapterCount; }
+int DrawerController::partCount() { return DrawerTables::kPartCount; }
+
+qreal DrawerController::scrollTarget(qreal maxScrollExtent) const
+{
+    return DrawerTables::scrollOffset(chapterNumber(), maxScrollExtent);
+}
+
+QString DrawerController::chapterRowHtml(int chapterNumber) const { return DrawerTables::chapterRowHtml(chapterNumber); }
+QString DrawerController::chapterRowPrefix(int chapterNumber) const
+{
+    return DrawerTables::chapterRowPrefix(chapterNumber);
+}
+QString DrawerController::arabicName(int chapterNumber) const { return DrawerTables::chapterName(chapterNumber).arabic; }
+
+QString DrawerController::partTitle(int part) const
+{
+    const QString key = DrawerTables::partTitleKey(part);
+    Container *c = container();
+    return c ? c->read(localizationProvider).translate(key) : key;
+}
+
+void DrawerController::openChapter(int chapterNumber)
+{
+    if (!container())
+        return;
+    fireAndForget(openChapterTask(m_container, chapterNumber), QStringLiteral("Opening a chapter from the drawer"));
+}
+
+void DrawerController::openPart(int part)
+{
+    if (!container())
+        return;
+    fireAndForget(openPartTask(m_container, part), QStringLiteral("Opening a part from the drawer"));
+}
+
+QCoro::Task<std::optional<qint64>> DrawerController::partRangeId(RangeRepository *repository, int part)
+{
+    DrawerTables::PartStart start{0, 0};
+    try {
+        start = DrawerTables::partStart(part);
+    } catch (const std::exception &e) {
+        logFailedLookup(part, e.what());
+        co_return std::nullopt;
+    }
+    std::optional<qint64> rangeId;
+    try {
+        rangeId = co_await repository->getVerseRangeId(start.chapter, start.verse);
+    } catch (const std::exception &e) {
+        // Nothing is shown: the page stack stays as it was.
+        logFailedLookup(part, e.what());
+    }
+    co_return rangeId;
+}
+
+} // namespace mirvale

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+
+#include <optional>
+
+namespace mirvale {
+
+class ChapterNumberNotifier;
+class Container;
+class RangeRepository;
+
+// What the navigation drawer does: it follows the chapter being read, and its two lists replace the
+// content navigator's pages with a chapter or with the range in which a part begins.
+class DrawerController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY chapterNumberChanged FINAL)
+    Q_PROPERTY(int chapterCount READ chapterCount CONSTANT FINAL)
+    Q_PROPERTY(int partCount READ partCount CONSTANT FINAL)
+public:
+    explicit DrawerController(QObject *parent = nullptr);
+
+    [[nodiscard]] int chapterNumber() const;
+    [[nodiscard]] static int chapterCount();
+    [[nodiscard]] static int partCount();
+
+    // Where the list scrolls for the current chapter, stopped at the list's end.
+    Q_INVOKABLE qreal scrollTarget(qreal maxScrollExtent) const;
+    Q_INVOKABLE QString chapterRowHtml(int chapterNumber) const;
+    Q_INVOKABLE QString chapterRowPrefix(int chapterNumber) const;
+    Q_INVOKABLE QString arabicName(int chapterNumber) const;
+    // The translated row title of part p.
+    Q_INVOKABLE QString partTitle(int part) const;
+
+    // Chapter n as the only page.
+    Q_INVOKABLE void openChapter(int chapterNumber);
+    // Looks up the range holding the part's first verse and makes it the only page; a failed
+    // lookup changes nothing.
+    Q_INVOKABLE void openPart(int part);
+
+    // The range in which part p begins, or nothing when the lookup fails.
+    static QCoro::Task<std::optional<qint64>> partRangeId(RangeRepository *repository, int part);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void chapterNumberChanged();
+
+private:
+    // The engine's container; found on first use, since bindings run before componentComplete.
+    Container *container() const;
+
+    mutable Container *m_container = nullptr;
+    QPointer<ChapterNumberNotifier> m_chapterNumber;
+};
+
+} // namespace mirvale

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QSizeF>
+#include <QString>
+
+namespace mirvale {
+
+class Container;
+
+// The about sheet's text: one HTML document in Chinese with a closing paragraph in Arabic, and the
+// rules the sheet renders it by.
+class InfoDocument : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // The base text size the sheet renders at; the line height follows it.
+    Q_PROPERTY(qreal fontPixelSize READ fontPixelSize WRITE setFontPixelSize NOTIFY htmlChanged FINAL)
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged FINAL)
+public:
+    // Marks an element to be laid out right to left.
+    static constexpr const char *kRtlClass = "dir-rtl";
+
+    explicit InfoDocument(QObject *parent = nullptr);
+
+    // The document as written, its link pointing at the owner web site's Arabic home.
+    [[nodiscard]] static QString document();
+    // The renderer's per-element style rule: an element whose class list holds "dir-rtl" gets the
+    // declaration direction: rtl (and the rich-text engine's own dir attribute, which is what it
+    // lays out by); every block gets the base line height, in whole pixels.
+    [[nodiscard]] static QString styledForRenderer(const QString &html, qreal lineHeightPixels);
+    // The document as the sheet renders it at a base text size: line height 1.8 times that size.
+    [[nodiscard]] static QString renderedHtml(qreal fontPixelSize);
+    static constexpr qreal kLineHeight = 1.8;
+
+    [[nodiscard]] qreal fontPixelSize() const { return m_fontPixelSize; }
+    void setFontPixelSize(qreal size);
+    [[nodiscard]] QString html() const { return renderedHtml(m_fontPixelSize); }
+
+    // The about sheet's size in a window: at most 800 wide and the window height − 95 high.
+    static constexpr qreal kSheetMaxWidth = 800;
+    static constexpr qreal kSheetHeightGap = 95;
+    [[nodiscard]] static QSizeF sheetSize(QSizeF windowSize);
+    Q_INVOKABLE QSizeF sheetSizeFor(QSizeF windowSize) const { return sheetSize(windowSize); }
+
+    // A link click: hands the address to the URL opener.
+    Q_INVOKABLE void openLink(const QString &address);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void htmlChanged();
+
+private:
+    Container *m_container = nullptr;
+    qreal m_fontPixelSize = 14;
+};
+
+} // namespace mirvale

@@ -1,0 +1,197 @@
+#include "features/enterpretations/presentation/components/more_menu_actions.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/asset_bundle.h"
+#include "core/services/localization.h"
+#include "core/services/navigation_service.h"
+#include "core/utils/helpers.h"
+#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/web_addresses.h"
+
+#include <QDebug>
+
+namespace mirvale {
+
+namespace {
+
+const char *const kShareTextKey = "share_text";
+const char *const kSettingsSheet = "SettingsBottomSheet";
+const char *const kAboutSheet = "AboutSheet";
+
+QCoro::Task<> openAddress(Container *container, QString address)
+{
+    co_await Helpers::openUrl(*container, std::move(address));
+}
+
+QCoro::Task<> shareApp(Container *container, QSizeF size, QString text)
+{
+    co_await ReadingActions::shareAndConfirm(container, size, std::move(text));
+}
+
+QCoro::Task<> sendEmail(Container *container) { co_await Helpers::sendEmail(*container); }
+
+QCoro::Task<> showSheet(Container *container, QUrl url)
+{
+    co_await container->read(navigationServiceProvider).showSheet(std::move(url));
+}
+
+QString what(const char *text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+MoreMenuActions::MoreMenuActions(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MoreMenuActions::MoreMenuActions(Container *container, QObject *parent)
+    : QObject(parent)
+    , m_container(container)
+{
+}
+
+void MoreMenuActions::componentComplete()
+{
+    if (!m_container)
+        m_container = Container::of(this);
+    if (!m_container)
+        qWarning() << "MoreMenuActions: no container is attached to the QML engine";
+    emit entriesChanged();
+}
+
+const QList<MoreMenuActions::Entry> &MoreMenuActions::entries()
+{
+    static const QList<Entry> list{
+        {"Homepage", "home", nullptr, 0, Action::homepage},
+        {"settings", "settings", nullptr, 0, Action::settings},
+        {"about_app", "info", nullptr, 0, Action::about},
+        {"about_tessaro", nullptr, "assets/images/tessaro.png", 24, Action::ownerAbout},
+        {"tessaro_website", nullptr, "assets/images/tessaro.png", 24, Action::ownerWebsite},
+        {"download", "download", nullptr, 0, Action::download},
+        {"share_app", "share", nullptr, 0, Action::shareApp},
+        {"developer", nullptr, "assets/svg/kelvory_icon_black.svg", 25, Action::developer},
+        {"Contact_us", "mail", nullptr, 0, Action::contact},
+    };
+    return list;
+}
+
+QString MoreMenuActions::addressOf(Action action)
+{
+    switch (action) {
+    case Action::homepage:
+    case Action::download:
+        return WebAddresses::productSite();
+    case Action::ownerAbout:
+        return WebAddresses::ownerAboutPage();
+    case Action::ownerWebsite:
+        return WebAddresses::ownerArabicHome();
+    case Action::developer:
+        return WebAddresses::developerSite();
+    case Action::settings:
+    case Action::about:
+    case Action::shareApp:
+    case Action::contact:
+        break;
+    }
+    return {};
+}
+
+QString MoreMenuActions::shareAppText(const QString &translatedShareText)
+{
+    return translatedShareText + QStringLiteral(".\r\n") + WebAddresses::productSite();
+}
+
+QVariantList MoreMenuActions::entryMaps() const
+{
+    QVariantList maps;
+    for (const Entry &entry : entries()) {
+        const QString key = QString::fromLatin1(entry.titleKey);
+        const QString title = m_container ? m_container->read(localizationProvider).translate(key) : key;
+        const QUrl image = entry.image ? QUrl::fromLocalFile(AssetBundle::path(QString::fromLatin1(entry.image)))
+                                       : QUrl();
+        maps << QVariantMap{{QStringLiteral("title"), title},
+                            {QStringLiteral("icon"), entry.icon ? QString::fromLatin1(entry.icon) : QString()},
+                            {QStringLiteral("image"), image},
+                            {QStringLiteral("imageWidth"), entry.imageWidth}};
+    }
+    return maps;
+}
+
+void MoreMenuActions::setWindowSize(QSizeF size)
+{
+    if (size == m_windowSize)
+        return;
+    m_windowSize = size;
+    emit windowSizeChanged();
+}
+
+void MoreMenuActions::choose(int index)
+{
+    if (index < 0 || index >= entries().size()) {
+        qWarning() << "MoreMenuActions: no menu entry" << index;
+        return;
+    }
+    const Action action = entries().at(index).action;
+    if (action == Action::settings) {
+        // The sheet must not open while the menu's list is still closing.
+        m_pending = action;
+        emit waitingForCloseChanged();
+        return;
+    }
+    run(action);
+}
+
+void MoreMenuActions::menuClosed()
+{
+    if (!m_pending)
+        return;
+    const Action action = *m_pending;
+    m_pending.reset();
+    emit waitingForCloseChanged();
+    run(action);
+}
+
+void MoreMenuActions::run(Action action)
+{
+    if (!m_container)
+        return;
+    switch (action) {
+    case Action::settings:
+        openSettingsSheet();
+        return;
+    case Action::about:
+        openAboutSheet();
+        return;
+    case Action::shareApp: {
+        const QString text
+            = shareAppText(m_container->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));
+        fireAndForget(shareApp(m_container, m_windowSize, text), what("Sharing the product's address"));
+        return;
+    }
+    case Action::contact:
+        fireAndForget(sendEmail(m_container), what("Writing to the maintainers"));
+        return;
+    case Action::homepage:
+    case Action::ownerAbout:
+    case Action::ownerWebsite:
+    case Action::download:
+    case Action::developer:
+        fireAndForget(openAddress(m_container, addressOf(action)), what("Opening a web page"));
+        return;
+    }
+}
+
+void MoreMenuActions::openSettingsSheet()
+{
+    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(kSettingsSheet));
+    fireAndForget(showSheet(m_container, url), what("Opening the settings sheet"));
+}
+
+void MoreMenuActions::openAboutSheet()
+{
+    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(kAboutSheet));
+    fireAndForget(showSheet(m_container, url), what("Opening the about sheet"));
+}
+
+} // namespace mirvale

@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import Mirvale
+
+// The ranges that match a search text: a header with their number, the range cards as the pages
+// arrive, and the loading indicator until the last page has come back empty.
+Item {
+    id: screen
+
+    required property string searchText
+    readonly property alias watch: search
+    readonly property var theme: AppServices.theme
+
+    objectName: "searchScreen"
+
+    SearchWatch {
+        id: search
+
+        query: screen.searchText
+    }
+
+    // The page's own scroll position; it goes with the page.
+    ListView {
+        id: list
+
+        objectName: "searchList"
+        anchors.fill: parent
+        clip: true
+        topMargin: 20
+        bottomMargin: 20
+        // Cards off screen are let go, so a long result list keeps only what is near the view.
+        cacheBuffer: 800
+        boundsBehavior: Flickable.StopAtBounds
+        model: search.results
+
+        onContentYChanged: search.scrolled(list)
+        onContentHeightChanged: search.scrolled(list)
+        onHeightChanged: search.scrolled(list)
+
+        ScrollBar.vertical: ScrollBar {}
+
+        header: Item {
+            width: list.width
+            height: headerBar.height + 20
+
+            Rectangle {
+                id: headerBar
+
+                objectName: "searchHeader"
+                x: 20
+                width: parent.width - 40
+                height: headerTitle.implicitHeight + 20
+                radius: 10
+                color: screen.theme.primaryColor
+
+                Text {
+                    id: headerTitle
+
+                    objectName: "searchHeaderTitle"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppServices.t("Search_results")
+                    color: "white"
+                    font: screen.theme.bodyMedium.font
+                    lineHeight: 1.2
+                }
+
+                Text {
+                    objectName: "searchHeaderCount"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String(search.count)
+                    color: "white"
+                    font: screen.theme.bodyMedium.font
+                    lineHeight: 1.2
+                }
+            }
+        }
+
+        delegate: Item {
+            id: row
+
+            required property var range
+
+            objectName: "searchResultCardSlot"
+            width: ListView.view.width
+            height: card.implicitHeight + 16
+
+            RangeDetails {
+                id: card
+
+                x: 20
+                width: parent.width - 40
+                range: row.range
+            }
+        }
+
+        footer: Item {
+            width: list.width
+            height: search.isEnd ? 0 : more.implicitHeight
+
+            DotsLoading {
+                id: more
+
+                objectName: "searchLoading"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: !search.isEnd
+            }
+        }
+    }
+}

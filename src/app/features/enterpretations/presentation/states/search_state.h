@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/enterpretations/data/models/range.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace mirvale {
+
+// The search results of one query, loaded page by page.
+struct SearchState
+{
+    QList<Range> ranges;
+    qint64 count = 0;
+    qint64 limit = 1; // ranges per page request; always 1
+    qint64 offset = 0; // completed page requests: the row offset of the next one
+    bool rangesLoading = false;
+    bool isEnd = false; // the last page request returned no range
+
+    struct Changes
+    {
+        std::optional<qint64> count;
+        std::optional<bool> isEnd;
+        std::optional<qint64> offset;
+        std::optional<QList<Range>> ranges;
+        std::optional<bool> rangesLoading;
+    };
+    [[nodiscard]] SearchState copyWith(Changes c) const
+    {
+        return {c.ranges.value_or(ranges), c.count.value_or(count), limit, c.offset.value_or(offset),
+                c.rangesLoading.value_or(rangesLoading), c.isEnd.value_or(isEnd)};
+    }
+    bool operator==(const SearchState &) const = default;
+};
+
+} // namespace mirvale

@@ -1,0 +1,89 @@
+#include "navigation_frame.h"
+
+#include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+
+#include <QImage>
+#include <QtTest>
+
+using namespace mirvale;
+
+// The drawer with its parts panel open and the about sheet, on a real X display, saved for a person
+// to look at.
+class NavigationScreenshotTest : public QObject
+{
+    Q_OBJECT
+
+    static QString save(const QImage &image, const QString &name)
+    {
+        const QString path = TestEnvironment::outputDir() + QLatin1Char('/') + name;
+        return image.save(path) ? path : QString();
+    }
+
+private slots:
+    void initTestCase() { prepareAppearance(); }
+
+    void drawerWithPartsOpen()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        frame.container->read(chapterNumberProvider).setValue(2);
+        QQuickItem *list = frame.find(QStringLiteral("drawerList"));
+        QObject *animation = frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
+        QVERIFY(animation);
+        QTRY_VERIFY(!animation->property("running").toBool() && list->property("contentY").toReal() == 152.0);
+        QQuickItem *accordion = frame.find(QStringLiteral("partsAccordion"));
+        list->setProperty("contentY", 0);
+        frame.click(frame.find(QStringLiteral("partsHeader")));
+        QTRY_VERIFY(frame.find(QStringLiteral("partRow1")));
+        QTRY_COMPARE(accordion->height(), 53 + 30 * frame.find(QStringLiteral("partRow1"))->height());
+        QTest::qWait(200);
+        const QImage image = frame.view->grabWindow();
+        // Drawer background, then the amber divider.
+        QCOMPARE(image.pixelColor(5, 700), QColor::fromRgba(0xFF3F5060));
+        QCOMPARE(image.pixelColor(303, 400), QColor::fromRgba(0xFFE49423));
+        QVERIFY(!save(image, QStringLiteral("navigation_drawer_parts_open.png")).isEmpty());
+
+        // Scrolled down to the marked chapter 2 below the open panel.
+        list->setProperty("contentY", accordion->height() - 60);
+        QTest::qWait(200);
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_drawer_chapters.png")).isEmpty());
+    }
+
+    void aboutSheet()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
+        QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry9")));
+        QTest::qWait(400);
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_more_menu.png")).isEmpty());
+        frame.click(frame.find(QStringLiteral("moreMenuEntry3")));
+        QTRY_VERIFY(frame.find(QStringLiteral("aboutSheet")));
+        QTest::qWait(600);
+        const QImage top = frame.view->grabWindow();
+        // The sheet's header strip, 800 wide and centred, 95 below the top of the window.
+        QCOMPARE(top.pixelColor(512, 95 + 25), QColor::fromRgba(0xFFEBEBEB));
+        QVERIFY(!save(top, QStringLiteral("navigation_about_sheet.png")).isEmpty());
+        QQuickItem *scroller = frame.find(QStringLiteral("infoDialogScroller"));
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        QTest::qWait(300);
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end.png")).isEmpty());
+    }
+
+    void searchResults()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().pushNamed(QStringLiteral("/search"), QStringLiteral("石榴"));
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
+        QTest::qWait(300);
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_search_results.png")).isEmpty());
+    }
+};
+
+QTEST_MAIN(NavigationScreenshotTest)
+#include "navigation_screenshot_test.moc"
