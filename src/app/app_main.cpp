@@ -1,6 +1,8 @@
 #include "app_main.h"
 
 #include "core/container/fire_and_forget.h"
+#include "core/diagnostics/inspection_hook.h"
+#include "core/diagnostics/startup_timing.h"
 #include "core/platform/quick_window_manager.h"
 #include "core/presentation/appearance.h"
 #include "core/services/asset_bundle.h"
@@ -17,6 +19,11 @@ namespace mirvale {
 namespace {
 const QUrl kRootUrl(QString::fromUtf8("qrc:/qt/qml/Mirvale/Root.qml"));
 const QUrl kFrameUrl(QString::fromUtf8("qrc:/qt/qml/Mirvale/DesktopApp.qml"));
+const char *const kInspectSocketVariable = "MIRVALE_INSPECT_SOCKET";
+
+void markStage(const char *stage) { StartupTiming::mark(QString::fromLatin1(stage)); }
+constexpr const char *kLoaderStarted = "loader started";
+constexpr const char *kLoaderFinished = "loader finished";
 } // namespace
 
 AppMain::AppMain(QQuickView *view, AppOptions options)
@@ -29,6 +36,9 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->setSource(kRootUrl);
+    // Test and benchmark drivers read the window's items through a local socket; never on otherwise.
+    if (const QString socket = qEnvironmentVariable(kInspectSocketVariable); !socket.isEmpty())
+        m_inspectionHook = std::make_unique<InspectionHook>(view, socket);
 }
 
 AppMain::~AppMain() = default;
@@ -56,7 +66,9 @@ QCoro::Task<> AppMain::run()
     m_container = std::make_unique<Container>(std::move(overrides));
 
     Loader loader(*m_container, m_options.fixedWait);
+    markStage(kLoaderStarted);
     co_await loader.initialize();
+    markStage(kLoaderFinished);
 
     m_container->attachTo(m_view->engine());
     if (QQuickItem *root = m_view->rootObject())

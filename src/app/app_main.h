@@ -15,6 +15,7 @@ class QQuickView;
 
 namespace mirvale {
 
+class InspectionHook;
 class WindowManager;
 
 struct AppOptions
@@ -45,6 +46,7 @@ private:
     AppOptions m_options;
     std::shared_ptr<WindowManager> m_windowManager;
     std::unique_ptr<Container> m_container;
+    std::unique_ptr<InspectionHook> m_inspectionHook;
     bool m_frameStarted = false;
 };
 

@@ -1,9 +1,10 @@
 #include "features/enterpretations/presentation/components/chapter_watch.h"
 
+#include "core/container/fire_and_forget.h"
+#include "core/diagnostics/startup_timing.h"
 #include "features/enterpretations/presentation/components/reading_actions.h"
 #include "features/enterpretations/presentation/components/scroll_paging.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
-#include "core/container/fire_and_forget.h"
 
 namespace mirvale {
 
@@ -57,8 +58,13 @@ void ChapterWatch::watch()
 
 void ChapterWatch::onStateChanged()
 {
-    if (const ChapterState *s = state())
+    if (const ChapterState *s = state()) {
         m_ranges.setRanges(s->ranges);
+        if (!m_shownMarked && !s->ranges.isEmpty()) {
+            m_shownMarked = true;
+            StartupTiming::markAfterNextFrame(QStringLiteral("chapter %1 shown").arg(m_chapterNumber));
+        }
+    }
     const bool wasLoading = m_wasLoading;
     m_wasLoading = loading();
     emit stateChanged();

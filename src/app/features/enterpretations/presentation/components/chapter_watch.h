@@ -85,6 +85,7 @@ private:
     bool m_complete = false;
     bool m_firstFrameDrawn = false;
     bool m_wasLoading = true;
+    bool m_shownMarked = false; // the start-up time stamp of the first card
     Container *m_container = nullptr;
     WatchHandle<ChapterProvider> m_holder;
     QMetaObject::Connection m_connection;

@@ -1,0 +1,73 @@
+#include "core/diagnostics/startup_timing.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <ctime>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcTiming, "mirvale.timing", QtWarningMsg)
+
+namespace mirvale {
+
+namespace {
+// The process's start, in clock ticks since boot: field 22 of /proc/self/stat, counted after the
+// command name, which may itself hold spaces and parentheses.
+std::optional<qint64> startTicks()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    constexpr int kStartTimeAfterName = 19; // field 22 overall; fields 1 and 2 are the pid and the name
+    bool ok = false;
+    const qint64 ticks = fields.value(kStartTimeAfterName).toLongLong(&ok);
+    return ok ? std::optional<qint64>(ticks) : std::nullopt;
+}
+} // namespace
+
+qint64 StartupTiming::millisecondsSinceProcessStart()
+{
+    static const std::optional<qint64> start = startTicks();
+    timespec now{};
+    if (!start || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    const qint64 ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return nowMs - *start * 1000 / ticksPerSecond;
+}
+
+void StartupTiming::mark(const QString &label)
+{
+    if (lcTiming().isDebugEnabled())
+        qCDebug(lcTiming).noquote() << "timing:" << label << "at" << millisecondsSinceProcessStart() << "ms after process start";
+}
+
+void StartupTiming::markAfterNextFrame(const QString &label)
+{
+    if (!lcTiming().isDebugEnabled())
+        return;
+    QQuickWindow *window = nullptr;
+    for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+        if ((window = qobject_cast<QQuickWindow *>(candidate)))
+            break;
+    }
+    if (!window) {
+        mark(label);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, label] {
+        QObject::disconnect(*connection);
+        mark(label);
+    });
+    window->update();
+}
+
+} // namespace mirvale

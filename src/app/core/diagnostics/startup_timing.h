@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTiming)
+
+namespace mirvale {
+
+// Time stamps for measuring start-up, printed only when the logging category "mirvale.timing" is
+// enabled (QT_LOGGING_RULES="mirvale.timing.debug=true"). Each line reads
+// "timing: <label> at <n> ms after process start".
+class StartupTiming
+{
+public:
+    // Milliseconds since the kernel started this process (10 ms resolution on Linux).
+    [[nodiscard]] static qint64 millisecondsSinceProcessStart();
+    static void mark(const QString &label);
+    // Marks the label once the window has presented its next frame: the moment a reader sees it.
+    static void markAfterNextFrame(const QString &label);
+};
+
+} // namespace mirvale
