@@ -14,13 +14,21 @@
 namespace mirvale {
 
 namespace {
-bool shown(const QQuickItem *item)
+// The part of the item a reader can see: inside the window and every clipping ancestor, with
+// every ancestor visible and not transparent. Empty when none of it shows.
+QRectF shownPart(const QQuickItem *item)
 {
+    const QQuickWindow *window = item->window();
+    if (!window)
+        return {};
+    QRectF part = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     for (const QQuickItem *i = item; i; i = i->parentItem()) {
         if (!i->isVisible() || i->opacity() <= 0)
-            return false;
+            return {};
+        if (i->clip())
+            part &= i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
     }
-    return true;
+    return part & QRectF(0, 0, window->width(), window->height());
 }
 
 QJsonValue jsonOf(const QVariant &value)
@@ -72,7 +80,8 @@ QJsonObject InspectionHook::answer(const QJsonObject &request) const
     if (!m_window)
         return {{QStringLiteral("error"), QStringLiteral("no window")}};
     if (op == QLatin1String("item"))
-        return describeItem(request.value(QLatin1String("name")).toString(), request.value(QLatin1String("props")).toArray());
+        return describeItem(request.value(QLatin1String("name")).toString(), request.value(QLatin1String("props")).toArray(),
+                            request.value(QLatin1String("where")).toObject());
     if (op == QLatin1String("window"))
         return {{QStringLiteral("width"), m_window->width()},
                 {QStringLiteral("height"), m_window->height()},
@@ -84,15 +93,26 @@ QJsonObject InspectionHook::answer(const QJsonObject &request) const
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
 }
 
-QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &props) const
+QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const
 {
+    const auto matches = [&where](const QQuickItem *item) {
+        for (auto it = where.begin(); it != where.end(); ++it) {
+            if (jsonOf(item->property(it.key().toUtf8().constData())) != it.value())
+                return false;
+        }
+        return true;
+    };
     QQuickItem *first = nullptr;
+    QRectF firstPart;
     int count = 0;
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName() == name && shown(item)) {
+        const QRectF part = item->objectName() == name && matches(item) ? shownPart(item) : QRectF();
+        if (!part.isEmpty()) {
             ++count;
-            if (!first)
+            if (!first) {
                 first = item;
+                firstPart = part;
+            }
         }
         for (QQuickItem *child : item->childItems())
             walk(child);
@@ -112,6 +132,10 @@ QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &
             {QStringLiteral("y"), topLeft.y()},
             {QStringLiteral("width"), first->width()},
             {QStringLiteral("height"), first->height()},
+            {QStringLiteral("shown"), QJsonObject{{QStringLiteral("x"), firstPart.x()},
+                                                  {QStringLiteral("y"), firstPart.y()},
+                                                  {QStringLiteral("width"), firstPart.width()},
+                                                  {QStringLiteral("height"), firstPart.height()}}},
             {QStringLiteral("props"), values}};
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QJsonArray;
 class QLocalServer;
 class QLocalSocket;
 class QQuickItem;
@@ -14,9 +15,11 @@ namespace mirvale {
 // A read-only view into the window for end-to-end tests and benchmarks, on a local socket that only
 // exists when the driver asks for it. The driver acts through real input; this only answers where
 // items are and what they show. One JSON object per line each way:
-//   {"op":"item","name":N,"props":[P…]} → {"found":true,"visible":…,"x":…,"y":…,"width":…,"height":…,
-//                                           "count":…,"props":{P:…}} for the first visible item named N
-//                                           (x, y in window coordinates; count: visible items so named)
+//   {"op":"item","name":N,"props":[P…],"where":{P:V…}}
+//       → {"found":true,"x":…,"y":…,"width":…,"height":…,"shown":{x,y,width,height},"count":…,
+//          "props":{P:…}} for the first item named N, at least partly on screen, whose properties
+//         equal the "where" values (window coordinates; "shown": the part a reader can see; count:
+//         the matching items on screen)
 //   {"op":"window"}                      → {"width":…,"height":…,"active":…}
 //   {"op":"grab","path":F}               → {"ok":true} once the window's picture is saved as F
 class InspectionHook : public QObject
@@ -32,7 +35,7 @@ public:
 private:
     void onConnection();
     void onReadable(QLocalSocket *socket);
-    [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props) const;
+    [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const;
 
     QPointer<QQuickWindow> m_window;
     QLocalServer *m_server;

@@ -128,13 +128,14 @@ Item {
                         visible: model.loading
                     }
 
-                    RowLayout {
+                    // Anchored rather than laid out: a row layout hidden while sending did not always
+                    // lay its buttons out again when shown.
+                    Item {
                         id: buttons
 
                         objectName: "reporterButtons"
                         anchors.fill: parent
                         visible: !model.loading
-                        spacing: 0
                         opacity: 0
 
                         SequentialAnimation on opacity {
@@ -143,25 +144,37 @@ Item {
                             NumberAnimation { from: 0; to: 1; duration: 300 }
                         }
 
-                        Item { implicitWidth: 30 }
                         Button {
                             objectName: "reporterClose"
+                            anchors.left: parent.left
+                            anchors.leftMargin: 30
+                            anchors.verticalCenter: parent.verticalCenter
                             flat: true
                             implicitHeight: 37
                             text: model.upperCaseText("Close")
                             Material.foreground: form.theme.primaryColor
                             onClicked: AppServices.popBottomSheet()
                         }
-                        Item { Layout.fillWidth: true; implicitWidth: 15 }
                         Button {
                             objectName: "reporterSave"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 30
+                            anchors.verticalCenter: parent.verticalCenter
                             implicitHeight: 37
                             highlighted: true
                             text: model.upperCaseText("Save")
-                            Material.background: form.theme.primaryColor
+                            // A plain filled shape: the style's own raised background draws its shadow
+                            // with a shader effect, and the software renderer then draws no button at all.
+                            background: Rectangle {
+                                implicitWidth: 64
+                                implicitHeight: 37
+                                radius: 4
+                                color: parent.down ? Qt.darker(form.theme.primaryColor, 1.15)
+                                                   : parent.hovered ? Qt.lighter(form.theme.primaryColor, 1.08)
+                                                                    : form.theme.primaryColor
+                            }
                             onClicked: model.send(emailField.text, nameField.text, noteField.text)
                         }
-                        Item { implicitWidth: 30 }
                     }
                 }
             }
@@ -181,7 +194,9 @@ Item {
         Layout.fillWidth: true
         spacing: 0
         opacity: 0
-        transform: Translate { id: slide; y: -field.height / 2 }
+        // No binding on y: an animation does not remove one, and the field would jump back up
+        // whenever its height changed (a new line of note, an error box above).
+        transform: Translate { id: slide }
 
         ParallelAnimation {
             running: true

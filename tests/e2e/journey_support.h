@@ -1,0 +1,52 @@
+#pragma once
+
+#include "local_backend.h"
+#include "program_session.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// A private home with the local backend, and the program started in it as often as a journey needs.
+struct Journey
+{
+    TestEnvironment home;
+    LocalBackend backend;
+
+    explicit Journey(QByteArray mp3 = {})
+        : backend(std::move(mp3))
+    {
+    }
+
+    [[nodiscard]] ProgramSession::Options options(bool timing = false) const
+    {
+        return {backend.apiUrl(), backend.recitationUrl(), {}, timing};
+    }
+
+    [[nodiscard]] QString mainDb() const { return home.home() + QStringLiteral("/Documents/main.db"); }
+
+    // The program's settings file, wherever its configuration folder is.
+    [[nodiscard]] QString settingsFile() const
+    {
+        QDirIterator it(home.home() + QStringLiteral("/config"), {QStringLiteral("settings.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    [[nodiscard]] QJsonObject settings() const
+    {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+};
+
+// The shown text of an item, with its markup taken out.
+inline QString plainText(const QJsonValue &value)
+{
+    QString text = value.toString();
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text;
+}

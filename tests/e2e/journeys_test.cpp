@@ -1,0 +1,325 @@
+// What a reader does with the built program, start to end: started as a user starts it, on a real
+// display, with a local backend and recitation server, driven by real pointer and keyboard input.
+#include "journey_support.h"
+
+#include "support/mp3_fixture.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+// A word found in three ranges of the shipped content.
+const QString kSearchWord = QStringLiteral("石榴");
+const qint64 kSearchMatches = 3;
+
+// The Arabic-Indic number that follows the highlighted verse in a verses paragraph, as an integer;
+// 0 when no verse is highlighted.
+int highlightedVerse(const QString &paragraph)
+{
+    const qsizetype at = paragraph.indexOf(QStringLiteral("#ffff00"));
+    if (at < 0)
+        return 0;
+    static const QRegularExpression number(QStringLiteral(" ([\\x{0660}-\\x{0669}]+) "));
+    const QRegularExpressionMatch match = number.match(paragraph, at);
+    if (!match.hasMatch())
+        return 0;
+    int value = 0;
+    for (const QChar c : match.captured(1))
+        value = value * 10 + (c.unicode() - 0x0660);
+    return value;
+}
+
+// A copy of the shipped database whose first range of chapter 1 has a new subject.
+QByteArray changedDatabase(const QString &folder, const QString &subject)
+{
+    const QString path = folder + QStringLiteral("/changed.db");
+    QFile::remove(path);
+    if (!QFile::copy(qEnvironmentVariable("MIRVALE_DATA_DIR") + QStringLiteral("/assets/databases/main.db"), path))
+        return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return {};
+    const QByteArray sql = "UPDATE language_range SET ayas_subject = '" + subject.toUtf8()
+                           + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)";
+    const bool changed = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QFile file(path);
+    return changed && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class JourneysTest : public QObject
+{
+    Q_OBJECT
+
+    // Starts the program and waits for chapter 1's first card.
+    static void startOnChapterOne(ProgramSession &program)
+    {
+        QString why;
+        QVERIFY2(program.start(&why), qPrintable(why));
+        QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), 30000), program.log().constData());
+        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
+    }
+
+    static void closeCleanly(ProgramSession &program)
+    {
+        const std::optional<int> code = program.close();
+        QVERIFY2(code.has_value(), program.log().constData());
+        QCOMPARE(*code, 0);
+    }
+
+    // Drags the list's scroll bar to its bottom until the list stays at its end.
+    static bool scrollToTheEnd(ProgramSession &program, const QString &list, const std::function<bool()> &done)
+    {
+        return ProgramSession::waitUntil([&] {
+            const QJsonObject view = program.item(list);
+            const QPointF topRight(view.value("x").toDouble() + view.value("width").toDouble() - 4, view.value("y").toDouble());
+            const qreal height = view.value("height").toDouble();
+            program.wheel(list, 40);
+            program.drag(topRight + QPointF(0, 40), topRight + QPointF(0, height + 200));
+            return done();
+        }, 90000);
+    }
+
+    // Turns the wheel over the list a notch at a time, letting it come to rest, until the item shows.
+    static bool reveal(ProgramSession &program, const QString &list, const QString &name, int notch)
+    {
+        for (int turn = 0; turn < 200; ++turn) {
+            if (!ProgramSession::waitUntil([&] { return !program.property(list, QStringLiteral("moving")).toBool(); }, 5000))
+                return false;
+            if (program.has(name))
+                return true;
+            if (!program.wheel(list, notch))
+                return false;
+        }
+        return false;
+    }
+
+private slots:
+    // First start: the shipped database is copied, the backend is asked with version 2, and chapter 1
+    // shows after the fixed wait.
+    void firstStart()
+    {
+        Journey journey;
+        ProgramSession program(journey.options(true));
+        startOnChapterOne(program);
+        QVERIFY(QFile::exists(journey.mainDb()));
+        QCOMPARE(journey.backend.versionChecks(), QList<QString>{QStringLiteral("2")});
+        QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+        QVERIFY(program.waitUntil([&] { return program.timingMark(QStringLiteral("chapter 1 shown")).has_value(); }));
+        QVERIFY(*program.timingMark(QStringLiteral("chapter 1 shown")) >= 2500);
+        QVERIFY(program.has(QStringLiteral("chapterInformation")));
+        QVERIFY(!program.screenshot(QStringLiteral("first_start.png")).isEmpty());
+        closeCleanly(program);
+    }
+
+    // Update: version 3 is offered with a changed database; after a restart the program reads it.
+    void update()
+    {
+        Journey journey;
+        const QString subject = QStringLiteral("更新后的主题");
+        const QByteArray changed = changedDatabase(journey.home.home(), subject);
+        QVERIFY(!changed.isEmpty());
+        journey.backend.offer(3, changed);
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(ProgramSession::waitUntil([&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            closeCleanly(program);
+        }
+        QCOMPARE(journey.backend.downloads(), 1);
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        QCOMPARE(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))), subject);
+        QCOMPARE(journey.backend.versionChecks().last(), QStringLiteral("3"));
+        QCOMPARE(journey.backend.downloads(), 1);
+        closeCleanly(program);
+    }
+
+    // Read: chapter 2 from the drawer, to its end, on to chapter 3 by the arrow; a range by its subject
+    // and back.
+    void read()
+    {
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+
+        QVERIFY(program.click(QStringLiteral("chapterRow2")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
+                   && program.has(QStringLiteral("rangeDetails"));
+        }));
+        QVERIFY(scrollToTheEnd(program, QStringLiteral("chapterList"),
+                               [&] { return program.has(QStringLiteral("chapterArrows")); }));
+        QVERIFY(!program.screenshot(QStringLiteral("read_chapter2_end.png")).isEmpty());
+        QVERIFY(program.property(QStringLiteral("previousChapterButton"), QStringLiteral("enabled")).toBool());
+        QVERIFY(program.click(QStringLiteral("nextChapterButton")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 3
+                   && program.has(QStringLiteral("rangeDetails"));
+        }));
+
+        // Back up to the last card's subject and open that range.
+        QVERIFY(reveal(program, QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
+        const QString subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
+        QVERIFY(program.click(QStringLiteral("subjectButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("backButton")); }));
+        QCOMPARE(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))), subject);
+        QVERIFY(!program.screenshot(QStringLiteral("read_range.png")).isEmpty());
+        QVERIFY(program.click(QStringLiteral("backButton")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("rangeScreen")); }));
+        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 3);
+        closeCleanly(program);
+    }
+
+    // Listen: play a range, the highlight moves from verse to verse, stop, play again.
+    void listen()
+    {
+        Journey journey(makeMp3(0.8, 440, QDir::tempPath()));
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const auto highlighted = [&] {
+            return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
+        };
+        QCOMPARE(highlighted(), 0);
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY2(program.waitUntil([&] { return highlighted() >= 1; }), program.log().constData());
+        QVERIFY(program.waitUntil([&] { return highlighted() >= 2; }));
+        QVERIFY(program.has(QStringLiteral("stopIcon")));
+        QVERIFY(!program.screenshot(QStringLiteral("listen_playing.png")).isEmpty());
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }));
+        // Paused: the highlight stays on its verse, and playing again goes on from there.
+        const int paused = highlighted();
+        QVERIFY(paused >= 2);
+        QTest::qWait(1500);
+        QCOMPARE(highlighted(), paused);
+        const int requested = int(journey.backend.audioRequests().size());
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("stopIcon")); }));
+        QVERIFY(program.waitUntil([&] { return highlighted() > paused; }));
+        QVERIFY(journey.backend.audioRequests().size() > requested);
+        QCOMPARE(journey.backend.audioRequests().first(), QStringLiteral("001001"));
+        closeCleanly(program);
+    }
+
+    // Find: a Chinese word typed in the title bar; the results scrolled to their end; one opened.
+    void find()
+    {
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        QVERIFY(program.click(QStringLiteral("searchButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("searchField")));
+        QVERIFY(program.click(QStringLiteral("searchField")));
+        program.type(kSearchWord);
+        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
+                   == QString::number(kSearchMatches);
+        }));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeDetails")));
+        QVERIFY(!program.screenshot(QStringLiteral("find_results.png")).isEmpty());
+        QVERIFY(scrollToTheEnd(program, QStringLiteral("searchList"),
+                               [&] { return !program.has(QStringLiteral("searchLoading")); }));
+        // Back up to the last card's subject and open that range.
+        QVERIFY(reveal(program, QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
+        const QString subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
+        QVERIFY(program.click(QStringLiteral("subjectButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY(program.waitUntil([&] {
+            return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) == subject;
+        }));
+        closeCleanly(program);
+    }
+
+    // Settings: the text size set to "+3x" holds after a restart and the reading text is larger.
+    void settings()
+    {
+        Journey journey;
+        qreal before = 0;
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            before = program.property(QStringLiteral("versesPanel"), QStringLiteral("verseSize")).toDouble();
+            QVERIFY(before > 0);
+            QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+            QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry2")));
+            QVERIFY(program.click(QStringLiteral("moreMenuEntry2")));
+            QVERIFY(program.waitForItem(QStringLiteral("fontSizeSlider")));
+            const QJsonObject slider = program.item(QStringLiteral("fontSizeSlider"));
+            // The far end of the slider's groove is the largest size.
+            QVERIFY(program.click(QStringLiteral("fontSizeSlider"),
+                                  QPointF(slider.value("width").toDouble() - 6, slider.value("height").toDouble() / 2)));
+            QVERIFY(program.waitUntil([&] {
+                return program.property(QStringLiteral("legend4"), QStringLiteral("highlighted")).toBool();
+            }));
+            QVERIFY(!program.screenshot(QStringLiteral("settings_sheet.png")).isEmpty());
+            QVERIFY(program.waitUntil([&] { return journey.settings().value("app-font_size_multiplier") == QStringLiteral("1.4"); }));
+            closeCleanly(program);
+        }
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const qreal after = program.property(QStringLiteral("versesPanel"), QStringLiteral("verseSize")).toDouble();
+        QCOMPARE(after, before * 1.4);
+        closeCleanly(program);
+    }
+
+    // Note: the form sends the four fields; a rejected note shows the backend's reason.
+    void note()
+    {
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const qint64 rangeId = program.property(QStringLiteral("rangeDetails"), QStringLiteral("rangeId")).toInteger();
+        QVERIFY(rangeId > 0);
+        journey.backend.rejectNotes(422, R"({"message": {"user_email": ["The user email must be a valid email address."]}})");
+
+        // The card's actions are at its foot: scroll down to them.
+        QVERIFY(reveal(program, QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1));
+        QVERIFY(program.click(QStringLiteral("warningButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("reporterName")));
+        QVERIFY(program.click(QStringLiteral("reporterName")));
+        program.type(QStringLiteral("Amina"));
+        QVERIFY(program.click(QStringLiteral("reporterEmail")));
+        program.type(QStringLiteral("amina-at-example"));
+        QVERIFY(program.click(QStringLiteral("reporterNote")));
+        program.type(QStringLiteral("Verse 3 is missing a word."));
+        QVERIFY(program.click(QStringLiteral("reporterSave")));
+        QVERIFY(program.waitForItem(QStringLiteral("reporterErrorText")));
+        const QString error = program.property(QStringLiteral("reporterErrorText"), QStringLiteral("text")).toString();
+        QVERIFY2(error.contains(QStringLiteral("邮")), qPrintable(error)); // the e-mail rejection, translated
+        // The reason stands above the fields, and the buttons are back.
+        QVERIFY(program.waitForItem(QStringLiteral("reporterSave")));
+        const QJsonObject box = program.item(QStringLiteral("reporterErrorBox"));
+        QVERIFY(box.value("y").toDouble() + box.value("height").toDouble()
+                <= program.item(QStringLiteral("reporterName")).value("y").toDouble());
+        QVERIFY(!program.screenshot(QStringLiteral("note_rejected.png")).isEmpty());
+
+        journey.backend.rejectNotes(0, {});
+        QVERIFY(program.click(QStringLiteral("reporterEmail")));
+        program.key(QStringLiteral("ctrl+a"));
+        program.type(QStringLiteral("amina@example.org"));
+        QVERIFY(program.click(QStringLiteral("reporterSave")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("reporterName")); }));
+        QVERIFY(program.waitForItem(QStringLiteral("toast")));
+
+        const QList<QJsonObject> notes = journey.backend.notes();
+        QCOMPARE(notes.size(), 2);
+        const QJsonObject sent = notes.last();
+        QCOMPARE(sent.value("range_id").toInteger(), rangeId);
+        QCOMPARE(sent.value("user_name").toString(), QStringLiteral("Amina"));
+        QCOMPARE(sent.value("user_email").toString(), QStringLiteral("amina@example.org"));
+        QCOMPARE(sent.value("note").toString(), QStringLiteral("Verse 3 is missing a word."));
+        closeCleanly(program);
+    }
+};
+
+QTEST_MAIN(JourneysTest)
+#include "journeys_test.moc"
