@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
 
 // A private home with the local backend, and the program started in it as often as a journey needs.
 struct Journey
@@ -49,4 +52,23 @@ inline QString plainText(const QJsonValue &value)
     QString text = value.toString();
     text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     return text;
+}
+
+// A copy of the shipped database whose first range of chapter 1 has a new subject.
+inline QByteArray changedDatabase(const QString &folder, const QString &subject)
+{
+    const QString path = folder + QStringLiteral("/changed.db");
+    QFile::remove(path);
+    if (!QFile::copy(qEnvironmentVariable("MIRVALE_DATA_DIR") + QStringLiteral("/assets/databases/main.db"), path))
+        return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return {};
+    const QByteArray sql = "UPDATE language_range SET ayas_subject = '" + subject.toUtf8()
+                           + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)";
+    const bool changed = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    QFile file(path);
+    return changed && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <sqlite3.h>
 
 namespace {
 // A word found in three ranges of the shipped content.
@@ -31,24 +30,6 @@ int highlightedVerse(const QString &paragraph)
     return value;
 }
 
-// A copy of the shipped database whose first range of chapter 1 has a new subject.
-QByteArray changedDatabase(const QString &folder, const QString &subject)
-{
-    const QString path = folder + QStringLiteral("/changed.db");
-    QFile::remove(path);
-    if (!QFile::copy(qEnvironmentVariable("MIRVALE_DATA_DIR") + QStringLiteral("/assets/databases/main.db"), path))
-        return {};
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return {};
-    const QByteArray sql = "UPDATE language_range SET ayas_subject = '" + subject.toUtf8()
-                           + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)";
-    const bool changed = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    QFile file(path);
-    return changed && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class JourneysTest : public QObject
