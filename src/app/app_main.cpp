@@ -24,6 +24,7 @@ const char *const kInspectSocketVariable = "MIRVALE_INSPECT_SOCKET";
 void markStage(const char *stage) { StartupTiming::mark(QString::fromLatin1(stage)); }
 constexpr const char *kLoaderStarted = "loader started";
 constexpr const char *kLoaderFinished = "loader finished";
+constexpr const char *kFrameBuilt = "frame built";
 } // namespace
 
 AppMain::AppMain(QQuickView *view, AppOptions options)
@@ -73,6 +74,7 @@ QCoro::Task<> AppMain::run()
     m_container->attachTo(m_view->engine());
     if (QQuickItem *root = m_view->rootObject())
         root->setProperty("frameSource", kFrameUrl);
+    markStage(kFrameBuilt);
     m_frameStarted = true;
 }
 

@@ -7,3 +7,6 @@ mirvale_add_test(NAME journeys_test DISPLAY xvfb AUDIO TIMEOUT 900
 mirvale_add_test(NAME fault_drills_test DISPLAY xvfb AUDIO TIMEOUT 900
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/fault_drills_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)
+
+# Real input and time stamps want the machine to themselves: a busy machine drops or delays them.
+set_tests_properties(journeys_test fault_drills_test PROPERTIES RUN_SERIAL TRUE)

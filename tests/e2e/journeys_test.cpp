@@ -52,33 +52,6 @@ class JourneysTest : public QObject
         QCOMPARE(*code, 0);
     }
 
-    // Drags the list's scroll bar to its bottom until the list stays at its end.
-    static bool scrollToTheEnd(ProgramSession &program, const QString &list, const std::function<bool()> &done)
-    {
-        return ProgramSession::waitUntil([&] {
-            const QJsonObject view = program.item(list);
-            const QPointF topRight(view.value("x").toDouble() + view.value("width").toDouble() - 4, view.value("y").toDouble());
-            const qreal height = view.value("height").toDouble();
-            program.wheel(list, 40);
-            program.drag(topRight + QPointF(0, 40), topRight + QPointF(0, height + 200));
-            return done();
-        }, 90000);
-    }
-
-    // Turns the wheel over the list a notch at a time, letting it come to rest, until the item shows.
-    static bool reveal(ProgramSession &program, const QString &list, const QString &name, int notch)
-    {
-        for (int turn = 0; turn < 200; ++turn) {
-            if (!ProgramSession::waitUntil([&] { return !program.property(list, QStringLiteral("moving")).toBool(); }, 5000))
-                return false;
-            if (program.has(name))
-                return true;
-            if (!program.wheel(list, notch))
-                return false;
-        }
-        return false;
-    }
-
 private slots:
     // First start: the shipped database is copied, the backend is asked with version 2, and chapter 1
     // shows after the fixed wait.
@@ -128,12 +101,13 @@ private slots:
         ProgramSession program(journey.options());
         startOnChapterOne(program);
 
+        QVERIFY(program.waitForItem(QStringLiteral("chapterRow2")));
         QVERIFY(program.click(QStringLiteral("chapterRow2")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
                    && program.has(QStringLiteral("rangeDetails"));
         }));
-        QVERIFY(scrollToTheEnd(program, QStringLiteral("chapterList"),
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("chapterList"),
                                [&] { return program.has(QStringLiteral("chapterArrows")); }));
         QVERIFY(!program.screenshot(QStringLiteral("read_chapter2_end.png")).isEmpty());
         QVERIFY(program.property(QStringLiteral("previousChapterButton"), QStringLiteral("enabled")).toBool());
@@ -143,8 +117,7 @@ private slots:
                    && program.has(QStringLiteral("rangeDetails"));
         }));
 
-        // Back up to the last card's subject and open that range.
-        QVERIFY(reveal(program, QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
+        QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
         const QString subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
         QVERIFY(program.click(QStringLiteral("subjectButton")));
         QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
@@ -207,10 +180,10 @@ private slots:
         }));
         QVERIFY(program.waitForItem(QStringLiteral("rangeDetails")));
         QVERIFY(!program.screenshot(QStringLiteral("find_results.png")).isEmpty());
-        QVERIFY(scrollToTheEnd(program, QStringLiteral("searchList"),
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
                                [&] { return !program.has(QStringLiteral("searchLoading")); }));
         // Back up to the last card's subject and open that range.
-        QVERIFY(reveal(program, QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
+        QVERIFY(program.reveal(QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
         const QString subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
         QVERIFY(program.click(QStringLiteral("subjectButton")));
         QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
@@ -263,7 +236,7 @@ private slots:
         journey.backend.rejectNotes(422, R"({"message": {"user_email": ["The user email must be a valid email address."]}})");
 
         // The card's actions are at its foot: scroll down to them.
-        QVERIFY(reveal(program, QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1));
+        QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1));
         QVERIFY(program.click(QStringLiteral("warningButton")));
         QVERIFY(program.waitForItem(QStringLiteral("reporterName")));
         QVERIFY(program.click(QStringLiteral("reporterName")));

@@ -272,3 +272,30 @@ void ProgramSession::type(const QString &text)
 }
 
 void ProgramSession::key(const QString &keys) { xdotool({QStringLiteral("key"), keys}); }
+
+bool ProgramSession::scrollToTheEnd(const QString &list, const std::function<bool()> &done)
+{
+    return waitUntil([&] {
+        const QJsonObject view = item(list);
+        const QPointF topRight(view.value(QLatin1String("x")).toDouble() + view.value(QLatin1String("width")).toDouble() - 4,
+                               view.value(QLatin1String("y")).toDouble());
+        const qreal height = view.value(QLatin1String("height")).toDouble();
+        wheel(list, 40);
+        drag(topRight + QPointF(0, 40), topRight + QPointF(0, height + 200));
+        return done();
+    }, 120000);
+}
+
+bool ProgramSession::reveal(const QString &list, const QString &name, int notch)
+{
+    constexpr int kMostTurns = 200;
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+        if (!waitUntil([&] { return !property(list, QStringLiteral("moving")).toBool(); }, 5000))
+            return false;
+        if (has(name))
+            return true;
+        if (!wheel(list, notch))
+            return false;
+    }
+    return false;
+}

@@ -71,6 +71,13 @@ public:
     void type(const QString &text);
     void key(const QString &keys);
 
+    // Turns the wheel and drags the scroll bar of the list down until `done` holds (pages arriving
+    // on the way).
+    bool scrollToTheEnd(const QString &list, const std::function<bool()> &done);
+    // Turns the wheel over the list a notch at a time (negative: up), letting it come to rest, until
+    // an item named `name` shows.
+    bool reveal(const QString &list, const QString &name, int notch);
+
 private:
     bool xdotool(const QStringList &arguments);
     QJsonObject settledItem(const QString &name, const QJsonObject &where);

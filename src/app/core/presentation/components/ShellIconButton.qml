@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Mirvale
 
 // A round icon button with the ink ripple and a hover tint.
@@ -43,14 +42,12 @@ AbstractButton {
             color: button.hovered ? button.hoverColor : "transparent"
         }
 
-        Ripple {
+        InkRipple {
             anchors.centerIn: parent
             width: button.splashRadius * 2
             height: width
             clipRadius: button.splashRadius
-            pressed: button.pressed
-            anchor: button
-            active: button.down
+            control: button
             color: button.rippleColor
         }
     }

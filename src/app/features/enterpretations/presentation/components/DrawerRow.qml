@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material.impl
+import Mirvale
 
 // A clickable row of the drawer's lists: its colour, the ink ripple and a 1-pixel bottom border in
 // the drawer colour.
@@ -25,12 +25,10 @@ AbstractButton {
             color: row.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
         }
 
-        Ripple {
+        InkRipple {
             anchors.fill: parent
             clipRadius: 0
-            pressed: row.pressed
-            anchor: row
-            active: row.down
+            control: row
             color: Qt.rgba(1, 1, 1, 0.25)
         }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Mirvale
 
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
@@ -65,12 +64,10 @@ Item {
                         color: subject.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
                     }
 
-                    Ripple {
+                    InkRipple {
                         anchors.fill: parent
                         clipRadius: 20
-                        pressed: subject.pressed
-                        anchor: subject
-                        active: subject.down
+                        control: subject
                         color: Qt.rgba(1, 1, 1, 0.3)
                     }
                 }

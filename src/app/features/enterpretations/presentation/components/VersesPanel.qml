@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Mirvale
 
 // A range's verses in Arabic, each followed by its number, with the recitation button under them.
@@ -89,12 +88,10 @@ Column {
             border.color: "#1F000000"
             border.width: 1
 
-            Ripple {
+            InkRipple {
                 anchors.fill: parent
                 clipRadius: 15
-                pressed: play.pressed
-                anchor: play
-                active: play.down
+                control: play
                 color: Qt.rgba(0, 0, 0, 0.1)
             }
         }

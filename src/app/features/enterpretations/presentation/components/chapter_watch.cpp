@@ -62,6 +62,7 @@ void ChapterWatch::onStateChanged()
         m_ranges.setRanges(s->ranges);
         if (!m_shownMarked && !s->ranges.isEmpty()) {
             m_shownMarked = true;
+            StartupTiming::mark(QStringLiteral("chapter %1 first page read").arg(m_chapterNumber));
             StartupTiming::markAfterNextFrame(QStringLiteral("chapter %1 shown").arg(m_chapterNumber));
         }
     }
@@ -98,6 +99,7 @@ void ChapterWatch::firstFrameDrawn()
 {
     if (!m_holder)
         return;
+    StartupTiming::mark(QStringLiteral("chapter %1 first frame").arg(m_chapterNumber));
     m_firstFrameDrawn = true;
     m_container->read(chapterNumberProvider).setValue(m_chapterNumber);
     fireAndForget(m_holder->loadNextRange(), pageWhat());

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Mirvale
 
 // One range inside its navigator's list: the go-to-verse input, the chapter title button, the card,
@@ -101,12 +100,10 @@ Item {
                     radius: 8
                     color: title.hovered ? Qt.lighter("#800000", 1.2) : "#800000"
 
-                    Ripple {
+                    InkRipple {
                         anchors.fill: parent
                         clipRadius: 8
-                        pressed: title.pressed
-                        anchor: title
-                        active: title.down
+                        control: title
                         color: Qt.rgba(1, 1, 1, 0.3)
                     }
                 }

@@ -1,0 +1,44 @@
+// Peak resident memory of the built program after a reader opens chapter 2 from the drawer and
+// scrolls it to its end (all of its ranges paged in), read from the kernel's high-water mark (VmHWM,
+// what /usr/bin/time -v reports as the maximum resident set size).
+//
+//   reading_memory
+#include "local_backend.h"
+#include "program_session.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+constexpr qint64 kTargetKib = 150 * 1024;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    TestEnvironment home;
+    LocalBackend backend;
+    ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
+    QString why;
+    if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000)) {
+        out << "the program did not start: " << why << Qt::endl;
+        return 1;
+    }
+    const qint64 atStart = program.peakResidentKib().value_or(-1);
+    if (!program.waitForItem(QStringLiteral("chapterRow2")) || !program.click(QStringLiteral("chapterRow2"))
+        || !ProgramSession::waitUntil([&] {
+               return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2;
+           })
+        || !program.scrollToTheEnd(QStringLiteral("chapterList"), [&] { return program.has(QStringLiteral("chapterArrows")); })) {
+        out << "chapter 2 could not be read to its end" << Qt::endl;
+        return 1;
+    }
+    const qint64 peak = program.peakResidentKib().value_or(-1);
+    out << "peak resident memory: " << peak / 1024 << " MB after reading chapter 2 to its end (" << atStart / 1024
+        << " MB after start-up); target under " << kTargetKib / 1024 << " MB: " << (peak > 0 && peak < kTargetKib ? "met" : "missed")
+        << Qt::endl;
+    (void)program.close();
+    return peak > 0 ? 0 : 1;
+}
