@@ -40,10 +40,11 @@ T run(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
-// One figure per repetition, aggregated to mean, median and deviation.
+// One figure per repetition, aggregated to mean, median and deviation. The queries run on the
+// database's worker thread, so the time that counts is the wall-clock one.
 void configure(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
 void RangeGetPage(benchmark::State &state)

@@ -179,6 +179,7 @@ private slots:
                    == QString::number(kSearchMatches);
         }));
         QVERIFY(program.waitForItem(QStringLiteral("rangeDetails")));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(!program.screenshot(QStringLiteral("find_results.png")).isEmpty());
         QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
                                [&] { return !program.has(QStringLiteral("searchLoading")); }));

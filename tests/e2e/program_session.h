@@ -55,6 +55,8 @@ public:
     // Polls `condition` (with the event loop running) until it holds or the time is up.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
     bool waitForItem(const QString &name, int timeoutMs = 20000);
+    // The item once it has stopped moving (pages slide in, sheets rise).
+    QJsonObject settledItem(const QString &name, const QJsonObject &where = {});
     // Saves what the window shows under the test output folder; the file's path, empty on failure.
     QString screenshot(const QString &fileName);
 
@@ -80,7 +82,6 @@ public:
 
 private:
     bool xdotool(const QStringList &arguments);
-    QJsonObject settledItem(const QString &name, const QJsonObject &where);
     QJsonObject request(const QJsonObject &message);
 
     Options m_options;
