@@ -6,5 +6,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIRVALE_BUILD_DIR:-$here/build}
 bash "$here/scripts/bootstrap.sh"
 bash "$here/scripts/configure.sh"
+# The Windows program is built, and tested under Wine (label windows), only where its SDK has been built
+# (scripts/windows/sdk.sh, hours long, never run from here); elsewhere those tests are skipped.
+if [ -e "${MIRVALE_WINDOWS_SDK:-$HOME/.cache/mirvale/windows-sdk}/stamps/qcoro" ]; then
+  bash "$here/scripts/windows/build.sh"
+fi
 cd "$build"
 ctest --output-on-failure -j "${MIRVALE_TEST_JOBS:-2}" "$@"

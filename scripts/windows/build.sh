@@ -19,9 +19,8 @@ say() { printf '[windows %(%H:%M:%S)T] %s\n' -1 "$*" >&2; }
 die() { say "ERROR: $*"; exit 1; }
 
 [ -e "$sdk/stamps/qcoro" ] || die "the Windows SDK is not built in $sdk: run scripts/windows/sdk.sh"
-for tool in $mingw-g++-posix $mingw-objdump makensis zip node; do
-  command -v "$tool" >/dev/null || die "$tool is missing (scripts/windows/bootstrap.sh installs it)"
-done
+bash "$root/scripts/bootstrap.sh"
+bash "$root/scripts/windows/bootstrap.sh"
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
 say "building the program"
@@ -59,7 +58,6 @@ copy_plugins imageformats '*.dll'
 copy_plugins iconengines '*.dll'
 copy_plugins multimedia '*.dll'
 copy_plugins tls '*.dll'
-copy_plugins networkinformation '*.dll'
 
 # The QML modules the program imports, with what they import in turn.
 /usr/lib/qt6/libexec/qmlimportscanner -rootPath "$root/src/app" -importPath "$prefix/qml" \

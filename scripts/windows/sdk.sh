@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows SDK that the cross build of Mirvale links against: SQLite, Qt 6.4.2 (qtbase,
-# qtsvg, qtshadertools, qtdeclarative, qtmultimedia) and QCoro 0.8, for x86_64-w64-mingw32, release.
+# qtsvg, qtdeclarative, qtmultimedia) and QCoro 0.8, for x86_64-w64-mingw32, release.
 #
 #   scripts/windows/sdk.sh [MODULE ...]   builds the named modules (default: all, in order)
 #
@@ -21,7 +21,7 @@ shared_sources=$root/../shared/windows-sources
 [ -n "${MIRVALE_WINDOWS_SOURCES:-}" ] && shared_sources=$MIRVALE_WINDOWS_SOURCES
 mingw=x86_64-w64-mingw32
 qt_version=6.4.2
-modules=(sqlite qtbase qtsvg qtshadertools qtdeclarative qtmultimedia qcoro)
+modules=(sqlite qtbase qtsvg qtdeclarative qtmultimedia qcoro)
 
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
@@ -82,7 +82,7 @@ unpack() { # tarball name → source folder (unpacked once)
 
 ninja_build() { # build folder
   say "building in $1 ($(ninja -C "$1" -n 2>/dev/null | grep -c '^\[' || true) steps left)"
-  NINJA_STATUS='[%f/%t %es] ' nice -n 10 ninja -C "$1" -j "$jobs" | awk 'NR % 50 == 1 || /FAILED|error:/ { print; fflush() }'
+  NINJA_STATUS='[%f/%t %es] ' ninja -C "$1" -j "$jobs" | awk 'NR % 50 == 1 || /FAILED|error:/ { print; fflush() }'
   [ "${PIPESTATUS[0]}" -eq 0 ] || die "the build in $1 failed"
   cmake --install "$1" >/dev/null
 }
@@ -111,7 +111,7 @@ build_sqlite() {
   (cd "$build" &&
     "$src/configure" --disable-tcl >configure.log 2>&1 &&
     make sqlite3.c >make.log 2>&1 &&
-    nice -n 10 $mingw-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+    $mingw-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
       -c sqlite3.c -o sqlite3.o &&
     $mingw-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
     cp sqlite3.h sqlite3ext.h "$prefix/include/") ||
@@ -142,17 +142,28 @@ build_qtsvg() {
   qt_module qtsvg "$(unpack "$(shared_source qtsvg-everywhere-src-$qt_version.tar.xz)" qtsvg)"
 }
 
-build_qtshadertools() {
-  qt_module qtshadertools "$(unpack "$(debian_source qt6-shadertools)" qtshadertools)"
+# qtdeclarative without what the program never loads: the other control styles and the native style
+# they use, dialogs, labs, test modules, and the QML development tools (the host's run the build).
+trim_qtdeclarative() { # source folder
+  local src=$1
+  [ -e "$(stamp qtdeclarative.trimmed)" ] && return
+  sed -i -E '/add_subdirectory\((quickdialogs2|quicknativestyle|labs|qmltest|quicktestutils|quickcontrolstestutils)\)/d' \
+    "$src/src/CMakeLists.txt"
+  sed -i -E '/add_subdirectory\((fusion|imagine|universal|windows)\)/d' "$src/src/quickcontrols2/CMakeLists.txt"
+  sed -i -E 's/^add_subdirectory\(qmllint\)$/if(QT_FEATURE_qml_devtools)\n    add_subdirectory(qmllint)\nendif()/' \
+    "$src/src/plugins/CMakeLists.txt"
+  mark qtdeclarative.trimmed
 }
 
 build_qtdeclarative() {
-  # Only what the program loads: Qt Quick, Layouts, Shapes and the Material style of the controls.
-  qt_module qtdeclarative "$(unpack "$(shared_source qtdeclarative-everywhere-src-$qt_version.tar.xz)" qtdeclarative)" \
-    -DFEATURE_qml_debug=OFF -DFEATURE_quick_particles=OFF -DFEATURE_qml_profiler=OFF \
-    -DFEATURE_quickcontrols2_fusion=OFF -DFEATURE_quickcontrols2_imagine=OFF \
-    -DFEATURE_quickcontrols2_universal=OFF -DFEATURE_quickcontrols2_windows=OFF \
-    -DFEATURE_quickcontrols2_macos=OFF -DFEATURE_quickcontrols2_ios=OFF
+  local src
+  src=$(unpack "$(shared_source qtdeclarative-everywhere-src-$qt_version.tar.xz)" qtdeclarative)
+  trim_qtdeclarative "$src"
+  # Qt Quick, Layouts, Shapes and the Material style of the controls; the host's qsb compiles the
+  # shaders, so qtshadertools is not built for Windows.
+  qt_module qtdeclarative "$src" \
+    -DFEATURE_qml_debug=OFF -DFEATURE_qml_profiler=OFF -DFEATURE_qml_preview=OFF -DFEATURE_qml_devtools=OFF \
+    -DFEATURE_quick_particles=OFF -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF
 }
 
 build_qtmultimedia() {
@@ -196,8 +207,8 @@ build_one() {
 }
 
 main() {
-  command -v $mingw-g++-posix >/dev/null || die "$mingw-g++-posix is missing (scripts/windows/bootstrap.sh)"
-  [ -x /usr/lib/qt6/libexec/qmlcachegen ] || die "the host's Qt tools are missing (scripts/windows/bootstrap.sh)"
+  bash "$root/scripts/bootstrap.sh"
+  bash "$root/scripts/windows/bootstrap.sh"
   mkdir -p "$sdk/stamps" "$sdk/src" "$sdk/build" "$downloads" "$prefix"
   local wanted=("$@") started=$SECONDS
   ((${#wanted[@]})) || wanted=("${modules[@]}")

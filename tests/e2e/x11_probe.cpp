@@ -88,7 +88,7 @@ std::optional<std::uint32_t> X11Probe::findMappedWindow(qint64 pid, const QByteA
     const std::uint32_t netWmName = atom("_NET_WM_NAME");
     for (int i = 0; i < count; ++i) {
         const xcb_window_t window = children[i];
-        if (cardinal(window, "_NET_WM_PID") != static_cast<std::uint32_t>(pid) || !isMapped(window))
+        if ((pid >= 0 && cardinal(window, "_NET_WM_PID") != static_cast<std::uint32_t>(pid)) || !isMapped(window))
             continue;
         if (text(window, netWmName) == title || text(window, XCB_ATOM_WM_NAME) == title)
             return window;

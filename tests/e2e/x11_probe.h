@@ -20,7 +20,8 @@ public:
 
     [[nodiscard]] bool isConnected() const { return connect(); }
 
-    // A mapped top-level window of process `pid` (its _NET_WM_PID) with that title.
+    // A mapped top-level window of process `pid` (its _NET_WM_PID) with that title; a negative pid stands
+    // for any process (Wine's windows belong to a process that the test did not start itself).
     [[nodiscard]] std::optional<std::uint32_t> findMappedWindow(qint64 pid, const QByteArray &title) const;
     [[nodiscard]] bool isMapped(std::uint32_t window) const;
     // Position relative to the root window and size, in physical pixels.

@@ -161,6 +161,8 @@ private slots:
         QCOMPARE(view.size(), QSize(1024, 768));
         QCOMPARE(view.minimumSize(), QSize(1024, 768));
         QVERIFY(view.flags().testFlag(Qt::FramelessWindowHint));
+        // Kept in the taskbar: a plain top-level window, not a tool window nor a bare widget.
+        QCOMPARE(view.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));
         QVERIFY(!app.frameStarted());
         QCOMPARE(frameLoader->property("status").toInt(), 0); // Loader.Null: no frame yet
 
@@ -169,6 +171,19 @@ private slots:
         QVERIFY(app.frameStarted());
         QTRY_VERIFY(frameLoader->property("item").value<QQuickItem *>() != nullptr);
         QCOMPARE(Container::of(view.engine()), app.container());
+    }
+
+    void skipTaskbarSwitchesTheWindowType()
+    {
+        QQuickView view;
+        view.setFlag(Qt::FramelessWindowHint);
+        AppMain app(&view, {});
+        WindowManager &wm = app.windowManager();
+        wm.setSkipTaskbar(true);
+        QCOMPARE(view.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Tool));
+        wm.setSkipTaskbar(false);
+        QCOMPARE(view.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));
+        QVERIFY(view.flags().testFlag(Qt::FramelessWindowHint)); // hints survive the switch
     }
 
     void maximiseAndRestoreReachListeners()

@@ -5,14 +5,34 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
 #include <ctime>
 #include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcTiming, "mirvale.timing", QtWarningMsg)
 
 namespace mirvale {
 
 namespace {
+#if defined(Q_OS_WIN)
+qint64 fileTimeMilliseconds(FILETIME time) // 100-ns units
+{
+    return qint64((quint64(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 10000;
+}
+
+// The process's creation time from the system, on the same clock as the current time.
+std::optional<qint64> millisecondsSinceStart()
+{
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return std::nullopt;
+    GetSystemTimePreciseAsFileTime(&now);
+    return fileTimeMilliseconds(now) - fileTimeMilliseconds(created);
+}
+#else
 // The process's start, in clock ticks since boot: field 22 of /proc/self/stat, counted after the
 // command name, which may itself hold spaces and parentheses.
 std::optional<qint64> startTicks()
@@ -30,18 +50,21 @@ std::optional<qint64> startTicks()
     const qint64 ticks = fields.value(kStartTimeAfterName).toLongLong(&ok);
     return ok ? std::optional<qint64>(ticks) : std::nullopt;
 }
-} // namespace
 
-qint64 StartupTiming::millisecondsSinceProcessStart()
+std::optional<qint64> millisecondsSinceStart()
 {
     static const std::optional<qint64> start = startTicks();
     timespec now{};
     if (!start || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
-        return -1;
+        return std::nullopt;
     const qint64 ticksPerSecond = sysconf(_SC_CLK_TCK);
     const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     return nowMs - *start * 1000 / ticksPerSecond;
 }
+#endif
+} // namespace
+
+qint64 StartupTiming::millisecondsSinceProcessStart() { return millisecondsSinceStart().value_or(-1); }
 
 void StartupTiming::mark(const QString &label)
 {

@@ -13,7 +13,7 @@ namespace mirvale {
 class StartupTiming
 {
 public:
-    // Milliseconds since the kernel started this process (10 ms resolution on Linux).
+    // Milliseconds since the system started this process (10 ms resolution on Linux), -1 when unknown.
     [[nodiscard]] static qint64 millisecondsSinceProcessStart();
     static void mark(const QString &label);
     // Marks the label once the window has presented its next frame: the moment a reader sees it.

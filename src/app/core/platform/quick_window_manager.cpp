@@ -48,8 +48,11 @@ void QuickWindowManager::setBackgroundColor(QColor color) { m_window->setColor(c
 
 void QuickWindowManager::setSkipTaskbar(bool skip)
 {
-    // A tool window is the portable way to stay out of the taskbar.
-    m_window->setFlag(Qt::Tool, skip);
+    // A tool window is the portable way to stay out of the taskbar. The window type is a value within
+    // the flags, not a bit (Qt::Tool holds Qt::Window's bit): clearing it bit-wise would leave the type
+    // Qt::Widget, a top-level window that Windows gives no taskbar button or Alt+Tab entry.
+    const Qt::WindowFlags hints = m_window->flags() & ~Qt::WindowType_Mask;
+    m_window->setFlags(hints | (skip ? Qt::Tool : Qt::Window));
 }
 
 void QuickWindowManager::center()

@@ -1,0 +1,408 @@
+// The Windows program as a Windows user meets it, run by Wine on the Xvfb display: the bundle started
+// from a copied folder in a fresh prefix with each renderer, its start without the data folder, a verse
+// recited through Wine's audio, and the installer with its uninstaller. Skipped (exit code 77) where
+// the Windows SDK or Wine is missing.
+#include "local_backend.h"
+#include "support/mp3_fixture.h"
+#include "support/test_environment.h"
+#include "wine_prefix.h"
+#include "x11_probe.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+constexpr int kStartTimeout = 180000; // a fresh prefix starts its services on the first run
+constexpr int kFixedWaitMs = 2500;
+const QByteArray kTitle = "Mirvale";
+const char kSdkCommand[] = "nice -n 10 bash scripts/windows/sdk.sh";
+
+QString sdkFolder()
+{
+    const QString configured = qEnvironmentVariable("MIRVALE_WINDOWS_SDK");
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/mirvale/windows-sdk") : configured;
+}
+
+QString windowsBuildFolder()
+{
+    const QString configured = qEnvironmentVariable("MIRVALE_WINDOWS_BUILD_DIR");
+    return configured.isEmpty() ? QStringLiteral(MIRVALE_WINDOWS_BUILD_DIR) : configured;
+}
+
+QString bundleFolder() { return windowsBuildFolder() + QStringLiteral("/bundle/Mirvale"); }
+
+QString installerFile()
+{
+    const QStringList found = QDir(windowsBuildFolder()).entryList({QStringLiteral("Mirvale-Setup-*.exe")}, QDir::Files);
+    return found.isEmpty() ? QString() : windowsBuildFolder() + QLatin1Char('/') + found.first();
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}) == 0;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QImage screenshot()
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(30000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The share of pixels in `area` for which `test` holds.
+template<class Test>
+double share(const QImage &image, QRect area, Test test)
+{
+    area &= image.rect();
+    if (area.isEmpty())
+        return 0;
+    qint64 hits = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            hits += test(QColor(image.pixel(x, y))) ? 1 : 0;
+    }
+    return double(hits) / (double(area.width()) * area.height());
+}
+
+bool isAmber(const QColor &c) // the title bar, 0xE49423
+{
+    return qAbs(c.red() - 0xE4) < 24 && qAbs(c.green() - 0x94) < 24 && qAbs(c.blue() - 0x23) < 40;
+}
+
+bool isDarkText(const QColor &c) // reading texts are black at 87 %; the drawer's slate is not grey
+{
+    const int high = qMax(c.red(), qMax(c.green(), c.blue()));
+    const int low = qMin(c.red(), qMin(c.green(), c.blue()));
+    return high < 90 && high - low < 20;
+}
+
+// What a window of the program shows: its title bar (right of the drawer) and its reading area.
+struct WindowLook
+{
+    double titleBarAmber = 0;
+    double contentDarkText = 0;
+    [[nodiscard]] bool showsContent() const { return titleBarAmber > 0.6 && contentDarkText > 0.002; }
+};
+
+WindowLook lookAt(const QImage &image, QRect window)
+{
+    constexpr int kDrawerWidth = 300;
+    constexpr int kTitleBarHeight = 56;
+    const int left = window.left() + kDrawerWidth;
+    WindowLook look;
+    look.titleBarAmber = share(image, QRect(left, window.top() + 4, window.right() - left - 120, kTitleBarHeight - 8), isAmber);
+    look.contentDarkText = share(image, QRect(left + 20, window.top() + kTitleBarHeight + 10, window.right() - left - 40,
+                                              window.height() - kTitleBarHeight - 20),
+                                 isDarkText);
+    return look;
+}
+
+QString describe(const WindowLook &look)
+{
+    return QStringLiteral("title bar %1 %% amber, reading area %2 %% dark text")
+        .arg(look.titleBarAmber * 100, 0, 'f', 1)
+        .arg(look.contentDarkText * 100, 0, 'f', 2);
+}
+
+void save(const QImage &image, const QString &name)
+{
+    const QString folder = TestEnvironment::outputDir() + QStringLiteral("/windows");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name);
+}
+
+// One run of the Windows program under Wine, with its standard error collected.
+class WineRun
+{
+public:
+    WineRun(const WinePrefix &prefix, const QString &program, const QStringList &environment)
+    {
+        m_process.setProcessEnvironment(prefix.environment(environment));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_clock.start();
+        m_process.start(QStringLiteral("wine"), {program});
+    }
+    ~WineRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    QByteArray log()
+    {
+        m_log += m_process.readAll();
+        return m_log;
+    }
+    [[nodiscard]] qint64 elapsed() const { return m_clock.elapsed(); }
+    // "timing: <label> at <n> ms after process start", as the program prints it.
+    std::optional<qint64> timingMark(const QString &label)
+    {
+        const QRegularExpression line(QStringLiteral("timing: %1 at (-?\\d+) ms").arg(QRegularExpression::escape(label)));
+        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(log()));
+        return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+    QElapsedTimer m_clock;
+};
+
+QStringList programEnvironment(const LocalBackend &backend, const QStringList &extra = {})
+{
+    return QStringList{QStringLiteral("MIRVALE_BACKEND_URL=") + backend.apiUrl(),
+                       QStringLiteral("MIRVALE_RECITATION_URL=") + backend.recitationUrl(),
+                       // Qt writes its log lines to standard error, not to the debugger.
+                       QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
+                       QStringLiteral("QT_LOGGING_RULES=mirvale.timing.debug=true;mirvale.host.debug=true")}
+           + extra;
+}
+} // namespace
+
+class WindowsProgramTest : public QObject
+{
+    Q_OBJECT
+private:
+    TestEnvironment m_environment;
+    X11Probe m_probe;
+    QTemporaryDir m_work;
+
+    // A fresh prefix in its own folder under the test's work folder.
+    std::unique_ptr<WinePrefix> freshPrefix(const QString &name)
+    {
+        auto prefix = std::make_unique<WinePrefix>(m_work.filePath(name));
+        QString why;
+        if (!prefix->boot(&why)) {
+            qWarning("%s", qPrintable(why));
+            return nullptr;
+        }
+        return prefix;
+    }
+
+    // Waits for the program's window to show the first card of chapter 1; the window and the picture.
+    std::optional<std::uint32_t> waitForChapterOne(WineRun &run, const QString &shotName, QImage *shot)
+    {
+        std::optional<std::uint32_t> window;
+        if (!QTest::qWaitFor([&] {
+                window = m_probe.findMappedWindow(-1, kTitle);
+                return window || run.process().state() == QProcess::NotRunning;
+            }, kStartTimeout) || !window) {
+            qWarning("no window; the program wrote:\n%s", run.log().constData());
+            return std::nullopt;
+        }
+        WindowLook look;
+        QImage image;
+        const bool shown = QTest::qWaitFor([&] {
+            const std::optional<QRect> area = m_probe.geometry(*window);
+            image = screenshot();
+            if (!area || image.isNull())
+                return false;
+            look = lookAt(image, *area);
+            return look.showsContent() && run.timingMark(QStringLiteral("chapter 1 shown")).has_value();
+        }, kStartTimeout);
+        save(image, shotName);
+        if (!shown) {
+            qWarning("chapter 1 was not shown (%s); the program wrote:\n%s", qPrintable(describe(look)),
+                     run.log().constData());
+            return std::nullopt;
+        }
+        qInfo("%s: %s", qPrintable(shotName), qPrintable(describe(look)));
+        *shot = image;
+        return window;
+    }
+
+    void closeAndExpectZero(WineRun &run, std::uint32_t window)
+    {
+        m_probe.requestClose(window);
+        QVERIFY2(run.process().waitForFinished(60000), run.log().constData());
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_probe.isConnected(), "these tests need an X display");
+        QVERIFY2(QFileInfo(bundleFolder() + QStringLiteral("/mirvale.exe")).isFile(),
+                 qPrintable(QStringLiteral("no Windows bundle in %1: run bash scripts/windows/build.sh").arg(bundleFolder())));
+        QVERIFY(m_work.isValid());
+    }
+
+    void startsFromACopiedFolderInAFreshPrefix_data()
+    {
+        QTest::addColumn<QStringList>("renderer");
+        QTest::newRow("default renderer") << QStringList{};
+        QTest::newRow("software renderer") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")};
+    }
+    void startsFromACopiedFolderInAFreshPrefix()
+    {
+        QFETCH(QStringList, renderer);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        auto prefix = freshPrefix(tag);
+        QVERIFY(prefix);
+        const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
+        QVERIFY(copyFolder(bundleFolder(), folder));
+        LocalBackend backend;
+
+        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")),
+                    programEnvironment(backend, renderer));
+        QImage shot;
+        const std::optional<std::uint32_t> window = waitForChapterOne(run, tag + QStringLiteral(".png"), &shot);
+        QVERIFY(window);
+
+        // Shown only once drawn: placed, shown transparent, first frame, then revealed.
+        const QByteArray log = run.log();
+        const qsizetype shown = log.indexOf("window shown, transparent until the first frame");
+        const qsizetype frame = log.indexOf("first frame presented");
+        const qsizetype revealed = log.indexOf("window revealed");
+        QVERIFY2(shown >= 0 && frame > shown && revealed > frame, log.constData());
+
+        // The shipped content went to the user's Documents; the backend was asked about version 2.
+        QVERIFY(QFileInfo(prefix->documents() + QStringLiteral("/main.db")).isFile());
+        QCOMPARE(backend.versionChecks(), QList<QString>{QStringLiteral("2")});
+
+        const std::optional<qint64> chapterShown = run.timingMark(QStringLiteral("chapter 1 shown"));
+        QVERIFY(chapterShown);
+        qInfo("start-up overhead under Wine (%s): %lld ms (chapter 1 shown at %lld ms, less the %d ms wait)",
+              QTest::currentDataTag(), static_cast<long long>(*chapterShown - kFixedWaitMs),
+              static_cast<long long>(*chapterShown), kFixedWaitMs);
+        closeAndExpectZero(run, *window);
+    }
+
+    void exitsOneWithoutItsDataFolder()
+    {
+        auto prefix = freshPrefix(QStringLiteral("no-data"));
+        QVERIFY(prefix);
+        const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
+        QVERIFY(copyFolder(bundleFolder(), folder));
+        QVERIFY(QDir().rename(folder + QStringLiteral("/data"), folder + QStringLiteral("/data-renamed")));
+
+        QByteArray output;
+        const int code = prefix->run({prefix->windowsPath(folder + QStringLiteral("/mirvale.exe"))}, 120000, &output);
+        QCOMPARE(code, 1);
+        QVERIFY2(output.contains("Mirvale cannot open its main window: the data folder \"C:\\Mirvale\\data\" is missing."),
+                 output.constData());
+        QVERIFY(!m_probe.findMappedWindow(-1, kTitle));
+    }
+
+    void recitesAVerseThroughWinesAudio()
+    {
+        auto prefix = freshPrefix(QStringLiteral("recitation"));
+        QVERIFY(prefix);
+        const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
+        QVERIFY(copyFolder(bundleFolder(), folder));
+        const QByteArray mp3 = makeMp3(1.0, 440, m_work.path());
+        QVERIFY2(!mp3.isEmpty(), "lame is needed to make the recitation files");
+        LocalBackend backend(mp3);
+
+        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")), programEnvironment(backend));
+        QImage shot;
+        const std::optional<std::uint32_t> window = waitForChapterOne(run, QStringLiteral("recitation-before.png"), &shot);
+        QVERIFY(window);
+        const QRect area = m_probe.geometry(*window).value_or(QRect());
+        // The first card's play button, where the program lays it out at its start size.
+        const QPoint play = area.topLeft() + QPoint(kPlayButtonX, kPlayButtonY);
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
+                                   QStringLiteral("click"), QStringLiteral("1")})
+                == 0);
+        // The second verse is asked for only once the first has played to its end.
+        const bool played = QTest::qWaitFor([&] { return backend.audioRequests().size() >= 2; }, 60000);
+        save(screenshot(), QStringLiteral("recitation-after.png"));
+        QVERIFY2(played, qPrintable(QStringLiteral("audio asked for: %1; the program wrote:\n%2")
+                                        .arg(backend.audioRequests().join(QLatin1Char(' ')),
+                                             QString::fromLocal8Bit(run.log()))));
+        QCOMPARE(backend.audioRequests().mid(0, 2), (QList<QString>{QStringLiteral("001001"), QStringLiteral("001002")}));
+        closeAndExpectZero(run, *window);
+    }
+
+    void installsRunsAndUninstallsSilently()
+    {
+        const QString setup = installerFile();
+        QVERIFY2(!setup.isEmpty(), "no installer: run bash scripts/windows/build.sh");
+        auto prefix = freshPrefix(QStringLiteral("installer"));
+        QVERIFY(prefix);
+        QByteArray output;
+        QCOMPARE(prefix->run({setup, QStringLiteral("/S")}, 300000, &output), 0);
+        prefix->waitForAllProcesses();
+        const QString installed = prefix->localAppData() + QStringLiteral("/Programs/Mirvale");
+        QVERIFY2(QFileInfo(installed + QStringLiteral("/mirvale.exe")).isFile(), output.constData());
+        QVERIFY(QFileInfo(installed + QStringLiteral("/uninstall.exe")).isFile());
+        QVERIFY(QFileInfo(prefix->startMenuPrograms() + QStringLiteral("/Mirvale.lnk")).isFile());
+
+        LocalBackend backend;
+        {
+            WineRun run(*prefix, prefix->windowsPath(installed + QStringLiteral("/mirvale.exe")),
+                        programEnvironment(backend));
+            QImage shot;
+            const std::optional<std::uint32_t> window = waitForChapterOne(run, QStringLiteral("installed.png"), &shot);
+            QVERIFY(window);
+            closeAndExpectZero(run, *window);
+        }
+        const QString database = prefix->documents() + QStringLiteral("/main.db");
+        const QString settings = prefix->localAppData() + QStringLiteral("/Mirvale/Mirvale/settings.json");
+        QVERIFY(QFileInfo(database).isFile());
+        QVERIFY(QFileInfo(settings).isFile());
+        const QByteArray databaseHash = fileHash(database);
+        const QByteArray settingsHash = fileHash(settings);
+
+        QCOMPARE(prefix->run({prefix->windowsPath(installed + QStringLiteral("/uninstall.exe")), QStringLiteral("/S")},
+                             120000),
+                 0);
+        prefix->waitForAllProcesses();
+        QVERIFY2(!QFileInfo::exists(installed),
+                 qPrintable(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' '))));
+        QVERIFY(!QFileInfo::exists(prefix->startMenuPrograms() + QStringLiteral("/Mirvale.lnk")));
+        // The reader's content and settings stay.
+        QCOMPARE(fileHash(database), databaseHash);
+        QCOMPARE(fileHash(settings), settingsHash);
+    }
+
+private:
+    static constexpr int kPlayButtonX = 380;
+    static constexpr int kPlayButtonY = 400;
+};
+
+int main(int argc, char *argv[])
+{
+    const bool sdk = QFileInfo::exists(sdkFolder() + QStringLiteral("/stamps/qcoro"));
+    const bool wine = !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty();
+    if (!sdk || !wine) {
+        std::printf("SKIPPED: %s; build the Windows SDK with: %s\n",
+                    !sdk ? "the Windows SDK is not built" : "wine is not installed", kSdkCommand);
+        return 77;
+    }
+    QCoreApplication application(argc, argv);
+    WindowsProgramTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "windows_program_test.moc"
