@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Mirvale needs.
+# Installs every Debian package that building, running and testing Mirvale needs, and the packages
+# named as arguments (scripts/windows/bootstrap.sh adds the Windows build's).
 # Safe to re-run: it only calls apt-get when something is missing.
 set -euo pipefail
 
@@ -24,6 +25,7 @@ packages=(
   pulseaudio pulseaudio-utils lame
   # the host's Windows files are compiled with MinGW-w64 (resource compiler and C++ compiler)
   g++-mingw-w64-x86-64-win32
+  "$@"
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the Windows SDK, the cross build, the installer and the tests under
-# Wine need, on top of scripts/bootstrap.sh. Safe to re-run: it only calls apt-get when something is
-# missing.
+# Wine need, with everything scripts/bootstrap.sh installs. Safe to re-run.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 packages=(
   # MinGW-w64 with the posix thread model (std::thread, std::mutex)
@@ -14,15 +14,4 @@ packages=(
   # installer, portable zip, Wine to run the program
   nsis zip unzip wine wine64
 )
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$here/../bootstrap.sh" "${packages[@]}"

@@ -19,7 +19,6 @@ say() { printf '[windows %(%H:%M:%S)T] %s\n' -1 "$*" >&2; }
 die() { say "ERROR: $*"; exit 1; }
 
 [ -e "$sdk/stamps/qcoro" ] || die "the Windows SDK is not built in $sdk: run scripts/windows/sdk.sh"
-bash "$root/scripts/bootstrap.sh"
 bash "$root/scripts/windows/bootstrap.sh"
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 

@@ -87,17 +87,23 @@ ninja_build() { # build folder
   cmake --install "$1" >/dev/null
 }
 
+# Runs a configure command in a new build folder, once: a stamp marks success.
+configure_once() { # name build-folder command…
+  local name=$1 build=$2
+  shift 2
+  [ -e "$(stamp "$name.configured")" ] && return
+  say "configuring $name"
+  rm -rf "$build" && mkdir -p "$build"
+  (cd "$build" && "$@") > "$build/configure.log" 2>&1 ||
+    { tail -n 40 "$build/configure.log"; die "configuring $name failed ($build/configure.log)"; }
+  mark "$name.configured"
+}
+
 # A Qt module other than qtbase, configured by the SDK's own qt-configure-module.
 qt_module() { # name source [cmake options...]
   local name=$1 src=$2 build=$sdk/build/$1
   shift 2
-  if [ ! -e "$(stamp "$name.configured")" ]; then
-    say "configuring $name"
-    rm -rf "$build" && mkdir -p "$build"
-    (cd "$build" && "$prefix/bin/qt-configure-module" "$src" -- "$@") > "$build/configure.log" 2>&1 ||
-      { tail -n 40 "$build/configure.log"; die "configuring $name failed ($build/configure.log)"; }
-    mark "$name.configured"
-  fi
+  configure_once "$name" "$build" "$prefix/bin/qt-configure-module" "$src" -- "$@"
   ninja_build "$build"
 }
 
@@ -121,20 +127,13 @@ build_sqlite() {
 build_qtbase() {
   local src build=$sdk/build/qtbase
   src=$(unpack "$(debian_source qt6-base)" qtbase)
-  if [ ! -e "$(stamp qtbase.configured)" ]; then
-    say "configuring qtbase"
-    rm -rf "$build" && mkdir -p "$build"
-    # Qt Quick only: no widgets, no SQL drivers (the program uses SQLite directly), no D-Bus or ICU.
-    # Debian's tarball lacks wintab, so no tablet events.
-    (cd "$build" && "$src/configure" -prefix "$prefix" -release -xplatform win32-g++ -qt-host-path /usr \
-        -nomake examples -nomake tests -no-dbus -no-icu -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype \
-        -qt-harfbuzz -qt-pcre -no-openssl -schannel -no-feature-sql -no-feature-tabletevent \
-        -no-feature-widgets -no-feature-printsupport -no-feature-vulkan \
-        -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-           -G Ninja) > "$build/configure.log" 2>&1 ||
-      { tail -n 40 "$build/configure.log"; die "configuring qtbase failed ($build/configure.log)"; }
-    mark qtbase.configured
-  fi
+  # Qt Quick only: no widgets, no SQL drivers (the program uses SQLite directly), no D-Bus or ICU.
+  # Debian's tarball lacks wintab, so no tablet events.
+  configure_once qtbase "$build" "$src/configure" -prefix "$prefix" -release -xplatform win32-g++ \
+    -qt-host-path /usr -nomake examples -nomake tests -no-dbus -no-icu -qt-zlib -qt-libpng -qt-libjpeg \
+    -qt-freetype -qt-harfbuzz -qt-pcre -no-openssl -schannel -no-feature-sql -no-feature-tabletevent \
+    -no-feature-widgets -no-feature-printsupport -no-feature-vulkan \
+    -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -G Ninja
   ninja_build "$build"
 }
 
@@ -143,7 +142,7 @@ build_qtsvg() {
 }
 
 # qtdeclarative without what the program never loads: the other control styles and the native style
-# they use, dialogs, labs, test modules, and the QML development tools (the host's run the build).
+# they use, dialogs, labs, test modules, and the QML development tools (the host's tools serve the build).
 trim_qtdeclarative() { # source folder
   local src=$1
   [ -e "$(stamp qtdeclarative.trimmed)" ] && return
@@ -182,18 +181,11 @@ build_qtmultimedia() {
 build_qcoro() {
   local src build=$sdk/build/qcoro
   src=$(unpack "$(shared_source qcoro-0.8.0.tar.xz)" qcoro)
-  if [ ! -e "$(stamp qcoro.configured)" ]; then
-    say "configuring qcoro"
-    rm -rf "$build" && mkdir -p "$build"
-    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DUSE_QT_VERSION=6 \
-      -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF -DQCORO_WITH_QTDBUS=OFF \
-      -DQCORO_WITH_QTWEBSOCKETS=OFF -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QML=ON \
-      > "$build/configure.log" 2>&1 ||
-      { tail -n 40 "$build/configure.log"; die "configuring qcoro failed ($build/configure.log)"; }
-    mark qcoro.configured
-  fi
+  configure_once qcoro "$build" cmake -S "$src" -B . -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DUSE_QT_VERSION=6 \
+    -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF -DQCORO_WITH_QTDBUS=OFF \
+    -DQCORO_WITH_QTWEBSOCKETS=OFF -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QML=ON
   ninja_build "$build"
 }
 
@@ -207,7 +199,6 @@ build_one() {
 }
 
 main() {
-  bash "$root/scripts/bootstrap.sh"
   bash "$root/scripts/windows/bootstrap.sh"
   mkdir -p "$sdk/stamps" "$sdk/src" "$sdk/build" "$downloads" "$prefix"
   local wanted=("$@") started=$SECONDS

@@ -122,6 +122,29 @@ WindowLook lookAt(const QImage &image, QRect window)
     return look;
 }
 
+bool isWhite(const QColor &c) { return qMin(c.red(), qMin(c.green(), c.blue())) > 245; }
+
+// The first card's play button: its black triangle on the white button, left in the reading area. Its
+// height depends on how the introduction above it wraps, so it is looked for down the column.
+std::optional<QPoint> findPlayButton(const QImage &image, QRect window)
+{
+    constexpr int kTriangleX = 379, kButtonLeftX = 352, kButtonRightX = 408; // from the window's left
+    int run = 0;
+    for (int y = window.top() + 150; y < window.bottom() - 20 && y < image.height(); ++y) {
+        const bool triangle = isDarkText(QColor(image.pixel(window.left() + kTriangleX, y)))
+                              && isWhite(QColor(image.pixel(window.left() + kButtonLeftX, y)))
+                              && isWhite(QColor(image.pixel(window.left() + kButtonRightX, y)));
+        if (triangle) {
+            ++run;
+        } else if (run >= 5) {
+            return QPoint(window.left() + kTriangleX, y - run / 2);
+        } else {
+            run = 0;
+        }
+    }
+    return std::nullopt;
+}
+
 QString describe(const WindowLook &look)
 {
     return QStringLiteral("title bar %1 %% amber, reading area %2 %% dark text")
@@ -327,11 +350,10 @@ private slots:
         QImage shot;
         const std::optional<std::uint32_t> window = waitForChapterOne(run, QStringLiteral("recitation-before.png"), &shot);
         QVERIFY(window);
-        const QRect area = m_probe.geometry(*window).value_or(QRect());
-        // The first card's play button, where the program lays it out at its start size.
-        const QPoint play = area.topLeft() + QPoint(kPlayButtonX, kPlayButtonY);
+        const std::optional<QPoint> play = findPlayButton(shot, m_probe.geometry(*window).value_or(QRect()));
+        QVERIFY2(play, "no play button in recitation-before.png");
         QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
-                                  {QStringLiteral("mousemove"), QString::number(play.x()), QString::number(play.y()),
+                                  {QStringLiteral("mousemove"), QString::number(play->x()), QString::number(play->y()),
                                    QStringLiteral("click"), QStringLiteral("1")})
                 == 0);
         // The second verse is asked for only once the first has played to its end.
@@ -385,10 +407,6 @@ private slots:
         QCOMPARE(fileHash(database), databaseHash);
         QCOMPARE(fileHash(settings), settingsHash);
     }
-
-private:
-    static constexpr int kPlayButtonX = 380;
-    static constexpr int kPlayButtonY = 400;
 };
 
 int main(int argc, char *argv[])
