@@ -80,7 +80,15 @@ case "$action" in
       echo "PASSED: the Windows branches of the Qt-based host sources parse with $prefix-g++ (syntax only)"
     fi
     if command -v wine >/dev/null; then
-      WINEDEBUG=-all wine "$out/mirvale_win32_check.exe"
+      # A prefix of its own: the user's may be busy or half made, and a run must not change it.
+      prefix_dir=$out/wine-prefix
+      rm -rf "$prefix_dir"
+      status=0
+      WINEPREFIX=$prefix_dir WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        timeout 240 wine "$out/mirvale_win32_check.exe" || status=$?
+      WINEPREFIX=$prefix_dir wineserver -k 2>/dev/null || true
+      rm -rf "$prefix_dir"
+      [ "$status" -eq 0 ] || fail "the check program failed under wine (exit code $status)"
     else
       echo "NOTE: wine is not installed, so the check program $out/mirvale_win32_check.exe was built but not run."
     fi
