@@ -165,11 +165,24 @@ build_qtdeclarative() {
     -DFEATURE_quick_particles=OFF -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF
 }
 
+# qtmultimedia asks for the Windows build of qtshadertools only for its shader macros; the host's
+# shader tools have them (qtdeclarative looks there itself).
+patch_qtmultimedia() { # source folder
+  local src=$1
+  [ -e "$(stamp qtmultimedia.patched)" ] && return
+  sed -i 's|^find_package(Qt6 COMPONENTS ShaderTools)$|list(PREPEND CMAKE_PREFIX_PATH "${QT_HOST_PATH_CMAKE_DIR}")\nlist(PREPEND CMAKE_FIND_ROOT_PATH "${QT_HOST_PATH}")\nfind_package(Qt6ShaderToolsTools ${PROJECT_VERSION} REQUIRED CONFIG)\nlist(POP_FRONT CMAKE_PREFIX_PATH)\nlist(POP_FRONT CMAKE_FIND_ROOT_PATH)|' \
+    "$src/src/multimedia/CMakeLists.txt"
+  grep -q Qt6ShaderToolsTools "$src/src/multimedia/CMakeLists.txt" || die "qtmultimedia could not be patched"
+  mark qtmultimedia.patched
+}
+
 build_qtmultimedia() {
   # Windows Media Foundation plays the recitation; no FFmpeg. Qt looks for some MF libraries by their
   # Windows spelling (Mf, Mfplat…), which a case-sensitive file system does not find: name them.
-  local lib=/usr/$mingw/lib
-  qt_module qtmultimedia "$(unpack "$(debian_source qt6-multimedia)" qtmultimedia)" \
+  local lib=/usr/$mingw/lib src
+  src=$(unpack "$(debian_source qt6-multimedia)" qtmultimedia)
+  patch_qtmultimedia "$src"
+  qt_module qtmultimedia "$src" \
     -DFEATURE_ffmpeg=OFF -DFEATURE_spatialaudio=OFF -DFEATURE_spatialaudio_quick3d=OFF \
     -DWMF_MF_LIBRARY=$lib/libmf.a -DWMF_MFUUID_LIBRARY=$lib/libmfuuid.a \
     -DWMF_MFPLAT_LIBRARY=$lib/libmfplat.a -DWMF_MFCORE_LIBRARY=$lib/libmfcore.a \
