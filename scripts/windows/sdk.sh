@@ -176,12 +176,29 @@ patch_qtmultimedia() { # source folder
   mark qtmultimedia.patched
 }
 
+# Its Windows sources name some system headers in the Windows spelling (Mferror.h); MinGW's are in
+# lower case, and this file system tells them apart.
+lowercase_windows_headers() { # source folder
+  local src=$1 file header
+  [ -e "$(stamp qtmultimedia.headers)" ] && return
+  for file in $(grep -rlE '#include [<"][A-Z][A-Za-z0-9_]*\.h[>"]' "$src/src"); do
+    for header in $(grep -oE '#include [<"][A-Z][A-Za-z0-9_]*\.h[>"]' "$file" | sed -E 's/#include [<"]//; s/[>"]$//'); do
+      if [ ! -e "/usr/$mingw/include/$header" ] && [ -e "/usr/$mingw/include/${header,,}" ]; then
+        sed -i -E "s/#include [<\"]$header[>\"]/#include <${header,,}>/" "$file"
+      fi
+    done
+  done
+  sed -i 's|#include "QUrl.h"|#include <QtCore/qurl.h>|' "$src/src/plugins/multimedia/windows/player/mfplayercontrol_p.h"
+  mark qtmultimedia.headers
+}
+
 build_qtmultimedia() {
   # Windows Media Foundation plays the recitation; no FFmpeg. Qt looks for some MF libraries by their
   # Windows spelling (Mf, Mfplat…), which a case-sensitive file system does not find: name them.
   local lib=/usr/$mingw/lib src
   src=$(unpack "$(debian_source qt6-multimedia)" qtmultimedia)
   patch_qtmultimedia "$src"
+  lowercase_windows_headers "$src"
   qt_module qtmultimedia "$src" \
     -DFEATURE_ffmpeg=OFF -DFEATURE_spatialaudio=OFF -DFEATURE_spatialaudio_quick3d=OFF \
     -DWMF_MF_LIBRARY=$lib/libmf.a -DWMF_MFUUID_LIBRARY=$lib/libmfuuid.a \
