@@ -199,16 +199,28 @@ private:
     QElapsedTimer m_clock;
 };
 
-QStringList programEnvironment(const LocalBackend &backend, const QStringList &extra = {})
+QStringList programEnvironment(const LocalBackend &backend)
 {
     return QStringList{QStringLiteral("MIRVALE_BACKEND_URL=") + backend.apiUrl(),
-                       QStringLiteral("MIRVALE_RECITATION_URL=") + backend.recitationUrl(),
-                       // Qt writes its log lines to standard error, not to the debugger.
-                       QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
-                       QStringLiteral("QT_LOGGING_RULES=mirvale.timing.debug=true;mirvale.host.debug=true")}
-           + extra;
+                       QStringLiteral("MIRVALE_RECITATION_URL=") + backend.recitationUrl()};
 }
+
+// Qt writes its log lines to standard error, not to the debugger; time stamps and the host's steps.
+const QStringList kLogging{QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
+                           QStringLiteral("QT_LOGGING_RULES=mirvale.timing.debug=true;mirvale.host.debug=true")};
+// Wine 8.0 draws Qt Quick only through OpenGL (see the renderer rows below).
+const QStringList kOpenGL{QStringLiteral("QSG_RHI_BACKEND=opengl")};
 } // namespace
+
+// A click as a user makes it: the pointer moves there, rests, and the button goes down and up.
+bool click(QPoint at)
+{
+    const QString xdotool = QStringLiteral("xdotool");
+    if (QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}) != 0)
+        return false;
+    QTest::qWait(500);
+    return QProcess::execute(xdotool, {QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
 
 class WindowsProgramTest : public QObject
 {
@@ -219,7 +231,7 @@ private:
     QTemporaryDir m_work;
 
     // A fresh prefix in its own folder under the test's work folder.
-    std::unique_ptr<WinePrefix> freshPrefix(const QString &name)
+    std::unique_ptr<WinePrefix> freshPrefix(const QString &name, const QStringList &renderer = kOpenGL)
     {
         auto prefix = std::make_unique<WinePrefix>(m_work.filePath(name));
         QString why;
@@ -227,44 +239,56 @@ private:
             qWarning("%s", qPrintable(why));
             return nullptr;
         }
+        if (!prefix->setUserEnvironment(kLogging + renderer)) {
+            qWarning("cannot set the Windows user's environment");
+            return nullptr;
+        }
         return prefix;
     }
 
-    // Waits for the program's window to show the first card of chapter 1; the window and the picture.
-    std::optional<std::uint32_t> waitForChapterOne(WineRun &run, const QString &shotName, QImage *shot)
+    // Waits until the program has shown chapter 1 (its own time stamp): its window.
+    std::optional<std::uint32_t> waitForChapterOne(WineRun &run)
     {
         std::optional<std::uint32_t> window;
-        if (!QTest::qWaitFor([&] {
+        const bool shown = QTest::qWaitFor([&] {
+            if (!window)
                 window = m_probe.findMappedWindow(-1, kTitle);
-                return window || run.process().state() == QProcess::NotRunning;
-            }, kStartTimeout) || !window) {
-            qWarning("no window; the program wrote:\n%s", run.log().constData());
+            return (window && run.timingMark(QStringLiteral("chapter 1 shown")))
+                   || run.process().state() == QProcess::NotRunning;
+        }, kStartTimeout);
+        if (!shown || !window || run.process().state() == QProcess::NotRunning) {
+            qWarning("chapter 1 was not shown; the program wrote:\n%s", run.log().constData());
             return std::nullopt;
         }
+        return window;
+    }
+
+    // What the window shows, given a few seconds to settle; the screenshot is kept as `shotName`.
+    WindowLook lookAtWindow(std::uint32_t window, const QString &shotName, QImage *shot)
+    {
         WindowLook look;
         QImage image;
-        const bool shown = QTest::qWaitFor([&] {
-            const std::optional<QRect> area = m_probe.geometry(*window);
+        (void)QTest::qWaitFor([&] {
+            const std::optional<QRect> area = m_probe.geometry(window);
             image = screenshot();
             if (!area || image.isNull())
                 return false;
             look = lookAt(image, *area);
-            return look.showsContent() && run.timingMark(QStringLiteral("chapter 1 shown")).has_value();
-        }, kStartTimeout);
+            return look.showsContent();
+        }, 15000);
         save(image, shotName);
-        if (!shown) {
-            qWarning("chapter 1 was not shown (%s); the program wrote:\n%s", qPrintable(describe(look)),
-                     run.log().constData());
-            return std::nullopt;
-        }
         qInfo("%s: %s", qPrintable(shotName), qPrintable(describe(look)));
-        *shot = image;
-        return window;
+        if (shot)
+            *shot = image;
+        return look;
     }
 
+    // Closes the program as its user does, with the close button of its own title bar: Wine passes no
+    // window manager's close request to a window without a system menu.
     void closeAndExpectZero(WineRun &run, std::uint32_t window)
     {
-        m_probe.requestClose(window);
+        const QRect area = m_probe.geometry(window).value_or(QRect());
+        QVERIFY(click(area.topLeft() + QPoint(31, 31)));
         QVERIFY2(run.process().waitForFinished(60000), run.log().constData());
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.process().exitCode(), 0);
@@ -282,26 +306,31 @@ private slots:
     void startsFromACopiedFolderInAFreshPrefix_data()
     {
         QTest::addColumn<QStringList>("renderer");
-        QTest::newRow("default renderer") << QStringList{};
-        QTest::newRow("software renderer") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")};
+        QTest::addColumn<QString>("wineLimit"); // why Wine 8.0 shows nothing with it; empty: it draws
+        QTest::newRow("Direct3D 11, the default")
+            << QStringList{} << QStringLiteral("Wine's HLSL compiler rejects Qt's shaders; Windows compiles them "
+                                                "with its own d3dcompiler_47");
+        QTest::newRow("OpenGL") << kOpenGL << QString();
+        QTest::newRow("software") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")}
+                                  << QStringLiteral("Wine refuses UpdateLayeredWindowIndirect for the translucent "
+                                                    "window (\"Invalid parameter\")");
     }
     void startsFromACopiedFolderInAFreshPrefix()
     {
         QFETCH(QStringList, renderer);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        auto prefix = freshPrefix(tag);
+        QFETCH(QString, wineLimit);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0).replace(QLatin1Char(' '), QLatin1Char('-'));
+        auto prefix = freshPrefix(tag, renderer);
         QVERIFY(prefix);
         const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
         QVERIFY(copyFolder(bundleFolder(), folder));
         LocalBackend backend;
 
-        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")),
-                    programEnvironment(backend, renderer));
-        QImage shot;
-        const std::optional<std::uint32_t> window = waitForChapterOne(run, tag + QStringLiteral(".png"), &shot);
+        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")), programEnvironment(backend));
+        const std::optional<std::uint32_t> window = waitForChapterOne(run);
         QVERIFY(window);
 
-        // Shown only once drawn: placed, shown transparent, first frame, then revealed.
+        // Shown only once drawn: shown transparent, first frame, then revealed.
         const QByteArray log = run.log();
         const qsizetype shown = log.indexOf("window shown, transparent until the first frame");
         const qsizetype frame = log.indexOf("first frame presented");
@@ -317,6 +346,11 @@ private slots:
         qInfo("start-up overhead under Wine (%s): %lld ms (chapter 1 shown at %lld ms, less the %d ms wait)",
               QTest::currentDataTag(), static_cast<long long>(*chapterShown - kFixedWaitMs),
               static_cast<long long>(*chapterShown), kFixedWaitMs);
+
+        const WindowLook look = lookAtWindow(*window, tag + QStringLiteral(".png"), nullptr);
+        if (!wineLimit.isEmpty())
+            QEXPECT_FAIL("", qPrintable(wineLimit), Continue);
+        QVERIFY2(look.showsContent(), qPrintable(describe(look)));
         closeAndExpectZero(run, *window);
     }
 
@@ -347,15 +381,13 @@ private slots:
         LocalBackend backend(mp3);
 
         WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")), programEnvironment(backend));
-        QImage shot;
-        const std::optional<std::uint32_t> window = waitForChapterOne(run, QStringLiteral("recitation-before.png"), &shot);
+        const std::optional<std::uint32_t> window = waitForChapterOne(run);
         QVERIFY(window);
+        QImage shot;
+        QVERIFY(lookAtWindow(*window, QStringLiteral("recitation-before.png"), &shot).showsContent());
         const std::optional<QPoint> play = findPlayButton(shot, m_probe.geometry(*window).value_or(QRect()));
         QVERIFY2(play, "no play button in recitation-before.png");
-        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
-                                  {QStringLiteral("mousemove"), QString::number(play->x()), QString::number(play->y()),
-                                   QStringLiteral("click"), QStringLiteral("1")})
-                == 0);
+        QVERIFY(click(*play));
         // The second verse is asked for only once the first has played to its end.
         const bool played = QTest::qWaitFor([&] { return backend.audioRequests().size() >= 2; }, 60000);
         save(screenshot(), QStringLiteral("recitation-after.png"));
@@ -384,9 +416,9 @@ private slots:
         {
             WineRun run(*prefix, prefix->windowsPath(installed + QStringLiteral("/mirvale.exe")),
                         programEnvironment(backend));
-            QImage shot;
-            const std::optional<std::uint32_t> window = waitForChapterOne(run, QStringLiteral("installed.png"), &shot);
+            const std::optional<std::uint32_t> window = waitForChapterOne(run);
             QVERIFY(window);
+            QVERIFY(lookAtWindow(*window, QStringLiteral("installed.png"), nullptr).showsContent());
             closeAndExpectZero(run, *window);
         }
         const QString database = prefix->documents() + QStringLiteral("/main.db");

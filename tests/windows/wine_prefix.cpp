@@ -69,6 +69,19 @@ QProcessEnvironment WinePrefix::environment(const QStringList &extra) const
     return environment;
 }
 
+bool WinePrefix::setUserEnvironment(const QStringList &pairs) const
+{
+    for (const QString &pair : pairs) {
+        if (run({QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Environment"), QStringLiteral("/v"),
+                 pair.section(QLatin1Char('='), 0, 0), QStringLiteral("/t"), QStringLiteral("REG_SZ"), QStringLiteral("/d"),
+                 pair.section(QLatin1Char('='), 1), QStringLiteral("/f")},
+                60000)
+            != 0)
+            return false;
+    }
+    return true;
+}
+
 int WinePrefix::run(const QStringList &arguments, int timeoutMs, QByteArray *output) const
 {
     return runTool(QStringLiteral("wine"), arguments, timeoutMs, output);

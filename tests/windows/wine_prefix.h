@@ -27,6 +27,9 @@ public:
     // The Windows name of a file inside drive_c ("C:\…").
     [[nodiscard]] QString windowsPath(const QString &unixPath) const;
 
+    // Sets variables ("NAME=value") for the prefix's Windows user: Wine does not hand every variable of
+    // its own environment on (Qt's QT_… ones it drops).
+    bool setUserEnvironment(const QStringList &pairs) const;
     // The environment Wine runs in, with `extra` ("NAME=value") on top.
     [[nodiscard]] QProcessEnvironment environment(const QStringList &extra = {}) const;
     // Runs `wine <arguments>` to its end; the program's exit code, -1 when it did not end in time.
