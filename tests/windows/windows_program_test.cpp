@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -147,7 +146,7 @@ std::optional<QPoint> findPlayButton(const QImage &image, QRect window)
 
 QString describe(const WindowLook &look)
 {
-    return QStringLiteral("title bar %1 %% amber, reading area %2 %% dark text")
+    return QStringLiteral("title bar %1 % amber, reading area %2 % dark text")
         .arg(look.titleBarAmber * 100, 0, 'f', 1)
         .arg(look.contentDarkText * 100, 0, 'f', 2);
 }
@@ -167,7 +166,6 @@ public:
     {
         m_process.setProcessEnvironment(prefix.environment(environment));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_clock.start();
         m_process.start(QStringLiteral("wine"), {program});
     }
     ~WineRun()
@@ -184,7 +182,6 @@ public:
         m_log += m_process.readAll();
         return m_log;
     }
-    [[nodiscard]] qint64 elapsed() const { return m_clock.elapsed(); }
     // "timing: <label> at <n> ms after process start", as the program prints it.
     std::optional<qint64> timingMark(const QString &label)
     {
@@ -196,7 +193,6 @@ public:
 private:
     QProcess m_process;
     QByteArray m_log;
-    QElapsedTimer m_clock;
 };
 
 QStringList programEnvironment(const LocalBackend &backend)
