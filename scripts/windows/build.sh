@@ -23,11 +23,12 @@ bash "$root/scripts/windows/bootstrap.sh"
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
 say "building the program"
+mkdir -p "$out"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WindowsToolchain.cmake" -DMIRVALE_WINDOWS_SDK_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    >"$out.configure.log" 2>&1 || { tail -n 40 "$out.configure.log"; die "configuring failed"; }
+    >"$out/configure.log" 2>&1 || { tail -n 40 "$out/configure.log"; die "configuring failed"; }
 fi
 cmake --build "$build" -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
