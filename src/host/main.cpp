@@ -13,14 +13,9 @@ namespace {
 // The main window's title, origin and size; origin and size in 96-DPI units.
 const char kTitle[] = "Mirvale";
 constexpr WindowRect kPlacement{10, 10, 1280, 720};
-} // namespace
 
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
-#if defined(Q_OS_WIN)
-    win32::prepareConsole();
-    win32::enterApartment();
-#endif
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Mirvale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Mirvale"));
@@ -36,8 +31,19 @@ int main(int argc, char *argv[])
     window.setExitOnClose(true);
     application.exec();
     window.close();
-#if defined(Q_OS_WIN)
-    win32::leaveApartment();
-#endif
     return 0;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#if defined(Q_OS_WIN)
+    win32::prepareConsole();
+    win32::enterApartment();
+    const int code = run(argc, argv);
+    win32::leaveApartment();
+    win32::endProcess(code);
+#else
+    return run(argc, argv);
+#endif
 }

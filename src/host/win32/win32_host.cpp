@@ -43,6 +43,13 @@ void enterApartment() { (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
 void leaveApartment() { CoUninitialize(); }
 
+void endProcess(int code)
+{
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    ExitProcess(static_cast<UINT>(code)); // not reached
+}
+
 std::vector<std::string> collectEntryArguments() { return splitCommandLine(GetCommandLineW()); }
 
 std::vector<std::string> splitCommandLine(const wchar_t *commandLine)

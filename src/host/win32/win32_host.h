@@ -27,6 +27,11 @@ void attachConsole();
 void enterApartment();
 void leaveApartment();
 
+// Ends the process once everything the program owns is released and saved. The loader's unload phase
+// is skipped: by then the system has ended every other thread, and an unload handler that waits for one
+// of them (seen with the threaded renderer) would keep an invisible process alive for ever.
+[[noreturn]] void endProcess(int code);
+
 // The arguments after the program path, from the process's own command line, as UTF-8.
 [[nodiscard]] std::vector<std::string> collectEntryArguments();
 // The same for a given command line; empty when it cannot be split.
