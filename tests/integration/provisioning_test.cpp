@@ -11,7 +11,11 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -34,18 +38,99 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A content file whose one language row names it, so tests can tell files apart.
-QByteArray contentFile(const QString &path, const QString &label)
+// A content file with one chapter, one verse and a "zh" language row that names it, so tests can
+// tell files apart.
+QByteArray contentFile(const QString &path, const QString &label, int userVersion = 1)
 {
     {
-        FixtureDatabase db(path);
-        db.exec(QStringLiteral("INSERT INTO languages VALUES (1, '%1', 'zh', '%2', '%2')")
-                    .arg(label, QLatin1String(FixtureDatabase::kTime)));
+        FixtureDatabase db(path, true, userVersion);
+        const QString time = QLatin1String(FixtureDatabase::kTime);
+        db.exec(QStringLiteral("INSERT INTO languages VALUES (1, '%1', 'zh', '%2', '%2')").arg(label, time));
+        db.exec(QStringLiteral("INSERT INTO suras VALUES (1, 'الفاتحة', 'x', 7, 'Meccan', 1, 1, '%1', '%1')").arg(time));
+        db.exec(QStringLiteral("INSERT INTO ayas VALUES (1, 1, 'بسم', 'بسم', 1, 1, '%1', '%1')").arg(time));
     }
     return fileBytes(path);
 }
 
-enum class Download { Valid, Truncated, NotSqlite };
+// Runs one statement on an existing file.
+void alter(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(std::string("cannot run ") + sql);
+}
+
+// Leaves `path` as a kill in the middle of a write leaves it: some pages changed, and beside it the hot
+// journal that undoes them.
+void leaveHotJournal(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A two-page cache spills the changed pages into the file long before the commit.
+    sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 200; ++i)
+        sqlite3_exec(db, "INSERT INTO languages (id, name, iso_code, created_at, updated_at) "
+                         "VALUES (abs(random()), hex(randomblob(500)), 'xx', '', '')", nullptr, nullptr, nullptr);
+    QFile::remove(path + ".crashed");
+    QFile::remove(path + ".crashed-journal");
+    QFile::copy(path, path + ".crashed");
+    QFile::copy(path + "-journal", path + ".crashed-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::remove(path);
+    QFile::rename(path + ".crashed", path);
+    QFile::rename(path + ".crashed-journal", path + "-journal");
+}
+
+// What the backend serves as the newer file.
+enum class Download {
+    Valid,
+    Truncated,
+    NotSqlite,
+    ForeignSchemaVersion,
+    NoRows,
+    MissingColumn,
+    NoChineseLanguage,
+    ZeroedPages,
+    Oversized, // announces more bytes than any content file may have
+};
+
+// The served file's bytes for the kinds that are files (Truncated and Oversized cut a valid one).
+QByteArray servedBytes(Download kind, const QString &path, const QByteArray &valid)
+{
+    const QString time = QLatin1String(FixtureDatabase::kTime);
+    switch (kind) {
+    case Download::NotSqlite: return QByteArray(4096, 'x');
+    case Download::ZeroedPages: return QByteArray(valid.size(), '\0');
+    case Download::ForeignSchemaVersion: return contentFile(path, QStringLiteral("served"), 7);
+    case Download::NoRows: {
+        { FixtureDatabase db(path); }
+        return fileBytes(path);
+    }
+    case Download::MissingColumn: {
+        contentFile(path, QStringLiteral("served"));
+        alter(path, "ALTER TABLE ayas DROP COLUMN clean_text");
+        return fileBytes(path);
+    }
+    case Download::NoChineseLanguage: {
+        contentFile(path, QStringLiteral("served"));
+        alter(path, "UPDATE languages SET iso_code = 'en'");
+        return fileBytes(path);
+    }
+    default: return valid;
+    }
+}
+
+// The files in the documents folder other than main.db: leftovers of an update.
+QStringList leftovers(const QString &documents)
+{
+    QStringList names = QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("main.db"));
+    return names;
+}
 
 } // namespace
 
@@ -102,6 +187,17 @@ class ProvisioningTest : public QObject
             await(storage().initialize());
         }
         void initialize() { await(container->read(databaseServiceProvider).initialize()); }
+        // What a reader would see: the chapters of main.db through the program's own connection.
+        QString languageName()
+        {
+            const SqlRows rows = await(container->read(databaseServiceProvider).query("SELECT name FROM languages WHERE iso_code = 'zh'"));
+            return rows.value(0).value("name").toString();
+        }
+        int chapterCount()
+        {
+            const SqlRows rows = await(container->read(databaseServiceProvider).query("SELECT count(*) AS n FROM suras"));
+            return rows.value(0).value("n").toInt();
+        }
     };
 
 private slots:
@@ -151,10 +247,24 @@ private slots:
         QTest::newRow("text/plain") << 200 << "text/plain" << offer6 << valid << false;
         QTest::newRow("not an object") << 200 << "application/json" << R"(["%1", "6"])" << valid << false;
         QTest::newRow("server error") << 500 << "application/json" << offer6 << valid << false;
-        QTest::newRow("download cut off") << 200 << "application/json" << offer6 << int(Download::Truncated)
-                                          << false;
-        QTest::newRow("download not a database") << 200 << "application/json" << offer6
-                                                 << int(Download::NotSqlite) << false;
+        const QList<std::pair<const char *, Download>> badFiles{
+            {"download cut off", Download::Truncated},
+            {"download not a database", Download::NotSqlite},
+            {"download of a foreign schema version", Download::ForeignSchemaVersion},
+            {"download without rows", Download::NoRows},
+            {"download missing a column", Download::MissingColumn},
+            {"download without a zh language", Download::NoChineseLanguage},
+            {"download of zeroed pages", Download::ZeroedPages},
+            {"download announcing 300 MB", Download::Oversized},
+        };
+        for (const auto &[name, kind] : badFiles)
+            QTest::newRow(name) << 200 << "application/json" << offer6 << int(kind) << false;
+        QTest::newRow("version above 2^53") << 200 << "application/json"
+                                           << R"({"download_link": "%1", "version": "9007199254740993"})" << valid
+                                           << false;
+        QTest::newRow("version of int64's maximum") << 200 << "application/json"
+                                                   << R"({"download_link": "%1", "version": "9223372036854775807"})"
+                                                   << valid << false;
     }
 
     void versionAnswers()
@@ -175,12 +285,20 @@ private slots:
                                                                        : body.toStdString(),
                                                    contentType.toStdString());
                                });
+        const std::string bytes = servedBytes(Download(download), s.env.home() + "/bad.db", s.served).toStdString();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             ++s.downloads;
-            const std::string bytes = s.served.toStdString();
             switch (Download(download)) {
-            case Download::Valid: res.set_content(bytes, "application/octet-stream"); break;
-            case Download::NotSqlite: res.set_content(std::string(4096, 'x'), "application/octet-stream"); break;
+            default: res.set_content(bytes, "application/octet-stream"); break;
+            case Download::Oversized:
+                res.set_content_provider(size_t(300) * 1024 * 1024, "application/octet-stream",
+                                         [bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                             if (offset > 0)
+                                                 return false;
+                                             sink.write(bytes.data(), bytes.size());
+                                             return true;
+                                         });
+                break;
             case Download::Truncated:
                 res.set_content_provider(bytes.size(), "application/octet-stream",
                                          [bytes](size_t offset, size_t, httplib::DataSink &sink) {
@@ -203,7 +321,9 @@ private slots:
         QCOMPARE(s.versionsAsked, QStringList{"5"});
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(updated ? 6 : 5));
         QCOMPARE(fileBytes(s.mainDb()), updated ? s.served : old);
-        QVERIFY(!QFile::exists(s.documents() + "/tmp/main.db"));
+        QCOMPARE(s.chapterCount(), 1);
+        // The replaced file stays as the backup until a later start has read the new one.
+        QCOMPARE(leftovers(s.documents()), updated ? QStringList{"main.db.previous"} : QStringList{});
         const bool offered = status == 200 && contentType == "application/json" && body.contains("\"6\"")
             && body.startsWith('{') && body.contains("download_link");
         QCOMPARE(s.downloads.load(), offered ? 1 : 0);
@@ -267,8 +387,229 @@ private slots:
         s.initialize();
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(fileBytes(s.mainDb()), old);
-        QVERIFY(!QFile::exists(s.documents() + "/tmp/main.db"));
+        QCOMPARE(leftovers(s.documents()), QStringList{});
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(3));
+    }
+
+    // What a start makes of what an interrupted run, or the user, left in the documents folder.
+    void startsFromWhatAnInterruptedRunLeft_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("expected"); // the label of the file main.db holds afterwards
+        QTest::addColumn<qint64>("version");
+
+        QTest::newRow("killed while downloading") << "partial" << "old" << qint64(5);
+        QTest::newRow("killed between the two renames") << "backup only" << "old" << qint64(5);
+        QTest::newRow("killed before the new version was stored") << "new and backup" << "new" << qint64(5);
+        QTest::newRow("killed while writing main.db") << "hot journal" << "old" << qint64(5);
+        QTest::newRow("killed while holding the update lock") << "dead lock" << "old" << qint64(5);
+        QTest::newRow("main.db deleted") << "nothing" << "shipped" << qint64(2);
+        QTest::newRow("main.db not a database") << "garbage" << "shipped" << qint64(2);
+        QTest::newRow("main.db not a database, backup kept") << "garbage and backup" << "old" << qint64(4);
+        QTest::newRow("stored version not a number") << "version text" << "shipped" << qint64(2);
+    }
+
+    void startsFromWhatAnInterruptedRunLeft()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, expected);
+        QFETCH(qint64, version);
+
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates",
+                               [&](const httplib::Request &req, httplib::Response &res) {
+                                   s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
+                                   res.set_content("{}", "application/json");
+                               });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        QDir().mkpath(s.documents());
+        const QString backup = s.mainDb() + ".previous";
+        contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+        if (left == "partial") {
+            writeFile(s.mainDb() + ".a1B2c3.part", "half a file");
+        } else if (left == "backup only") {
+            QVERIFY(QFile::rename(s.mainDb(), backup));
+            await(s.storage().write("mainDBBackupVersion", qint64(5)));
+        } else if (left == "new and backup") {
+            QVERIFY(QFile::rename(s.mainDb(), backup));
+            contentFile(s.mainDb(), "new");
+            await(s.storage().write("mainDBBackupVersion", qint64(5)));
+        } else if (left == "hot journal") {
+            leaveHotJournal(s.mainDb());
+            QVERIFY(QFileInfo(s.mainDb() + "-journal").size() > 0);
+        } else if (left == "dead lock") {
+            // A lock file as this program writes it, but of a process that no longer runs.
+            QProcess gone;
+            gone.start("true");
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished());
+            const QString model = s.env.home() + "/model.lock";
+            {
+                QLockFile lock(model);
+                QVERIFY(lock.tryLock(0));
+                QByteArray content = fileBytes(model);
+                content.replace(0, content.indexOf('\n'), QByteArray::number(pid));
+                writeFile(s.mainDb() + ".lock", content);
+            }
+        } else if (left == "nothing") {
+            QVERIFY(QFile::remove(s.mainDb()));
+        } else if (left == "garbage") {
+            writeFile(s.mainDb(), QByteArray(8192, 'x'));
+        } else if (left == "garbage and backup") {
+            QVERIFY(QFile::rename(s.mainDb(), backup));
+            writeFile(s.mainDb(), QByteArray(8192, 'x'));
+            await(s.storage().write("mainDBVersion", qint64(6)));
+            await(s.storage().write("mainDBBackupVersion", qint64(4)));
+        } else if (left == "version text") {
+            await(s.storage().write("mainDBVersion", QStringLiteral("five")));
+        }
+
+        s.initialize();
+
+        QCOMPARE(s.languageName(), expected);
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(version));
+        QCOMPARE(s.versionsAsked, QStringList{QString::number(version)});
+        QCOMPARE(leftovers(s.documents()), QStringList{});
+    }
+
+    // A journal left beside the old main.db is never rolled into the file that replaces it.
+    void oldJournalNeverTouchesTheNewFile()
+    {
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                .arg(s.backend.url("/files/main.db"))
+                                .toStdString(),
+                            "application/json");
+        });
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(s.served.toStdString(), "application/octet-stream");
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        contentFile(s.mainDb(), "old");
+        leaveHotJournal(s.mainDb());
+        await(s.storage().write("mainDBVersion", qint64(5)));
+
+        s.initialize();
+
+        QCOMPARE(fileBytes(s.mainDb()), s.served);
+        QVERIFY(!QFile::exists(s.mainDb() + "-journal"));
+        QCOMPARE(s.languageName(), QStringLiteral("served"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(6));
+    }
+
+    // The folder older versions downloaded into may hold a link planted there: nothing writes through it.
+    void plantedLinkAtTheOldDownloadPathIsNotFollowed()
+    {
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                .arg(s.backend.url("/files/main.db"))
+                                .toStdString(),
+                            "application/json");
+        });
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(s.served.toStdString(), "application/octet-stream");
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+        const QString elsewhere = s.env.home() + "/precious.txt";
+        writeFile(elsewhere, "precious");
+        QVERIFY(QDir().mkpath(s.documents() + "/tmp"));
+        QVERIFY(QFile::link(elsewhere, s.documents() + "/tmp/main.db"));
+
+        s.initialize();
+
+        QCOMPARE(fileBytes(elsewhere), QByteArray("precious"));
+        QCOMPARE(fileBytes(s.mainDb()), s.served);
+    }
+
+    // However slowly the bytes come, the update gives up at its deadline and keeps the old file.
+    void dripFeedCannotHoldTheStart()
+    {
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                .arg(s.backend.url("/files/main.db"))
+                                .toStdString(),
+                            "application/json");
+        });
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(s.served.size(), "application/octet-stream",
+                                     [&s](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (s.release)
+                                             return false;
+                                         std::this_thread::sleep_for(50ms); // one byte at a time, never stalling
+                                         sink.write(s.served.constData() + offset, 1);
+                                         return true;
+                                     });
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        s.container->read(databaseServiceProvider).setTimeouts(400ms, 400ms, 1500ms);
+        const QByteArray old = contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+
+        QElapsedTimer timer;
+        timer.start();
+        s.initialize();
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(fileBytes(s.mainDb()), old);
+        QCOMPARE(leftovers(s.documents()), QStringList{});
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(5));
+    }
+
+    // While another instance updates, a start neither asks nor downloads, and leaves the files alone.
+    void anotherInstanceUpdatingIsLeftAlone()
+    {
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates",
+                               [&](const httplib::Request &req, httplib::Response &res) {
+                                   s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
+                                   res.set_content("{}", "application/json");
+                               });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        const QByteArray old = contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+        QLockFile other(s.mainDb() + ".lock");
+        QVERIFY(other.tryLock(0));
+
+        s.initialize();
+
+        QCOMPARE(s.versionsAsked, QStringList{});
+        QCOMPARE(fileBytes(s.mainDb()), old);
+    }
+
+    // Settings that cannot be written cannot record an update: nothing is fetched, every start again.
+    void unwritableSettingsFetchNothing()
+    {
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                .arg(s.backend.url("/files/main.db"))
+                                .toStdString(),
+                            "application/json");
+        });
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            ++s.downloads;
+            res.set_content(s.served.toStdString(), "application/octet-stream");
+        });
+        s.backend.start();
+        writeFile(s.env.home() + "/config", "a file where the settings folder should be");
+        s.makeContainer(s.backend.url("/api"));
+
+        s.initialize();
+        s.initialize();
+
+        QCOMPARE(s.downloads.load(), 0);
+        QCOMPARE(s.languageName(), QStringLiteral("shipped"));
     }
 };
 

@@ -1,6 +1,8 @@
-// DatabaseService::initialize: first-start copy of the shipped database and update from the backend.
+// DatabaseService::initialize: main.db kept readable, the first-start copy of the shipped database and
+// the update from the backend.
 #include "core/container/container.h"
 #include "core/services/asset_bundle.h"
+#include "core/services/content_file.h"
 #include "core/services/database_service.h"
 #include "core/services/dio_service.h"
 #include "core/services/storage_service.h"
@@ -10,10 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTimer>
 
 #include <filesystem>
 #include <system_error>
@@ -23,7 +27,7 @@ Q_LOGGING_CATEGORY(lcProvisioning, "mirvale.database.provisioning", QtWarningMsg
 namespace mirvale {
 
 namespace {
-// Parses a decimal integer text; throws on anything else.
+// Parses a decimal integer text within the accepted versions; throws on anything else.
 qint64 parseVersion(const QJsonValue &value)
 {
     if (!value.isString())
@@ -32,33 +36,11 @@ qint64 parseVersion(const QJsonValue &value)
     const qint64 version = value.toString().toLongLong(&ok, 10);
     if (!ok)
         throw std::runtime_error("\"version\" is not a decimal integer");
+    if (version < 1 || version > DatabaseService::kMaxVersion)
+        throw std::runtime_error("\"version\" is out of range");
     return version;
 }
-} // namespace
 
-QCoro::Task<> DatabaseService::initialize()
-{
-    try {
-        co_await provisionAndUpdate();
-    } catch (const std::exception &e) {
-        // Start-up goes on with whatever main.db is in place.
-        qCDebug(lcProvisioning) << "database update skipped:" << e.what();
-    } catch (...) {
-        qCDebug(lcProvisioning) << "database update skipped";
-    }
-}
-
-void DatabaseService::copyShippedDatabase() const
-{
-    const QByteArray bytes = AssetBundle::load(QString::fromLatin1(kShippedAsset));
-    QDir().mkpath(m_documentsFolder);
-    QSaveFile file(databasePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QString::fromUtf8("cannot write %1: %2").arg(databasePath(), file.errorString()).toStdString());
-}
-
-namespace {
 struct Offer
 {
     QString link;
@@ -86,93 +68,192 @@ std::optional<Offer> readOffer(const HttpResponse &response, qint64 current)
 }
 
 QString versionKey() { return QString::fromLatin1(DatabaseService::kVersionKey); }
+QString backupVersionKey() { return QString::fromLatin1(DatabaseService::kBackupVersionKey); }
+
+std::optional<qint64> validVersion(std::optional<qint64> stored)
+{
+    return stored && *stored >= 1 && *stored <= DatabaseService::kMaxVersion ? stored : std::nullopt;
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
+    if (error)
+        throw std::runtime_error(QStringLiteral("cannot rename %1 to %2: ").arg(from, to).toStdString()
+                                 + error.message());
+}
+
+std::runtime_error failure(const QString &what) { return std::runtime_error(what.toStdString()); }
 } // namespace
+
+QCoro::Task<> DatabaseService::initialize()
+{
+    try {
+        co_await provisionAndUpdate();
+    } catch (const std::exception &e) {
+        // Start-up goes on with whatever main.db is in place.
+        qCDebug(lcProvisioning) << "database update skipped:" << e.what();
+    } catch (...) {
+        qCDebug(lcProvisioning) << "database update skipped";
+    }
+}
+
+QString DatabaseService::partialFileTemplate() const { return databasePath() + QStringLiteral(".XXXXXX.part"); }
+
+void DatabaseService::removeLeftovers() const
+{
+    const QDir folder(m_documentsFolder);
+    const QString pattern = QFileInfo(partialFileTemplate()).fileName().replace(QLatin1String("XXXXXX"), QLatin1String("*"));
+    for (const QString &name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
+    folder.rmdir(QStringLiteral("tmp")); // only when empty
+}
+
+void DatabaseService::replaceMain(const QString &path, bool keepBackup) const
+{
+    const QString main = databasePath();
+    ContentFile::settleJournals(main);
+    const bool backedUp = keepBackup && QFileInfo::exists(main);
+    if (backedUp) {
+        QFile::remove(backupPath());
+        renameFile(main, backupPath());
+    }
+    try {
+        renameFile(path, main);
+    } catch (...) {
+        if (backedUp)
+            renameFile(backupPath(), main);
+        throw;
+    }
+}
+
+void DatabaseService::installShipped() const
+{
+    const QByteArray bytes = AssetBundle::load(QString::fromLatin1(kShippedAsset));
+    QTemporaryFile file(partialFileTemplate());
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    file.close();
+    ContentFile::stampSchemaVersion(file.fileName());
+    if (const std::optional<QString> problem = ContentFile::problemWith(file.fileName(), ContentFile::Depth::Quick))
+        throw failure(QStringLiteral("the shipped database cannot be read: %1").arg(*problem));
+    replaceMain(file.fileName(), false);
+    file.setAutoRemove(false);
+}
+
+QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> stored)
+{
+    StorageService &storage = m_container.read(storageServiceProvider);
+    const QString main = databasePath();
+    if (stored && *stored >= kShippedVersion) {
+        const std::optional<QString> problem = ContentFile::problemWith(main, ContentFile::Depth::Quick);
+        if (!problem) {
+            QFile::remove(backupPath()); // the file in use has been read: its predecessor is no longer needed
+            co_return *stored;
+        }
+        qCWarning(lcProvisioning) << "main.db cannot be read:" << *problem;
+        if (!ContentFile::problemWith(backupPath(), ContentFile::Depth::Quick)) {
+            ContentFile::settleJournals(main);
+            QFile::remove(main);
+            renameFile(backupPath(), main);
+            const qint64 version = validVersion(storage.readInt(backupVersionKey())).value_or(kShippedVersion);
+            co_await storage.write(versionKey(), version);
+            co_return version;
+        }
+    }
+    installShipped();
+    co_await storage.write(versionKey(), kShippedVersion);
+    co_return kShippedVersion;
+}
 
 QCoro::Task<> DatabaseService::provisionAndUpdate()
 {
-    StorageService &storage = m_container.read(storageServiceProvider);
-    qint64 current = storage.readInt(versionKey(), 1).value();
-    if (current < kShippedVersion) {
-        copyShippedDatabase();
-        co_await storage.write(versionKey(), kShippedVersion);
-        current = kShippedVersion;
-    }
+    QDir().mkpath(m_documentsFolder);
+    // One instance at a time provisions and updates: a second one starts with the file in place.
+    QLockFile lock(databasePath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        throw std::runtime_error("another instance is updating the content database");
+    removeLeftovers();
 
+    StorageService &storage = m_container.read(storageServiceProvider);
+    const qint64 current = co_await ensureReadableFile(validVersion(storage.readInt(versionKey())));
+
+    const QDeadlineTimer deadline(m_updateDeadline);
     DioService &dio = m_container.read(dioServiceProvider);
     QVariantMap query;
     query.insert(QLatin1String("version"), QString::number(current));
-    const HttpResponse response = co_await dio.get(query, m_versionCheckTimeout);
+    const auto checkTimeout = std::min(m_versionCheckTimeout, std::chrono::milliseconds(deadline.remainingTime()));
+    const HttpResponse response = co_await dio.get(query, checkTimeout);
     const std::optional<Offer> offer = readOffer(response, current);
     if (!offer)
         co_return;
 
-    co_await download(offer->link);
-    replaceWithDownload();
+    // Written before any byte is fetched: settings that cannot be written would otherwise have every
+    // start download the same file again.
+    co_await storage.write(backupVersionKey(), current);
+
+    QTemporaryFile file(partialFileTemplate());
+    if (!file.open())
+        throw failure(QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString()));
+    co_await download(offer->link, file, deadline);
+    file.close();
+    if (const std::optional<QString> problem = ContentFile::problemWith(file.fileName(), ContentFile::Depth::Full))
+        throw failure(QStringLiteral("the downloaded file is not a content database: %1").arg(*problem));
+    ContentFile::stampSchemaVersion(file.fileName());
+    replaceMain(file.fileName(), true);
+    file.setAutoRemove(false);
     co_await storage.write(versionKey(), offer->version);
 }
 
-void DatabaseService::replaceWithDownload() const
+QCoro::Task<> DatabaseService::download(QString link, QFile &file, QDeadlineTimer deadline)
 {
-    // A file that is not a content database would leave the reader empty: keep the old one.
-    if (!SqliteConnection::holdsContentTables(downloadPath())) {
-        QFile::remove(downloadPath());
-        throw std::runtime_error("the downloaded file is not a content database");
-    }
-    std::error_code error;
-    std::filesystem::rename(downloadPath().toStdU16String(), databasePath().toStdU16String(), error);
-    if (error) {
-        QFile::remove(downloadPath());
-        throw std::runtime_error("cannot replace main.db: " + error.message());
-    }
-}
-
-QCoro::Task<> DatabaseService::download(QString link)
-{
+    if (deadline.hasExpired())
+        throw failure(QStringLiteral("no time left to download %1").arg(link));
     // A plain client: no base URL, no interceptor.
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(link)};
     request.setTransferTimeout(int(m_downloadStallTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
 
-    QFile file(downloadPath());
-    bool failed = false;
+    QString refusal;
+    qint64 written = 0;
     auto writeAvailable = [&] {
-        if (failed)
+        if (!refusal.isEmpty())
             return;
-        if (!file.isOpen()) {
+        if (written == 0) {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299) {
-                failed = true;
-                reply->abort();
-                return;
-            }
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                failed = true;
-                reply->abort();
-                return;
-            }
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (status < 200 || status > 299)
+                refusal = QStringLiteral("status %1").arg(status);
+            else if (length.isValid() && length.toLongLong() > kMaxDownloadBytes)
+                refusal = QStringLiteral("%1 bytes announced").arg(length.toLongLong());
         }
-        const QByteArray chunk = reply->readAll();
-        if (file.write(chunk) != chunk.size()) {
-            failed = true;
-            reply->abort();
-        }
+        const QByteArray chunk = refusal.isEmpty() ? reply->readAll() : QByteArray();
+        written += chunk.size();
+        if (refusal.isEmpty() && written > kMaxDownloadBytes)
+            refusal = QStringLiteral("more than %1 bytes").arg(kMaxDownloadBytes);
+        else if (refusal.isEmpty() && file.write(chunk) != chunk.size())
+            refusal = file.errorString();
+        if (!refusal.isEmpty()) // not from inside the reply's own signal
+            QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), writeAvailable);
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
-    if (!failed && reply->error() == QNetworkReply::NoError)
+    if (refusal.isEmpty() && reply->error() == QNetworkReply::NoError)
         writeAvailable(); // headers of an empty body, or bytes left after the last readyRead
 
-    const bool ok = !failed && reply->error() == QNetworkReply::NoError && file.isOpen() && file.flush();
-    file.close();
-    if (!ok) {
-        if (file.exists())
-            file.remove();
-        throw std::runtime_error(
-            QString::fromUtf8("download of %1 failed: %2").arg(link, reply->errorString()).toStdString());
-    }
+    if (refusal.isEmpty() && reply->error() != QNetworkReply::NoError)
+        refusal = deadline.hasExpired() ? QStringLiteral("the update took too long") : reply->errorString();
+    if (refusal.isEmpty() && !file.flush())
+        refusal = file.errorString();
+    if (!refusal.isEmpty())
+        throw failure(QStringLiteral("download of %1 failed: %2").arg(link, refusal));
 }
 
 } // namespace mirvale

@@ -24,10 +24,8 @@ struct DatabaseService::Worker : QObject
 
     SqlRows run(const QString &sql, const QVariantList &values)
     {
-        if (!connection.isOpen()) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!connection.isOpen())
             connection.open(path);
-        }
         return connection.query(sql, values);
     }
 };
@@ -72,15 +70,14 @@ DatabaseService::~DatabaseService()
 
 QString DatabaseService::databasePath() const { return QDir(m_documentsFolder).filePath(QStringLiteral("main.db")); }
 
-QString DatabaseService::downloadPath() const
-{
-    return QDir(m_documentsFolder).filePath(QStringLiteral("tmp/main.db"));
-}
+QString DatabaseService::backupPath() const { return databasePath() + QStringLiteral(".previous"); }
 
-void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall)
+void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
+                                  std::chrono::milliseconds updateDeadline)
 {
     m_versionCheckTimeout = versionCheck;
     m_downloadStallTimeout = downloadStall;
+    m_updateDeadline = updateDeadline;
 }
 
 QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)

@@ -6,10 +6,13 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <QDeadlineTimer>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 
+class QFile;
 class QThread;
 
 namespace mirvale {
@@ -22,11 +25,19 @@ class DatabaseService
 {
 public:
     static constexpr const char *kVersionKey = "mainDBVersion";
+    // The version of the file kept as main.db's backup while a newly installed file is unproven.
+    static constexpr const char *kBackupVersionKey = "mainDBBackupVersion";
     static constexpr const char *kShippedAsset = "assets/databases/main.db";
     static constexpr qint64 kShippedVersion = 2;
-    // An unresponsive backend must not hold start-up forever.
+    // Offered versions outside 1..2^53-1 are ignored: every settings reader can hold them exactly.
+    static constexpr qint64 kMaxVersion = (qint64(1) << 53) - 1;
+    // An unresponsive backend must not hold start-up forever: bounds for the version check, for a
+    // download without progress, and for the whole update however slowly its bytes arrive.
     static constexpr std::chrono::milliseconds kVersionCheckTimeout{15000};
     static constexpr std::chrono::milliseconds kDownloadStallTimeout{30000};
+    static constexpr std::chrono::milliseconds kUpdateDeadline{20000};
+    // A larger download is refused before its first byte is written.
+    static constexpr qint64 kMaxDownloadBytes = qint64(200) * 1024 * 1024;
 
     // documentsFolder empty: the platform's documents folder.
     DatabaseService(Container &container, QString documentsFolder = {});
@@ -40,22 +51,32 @@ public:
 
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
     [[nodiscard]] QString databasePath() const;
-    [[nodiscard]] QString downloadPath() const;
+    [[nodiscard]] QString backupPath() const;
 
     // For tests: shorter bounds than the named constants.
-    void setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall);
+    void setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
+                     std::chrono::milliseconds updateDeadline = kUpdateDeadline);
 
 private:
     QCoro::Task<> provisionAndUpdate();
-    QCoro::Task<> download(QString link); // to downloadPath(), removed again on failure
-    void copyShippedDatabase() const;
-    // Checks the downloaded file and moves it over main.db in one rename.
-    void replaceWithDownload() const;
+    // The version of the main.db in use, once main.db can be read: restored from the backup or the
+    // shipped file when it cannot.
+    QCoro::Task<qint64> ensureReadableFile(std::optional<qint64> stored);
+    // The shipped file as main.db, over whatever stands there.
+    void installShipped() const;
+    // Writes the newer file into `file` (a fresh temporary file), within the bounds.
+    QCoro::Task<> download(QString link, QFile &file, QDeadlineTimer deadline);
+    // Moves `path` over main.db in one rename, main.db itself kept as the backup when `keepBackup`.
+    void replaceMain(const QString &path, bool keepBackup) const;
+    // Stale partial files of interrupted runs, and the folder older versions downloaded into.
+    void removeLeftovers() const;
+    [[nodiscard]] QString partialFileTemplate() const;
 
     Container &m_container;
     QString m_documentsFolder;
     std::chrono::milliseconds m_versionCheckTimeout = kVersionCheckTimeout;
     std::chrono::milliseconds m_downloadStallTimeout = kDownloadStallTimeout;
+    std::chrono::milliseconds m_updateDeadline = kUpdateDeadline;
 
     struct Worker;
     std::unique_ptr<QThread> m_thread;

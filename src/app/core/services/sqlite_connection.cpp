@@ -30,11 +30,12 @@ void SqliteConnection::fail(const QString &what, int code) const
     throw DatabaseError(QStringLiteral("%1: %2 (code %3)").arg(what, detail).arg(code), code);
 }
 
-void SqliteConnection::open(const QString &path)
+void SqliteConnection::openExisting(const QString &path, Access access)
 {
     close();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     m_db = db;
     if (m_db)
         sqlite3_extended_result_codes(m_db, 1);
@@ -47,6 +48,11 @@ void SqliteConnection::open(const QString &path)
             throw;
         }
     }
+}
+
+void SqliteConnection::open(const QString &path)
+{
+    openExisting(path, Access::ReadWrite);
     try {
         ensureSchema();
     } catch (...) {
@@ -75,28 +81,6 @@ void SqliteConnection::ensureSchema()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-}
-
-bool SqliteConnection::holdsContentTables(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> guard(db, sqlite3_close_v2);
-    if (rc != SQLITE_OK)
-        return false;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt,
-                           nullptr)
-        != SQLITE_OK)
-        return false; // not a database at all
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmtGuard(stmt, sqlite3_finalize);
-    for (const TableDescriptor *table : tables::kAll) {
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, table->sqlName, -1, SQLITE_STATIC);
-        if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_int(stmt, 0) != 1)
-            return false;
-    }
-    return true;
 }
 
 SqlRows SqliteConnection::query(const QString &sql, const QVariantList &values)

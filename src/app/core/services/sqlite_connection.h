@@ -34,11 +34,14 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    // Opens read-write (created if missing) with extended result codes, then brings the schema in line:
-    // user_version 0 gets the missing tables and the schema version; another foreign version fails.
+    enum class Access { ReadOnly, ReadWrite };
+
+    // Opens an existing file (a missing one is an error, never created empty) with extended result
+    // codes, then brings the schema in line: user_version 0 gets the missing tables and the schema
+    // version; another foreign version fails.
     void open(const QString &path);
-    // Opens read-only and reports whether every content table is present (for checking a download).
-    [[nodiscard]] static bool holdsContentTables(const QString &path);
+    // Opens an existing file as it is, without touching its schema.
+    void openExisting(const QString &path, Access access);
 
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     void close();
