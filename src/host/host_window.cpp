@@ -174,6 +174,17 @@ bool HostWindow::reveal()
     return wasRevealed;
 }
 
+void HostWindow::activate()
+{
+    if (!m_view)
+        return;
+    if (m_view->windowStates() & Qt::WindowMinimized)
+        m_view->showNormal();
+    m_view->raise();
+    m_view->requestActivate();
+    qCDebug(lcHost, "window brought to the front");
+}
+
 void HostWindow::onClosed()
 {
     qCDebug(lcHost, "window closed");

@@ -47,6 +47,8 @@ public:
     bool open(const QString &title, WindowRect units);
     // Stops the application and releases the view.
     void close();
+    // Brings the window to the front, restoring it when minimised (a later start asked for it).
+    void activate();
     // When set, an accepted close request ends the event loop with code 0.
     void setExitOnClose(bool exitOnClose) { m_exitOnClose = exitOnClose; }
 

@@ -1,5 +1,6 @@
 #include "engine_project.h"
 #include "host_window.h"
+#include "single_instance.h"
 
 #include <QGuiApplication>
 
@@ -22,6 +23,11 @@ int run(int argc, char *argv[])
     // The main window decides when the program ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
+    // Before the application reads its settings: a second copy would write the same file.
+    SingleInstance instance(SingleInstance::serverNameForThisUser());
+    if (!instance.claim())
+        return 0;
+
     EngineProject project = EngineProject::fromDataFolder(dataFolderBesideProgram());
     project.entryArguments = collectEntryArguments();
 
@@ -29,6 +35,7 @@ int run(int argc, char *argv[])
     if (!window.open(QString::fromUtf8(kTitle), kPlacement))
         return 1; // the reason is already on stderr
     window.setExitOnClose(true);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &HostWindow::activate);
     application.exec();
     window.close();
     return 0;

@@ -5,6 +5,8 @@
 #include "support/mp3_fixture.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -140,6 +142,107 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("{\"app-mainDBVersion\": 2, oops"));
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+    }
+
+    // A settings file that parses but holds values no option has, or a settings folder that cannot be
+    // made: the program starts with the defaults, shows chapter 1 and keeps the values it did not take.
+    void settingsThatCannotStopAStart_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // empty: a file stands where the settings folder goes
+        QTest::newRow("multiplier 1e308") << QByteArray(R"({"app-font_size_multiplier": "1e308"})");
+        QTest::newRow("multiplier nan") << QByteArray(R"({"app-font_size_multiplier": "nan"})");
+        QTest::newRow("multiplier inf") << QByteArray(R"({"app-font_size_multiplier": "inf"})");
+        QTest::newRow("multiplier -1") << QByteArray(R"({"app-font_size_multiplier": "-1"})");
+        QTest::newRow("multiplier a number") << QByteArray(R"({"app-font_size_multiplier": 1e308})");
+        QTest::newRow("version largest qint64")
+            << QByteArray(R"({"app-mainDBVersion": 9223372036854775807, "app-font_size_multiplier": "x"})");
+        QTest::newRow("version 2^53+1") << QByteArray(R"({"app-mainDBVersion": 9007199254740993})");
+        QTest::newRow("version 1.5") << QByteArray(R"({"app-mainDBVersion": 1.5})");
+        QTest::newRow("version a text") << QByteArray(R"({"app-mainDBVersion": "x"})");
+        QTest::newRow("settings folder blocked") << QByteArray();
+    }
+    void settingsThatCannotStopAStart()
+    {
+        QFETCH(QByteArray, settings);
+        Journey journey;
+        const QString folder = journey.home.home() + QStringLiteral("/config/Mirvale/Mirvale");
+        const QString file = folder + QStringLiteral("/settings.json");
+        if (settings.isEmpty())
+            QVERIFY(writeFile(folder, "a file, not a folder"));
+        else
+            QVERIFY(writeFile(file, settings));
+
+        ProgramSession program(journey.options());
+        startAndRead(program);
+        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
+        QVERIFY(program.isRunning());
+        if (settings.isEmpty()) {
+            QVERIFY(QFileInfo(folder).isFile());
+            QVERIFY(program.log().contains("cannot write settings file"));
+        } else {
+            // The program read this very file, stored the version it provisioned and dropped nothing.
+            QCOMPARE(journey.settingsFile(), file);
+            QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+            const QJsonObject before = QJsonDocument::fromJson(settings).object();
+            if (before.contains(QStringLiteral("app-font_size_multiplier")))
+                QVERIFY(journey.settings().value("app-font_size_multiplier") == before.value("app-font_size_multiplier"));
+            QVERIFY(program.log().contains("using the default"));
+        }
+        closeCleanly(program);
+    }
+
+    // A second start while the program runs: it hands over to the running one and ends with 0; the
+    // first keeps running, comes to the front and still closes normally.
+    void secondStartHandsOverToTheRunningOne()
+    {
+        Journey journey;
+        ProgramSession::Options options = journey.options();
+        options.environment << QStringLiteral("QT_LOGGING_RULES=mirvale.host.debug=true");
+        ProgramSession first(options);
+        startAndRead(first);
+
+        QProcess second;
+        second.setProcessEnvironment(first.environment());
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(MIRVALE_PROGRAM), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.readAll().contains("another copy is running; asked it to come to the front"), "second start");
+
+        QVERIFY(ProgramSession::waitUntil([&] { return first.log().contains("window brought to the front"); }));
+        QVERIFY(first.isRunning());
+        QVERIFY(first.has(QStringLiteral("rangeDetails")));
+        closeCleanly(first);
+    }
+
+    // Programs with different settings folders run side by side even when they share a temporary
+    // folder; a socket left by a killed program does not stop the next start.
+    void instancesAreKeptApartBySettingsFolder()
+    {
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        const QString sharedTemp = QStringLiteral("TMPDIR=") + shared.path();
+        Journey one;
+        ProgramSession::Options firstOptions = one.options();
+        firstOptions.environment << sharedTemp;
+        {
+            ProgramSession killed(firstOptions);
+            startAndRead(killed);
+        } // killed without a chance to clean up
+        QVERIFY(!QDir(shared.path()).entryList({QStringLiteral("mirvale-*")}, QDir::System).isEmpty());
+        ProgramSession first(firstOptions);
+        startAndRead(first);
+
+        Journey two;
+        ProgramSession::Options secondOptions = two.options();
+        secondOptions.environment << sharedTemp;
+        ProgramSession second(secondOptions);
+        startAndRead(second);
+        QVERIFY(first.isRunning());
+        QVERIFY(second.isRunning());
+        closeCleanly(second);
+        closeCleanly(first);
     }
 
     // A recitation server that is down: pressing play tells the reader and the program reads on.

@@ -41,6 +41,8 @@ public:
     std::optional<int> close();
     [[nodiscard]] bool isRunning() const;
     [[nodiscard]] qint64 pid() const;
+    // The environment the program was started with (for starting another copy beside it).
+    [[nodiscard]] QProcessEnvironment environment() const { return m_process.processEnvironment(); }
     // The program's standard error so far.
     [[nodiscard]] QByteArray log();
     // The time stamp a timing run printed for `label`, in ms after process start.

@@ -223,6 +223,37 @@ private slots:
         QCOMPARE(fileBytes(s.mainDb()), s.shipped);
     }
 
+    // A stored version that is not an exact integer counts as no version: the shipped database is
+    // copied and the backend is asked with its version, so updates go on.
+    void storedVersionThatIsNotAnExactInteger_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("largest qint64") << QByteArray("9223372036854775807");
+        QTest::newRow("2^53+1") << QByteArray("9007199254740993");
+        QTest::newRow("1e308") << QByteArray("1e308");
+        QTest::newRow("1.5") << QByteArray("1.5");
+        QTest::newRow("text") << QByteArray("\"x\"");
+        QTest::newRow("-1") << QByteArray("-1");
+    }
+    void storedVersionThatIsNotAnExactInteger()
+    {
+        QFETCH(QByteArray, stored);
+        Start s;
+        s.backend.server().Get("/api/offline/check-database-updates",
+                               [&](const httplib::Request &req, httplib::Response &res) {
+                                   s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
+                                   res.set_content("{}", "application/json");
+                               });
+        s.backend.start();
+        QDir().mkpath(s.env.home() + "/config");
+        writeFile(s.env.home() + "/config/settings.json", "{\"app-mainDBVersion\": " + stored + "}");
+        s.makeContainer(s.backend.url("/api"));
+        s.initialize();
+        QCOMPARE(fileBytes(s.mainDb()), s.shipped);
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(2));
+        QCOMPARE(s.versionsAsked, QStringList{"2"});
+    }
+
     void versionAnswers_data()
     {
         QTest::addColumn<int>("status");

@@ -84,30 +84,53 @@ private slots:
         QCOMPARE(again->read(fontSizeProvider).sliderPosition(), 4);
     }
 
+    // Only the options' multipliers are taken from the file; anything else is the default, with one
+    // warning, and nothing throws.
     void storedValues_data()
     {
-        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("stored"); // the value as JSON text
         QTest::addColumn<double>("multiplier");
-        QTest::addColumn<int>("slider");
-        QTest::addColumn<int>("highlight");
-        QTest::newRow("unmatched multiplier") << QByteArray(R"({"app-font_size_multiplier": "1.1"})") << 1.1 << 3 << -1;
-        QTest::newRow("not a number") << QByteArray(R"({"app-font_size_multiplier": "big"})") << 1.0 << 2 << 2;
-        QTest::newRow("not a text") << QByteArray(R"({"app-font_size_multiplier": 1.4})") << 1.0 << 2 << 2;
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("-3x") << QByteArray(R"("0.7")") << 0.7 << false;
+        QTest::newRow("+3x") << QByteArray(R"("1.4")") << 1.4 << false;
+        QTest::newRow("+3x, trailing zero") << QByteArray(R"("1.40")") << 1.4 << false;
+        QTest::newRow("1e308") << QByteArray(R"("1e308")") << 1.0 << true;
+        QTest::newRow("nan") << QByteArray(R"("nan")") << 1.0 << true;
+        QTest::newRow("inf") << QByteArray(R"("inf")") << 1.0 << true;
+        QTest::newRow("-inf") << QByteArray(R"("-inf")") << 1.0 << true;
+        QTest::newRow("-1") << QByteArray(R"("-1")") << 1.0 << true;
+        QTest::newRow("0") << QByteArray(R"("0")") << 1.0 << true;
+        QTest::newRow("1.5") << QByteArray(R"("1.5")") << 1.0 << true;
+        QTest::newRow("unmatched 1.1") << QByteArray(R"("1.1")") << 1.0 << true;
+        QTest::newRow("largest qint64") << QByteArray(R"("9223372036854775807")") << 1.0 << true;
+        QTest::newRow("2^53+1") << QByteArray(R"("9007199254740993")") << 1.0 << true;
+        QTest::newRow("not a number") << QByteArray(R"("x")") << 1.0 << true;
+        QTest::newRow("empty") << QByteArray(R"("")") << 1.0 << true;
+        QTest::newRow("a number, not a text") << QByteArray("1.4") << 1.0 << true;
+        QTest::newRow("1e308 as a number") << QByteArray("1e308") << 1.0 << true;
+        QTest::newRow("null") << QByteArray("null") << 1.0 << true;
     }
 
     void storedValues()
     {
-        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, stored);
         QFETCH(double, multiplier);
-        QFETCH(int, slider);
-        QFETCH(int, highlight);
+        QFETCH(bool, warned);
         TestEnvironment env;
-        writeSettings(env.home() + "/settings.json", json);
+        writeSettings(env.home() + "/settings.json", "{\"app-font_size_multiplier\": " + stored + "}");
         auto c = containerAt(env.home() + "/settings.json");
+        QTest::failOnWarning(QRegularExpression(".*"));
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Setting font_size_multiplier holds .*the default"));
         FontSizeNotifier &fs = c->read(fontSizeProvider);
         QCOMPARE(fs.multiplier(), multiplier);
-        QCOMPARE(fs.sliderPosition(), slider);
-        QCOMPARE(fs.highlightedIndex(), highlight);
+        const int index = FontSizeSettings::getIndexFromMultiplier(multiplier);
+        QCOMPARE(fs.sliderPosition(), index);
+        QCOMPARE(fs.highlightedIndex(), index);
+        // The file is left as it was: nothing is lost by reading it.
+        QFile file(env.home() + "/settings.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "{\"app-font_size_multiplier\": " + stored + "}");
     }
 
     void outOfRangeIndexTakesTheDefault()

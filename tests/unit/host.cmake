@@ -42,3 +42,8 @@ add_test(NAME host_windows_sources
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_windows.sh sources ${CMAKE_SOURCE_DIR}
             ${CMAKE_BINARY_DIR}/windows-check/sources)
 set_tests_properties(host_windows_resources host_windows_sources PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# One running program per user and settings folder.
+mirvale_add_test(NAME host_single_instance_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_single_instance_test.cpp
+    LIBS mirvale_host)

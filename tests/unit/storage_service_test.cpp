@@ -4,9 +4,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace mirvale;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
 
 class StorageServiceTest : public QObject
 {
@@ -36,15 +47,93 @@ private slots:
         QCOMPARE(reopened.readText("font_size_multiplier"), std::optional<QString>("1.4"));
     }
 
-    void typeMismatchFails()
+    // Integers are read back only when exact; anything else is absent (the default), with one warning,
+    // and nothing throws.
+    void readsOnlyExactIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // the value as JSON text
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("2") << QByteArray("2") << true << qint64(2);
+        QTest::newRow("0") << QByteArray("0") << true << qint64(0);
+        QTest::newRow("-1") << QByteArray("-1") << true << qint64(-1);
+        QTest::newRow("2.0") << QByteArray("2.0") << true << qint64(2);
+        QTest::newRow("2^53") << QByteArray("9007199254740992") << true << qint64(9007199254740992);
+        QTest::newRow("-2^53") << QByteArray("-9007199254740992") << true << qint64(-9007199254740992);
+        QTest::newRow("2^53+1") << QByteArray("9007199254740993") << false << qint64(0);
+        QTest::newRow("-2^53-1") << QByteArray("-9007199254740993") << false << qint64(0);
+        QTest::newRow("largest qint64") << QByteArray("9223372036854775807") << false << qint64(0);
+        QTest::newRow("smallest qint64") << QByteArray("-9223372036854775808") << false << qint64(0);
+        QTest::newRow("past qint64") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("1e308") << QByteArray("1e308") << false << qint64(0);
+        QTest::newRow("1.5") << QByteArray("1.5") << false << qint64(0);
+        QTest::newRow("text") << QByteArray("\"x\"") << false << qint64(0);
+        QTest::newRow("digits as text") << QByteArray("\"3\"") << false << qint64(0);
+        QTest::newRow("nan as text") << QByteArray("\"nan\"") << false << qint64(0);
+        QTest::newRow("boolean") << QByteArray("true") << false << qint64(0);
+        QTest::newRow("null") << QByteArray("null") << false << qint64(0);
+        QTest::newRow("array") << QByteArray("[3]") << false << qint64(0);
+        QTest::newRow("object") << QByteArray("{}") << false << qint64(0);
+    }
+    void readsOnlyExactIntegers()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, exact);
+        QFETCH(qint64, value);
+        TestEnvironment env;
+        const QString path = env.home() + "/settings.json";
+        writeFile(path, "{\"app-mainDBVersion\": " + stored + "}");
+        StorageService storage(path);
+        await(storage.initialize());
+        QTest::failOnWarning(QRegularExpression(".*"));
+        if (!exact)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Setting mainDBVersion holds .*using the default"));
+        QCOMPARE(storage.readInt("mainDBVersion", 1), std::optional<qint64>(exact ? value : 1));
+        // The file was parsed, so it stays where it is.
+        QVERIFY(QFile::exists(path));
+    }
+
+    void readsOnlyTexts_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("isText");
+        QTest::newRow("text") << QByteArray("\"1.4\"") << true;
+        QTest::newRow("empty text") << QByteArray("\"\"") << true;
+        QTest::newRow("number") << QByteArray("1.4") << false;
+        QTest::newRow("1e308") << QByteArray("1e308") << false;
+        QTest::newRow("boolean") << QByteArray("false") << false;
+        QTest::newRow("null") << QByteArray("null") << false;
+        QTest::newRow("array") << QByteArray("[\"1.4\"]") << false;
+    }
+    void readsOnlyTexts()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, isText);
+        TestEnvironment env;
+        const QString path = env.home() + "/settings.json";
+        writeFile(path, "{\"app-font_size_multiplier\": " + stored + "}");
+        StorageService storage(path);
+        await(storage.initialize());
+        QTest::failOnWarning(QRegularExpression(".*"));
+        if (!isText)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^Setting font_size_multiplier holds .*using the default"));
+        const std::optional<QString> read = storage.readText("font_size_multiplier", QStringLiteral("fallback"));
+        QCOMPARE(read, std::optional<QString>(isText ? QJsonDocument::fromJson("[" + stored + "]").array().at(0).toString()
+                                                     : QStringLiteral("fallback")));
+    }
+
+    // A settings folder that cannot be made (a file stands in its way): the write fails with a warning
+    // and the store keeps working in memory.
+    void unwritableFolderFailsTheWriteOnly()
     {
         TestEnvironment env;
-        StorageService storage(env.home() + "/settings.json");
+        writeFile(env.home() + "/config", "a file, not a folder");
+        StorageService storage(env.home() + "/config/settings.json");
         await(storage.initialize());
-        await(storage.write("font_size_multiplier", QStringLiteral("big")));
-        await(storage.write("mainDBVersion", qint64(3)));
-        QVERIFY(thrownMessage([&] { (void)storage.readInt("font_size_multiplier"); }).contains("text"));
-        QVERIFY(thrownMessage([&] { (void)storage.readText("mainDBVersion"); }).contains("number"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot write settings file"));
+        QVERIFY(thrownMessage([&] { await(storage.write("mainDBVersion", qint64(5))); }).contains("cannot write"));
+        QCOMPARE(storage.readInt("mainDBVersion"), std::optional<qint64>(5));
     }
 
     void corruptFileIsMovedAside()

@@ -10,7 +10,11 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <limits>
+
 #include <QDebug>
+
+Q_LOGGING_CATEGORY(lcSettings, "mirvale.settings", QtWarningMsg)
 
 namespace mirvale {
 
@@ -36,11 +40,14 @@ QString typeName(const QJsonValue &v)
     }
 }
 
-[[noreturn]] void mismatch(const QString &key, const QJsonValue &v, const char *wanted)
+// Whole numbers up to this magnitude are exact in every JSON reader (IEEE doubles).
+constexpr qint64 kLargestExactInteger = qint64(1) << 53;
+
+void ignored(const QString &key, const QJsonValue &v, const char *wanted)
 {
-    throw StorageTypeError(QString::fromUtf8("setting %1 holds a %2, not %3")
-                               .arg(key, typeName(v), QString::fromLatin1(wanted))
-                               .toStdString());
+    const QString shown = v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : typeName(v);
+    qCWarning(lcSettings).noquote() << QString::fromUtf8("Setting %1 holds %2, not %3; using the default.")
+                                           .arg(key, shown, QString::fromLatin1(wanted));
 }
 } // namespace
 
@@ -69,7 +76,7 @@ QCoro::Task<> StorageService::initialize()
     const QString aside = m_filePath + QString::fromUtf8(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QString::fromUtf8("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
-    qWarning().noquote() << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
+    qCWarning(lcSettings).noquote() << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
                                                    "started with default settings.")
                                         .arg(m_filePath, aside)
                                   : QString::fromUtf8("Settings file %1 could not be read and not be moved aside; "
@@ -82,10 +89,14 @@ std::optional<qint64> StorageService::readInt(const QString &key, std::optional<
     const QJsonValue v = m_values.value(storedName(key));
     if (v.isUndefined())
         return defaultValue;
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != static_cast<double>(static_cast<qint64>(d)))
-        mismatch(key, v, "an integer");
-    return static_cast<qint64>(d);
+    // toInteger gives the sentinel for fractions, NaN, infinities and anything outside qint64.
+    constexpr qint64 kNotWhole = std::numeric_limits<qint64>::min();
+    const qint64 whole = v.isDouble() ? v.toInteger(kNotWhole) : kNotWhole;
+    if (whole == kNotWhole || whole > kLargestExactInteger || whole < -kLargestExactInteger) {
+        ignored(key, v, "an exact integer");
+        return defaultValue;
+    }
+    return whole;
 }
 
 std::optional<QString> StorageService::readText(const QString &key, std::optional<QString> defaultValue) const
@@ -93,8 +104,10 @@ std::optional<QString> StorageService::readText(const QString &key, std::optiona
     const QJsonValue v = m_values.value(storedName(key));
     if (v.isUndefined())
         return defaultValue;
-    if (!v.isString())
-        mismatch(key, v, "a text");
+    if (!v.isString()) {
+        ignored(key, v, "a text");
+        return defaultValue;
+    }
     return v.toString();
 }
 
@@ -117,10 +130,11 @@ void StorageService::persist() const
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 || !file.commit())
-        throw std::runtime_error(QString::fromUtf8("cannot write settings file %1: %2")
-                                     .arg(m_filePath, file.errorString())
-                                     .toStdString());
+        || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        const QString message = QString::fromUtf8("cannot write settings file %1: %2").arg(m_filePath, file.errorString());
+        qCWarning(lcSettings).noquote() << message;
+        throw std::runtime_error(message.toStdString());
+    }
 }
 
 } // namespace mirvale

@@ -6,17 +6,13 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <QLoggingCategory>
+
 #include <optional>
-#include <stdexcept>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 namespace mirvale {
-
-// A stored value is not of the type the caller asked for.
-class StorageTypeError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The key-value settings store: JSON scalars under "app-" + key in one JSON file, written atomically.
 class StorageService
@@ -30,11 +26,14 @@ public:
     // and the store starts empty, so a damaged file cannot keep the program from starting.
     virtual QCoro::Task<> initialize();
 
+    // A stored value of another kind is treated as absent (the default), with one warning: a hand-edited
+    // or foreign file must never stop a start. Integers must be exact: a number that is not a whole
+    // number of at most 2^53 in magnitude (beyond that JSON readers disagree) counts as absent.
     [[nodiscard]] std::optional<qint64> readInt(const QString &key, std::optional<qint64> defaultValue = {}) const;
     [[nodiscard]] std::optional<QString> readText(const QString &key,
                                                   std::optional<QString> defaultValue = {}) const;
 
-    // Completes once the file is on disk; throws when it cannot be written.
+    // Completes once the file is on disk; throws (after a warning) when it cannot be written.
     QCoro::Task<> write(QString key, qint64 value);
     QCoro::Task<> write(QString key, QString value);
 

@@ -14,19 +14,22 @@ const Provider<FontSizeNotifier> fontSizeProvider{
 namespace {
 QString storageKey() { return QString::fromLatin1(FontSizeNotifier::kStorageKey); }
 
-// The stored multiplier, or nothing when absent, not a text or not a number.
+// The stored multiplier when it is one of the options; anything else (absent, not a text, not a number,
+// a number no option has, NaN, infinities) is nothing, so a damaged file cannot size the text absurdly.
 std::optional<double> storedMultiplier(const StorageService &storage)
 {
-    try {
-        const std::optional<QString> text = storage.readText(storageKey());
-        if (!text)
-            return std::nullopt;
-        bool ok = false;
-        const double value = text->toDouble(&ok);
-        return ok ? std::optional<double>(value) : std::nullopt;
-    } catch (const StorageTypeError &) {
+    const std::optional<QString> text = storage.readText(storageKey());
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text->toDouble(&ok);
+    if (!ok || FontSizeSettings::getIndexFromMultiplier(value) < 0) {
+        qCWarning(lcSettings).noquote()
+            << QString::fromUtf8("Setting %1 holds \"%2\", not one of the text sizes; using the default.")
+                   .arg(storageKey(), text->left(40));
         return std::nullopt;
     }
+    return value;
 }
 } // namespace
 
