@@ -117,7 +117,7 @@ private slots:
 
         QQuickItem *note = frame.find("reporterNoteInput");
         note->forceActiveFocus();
-        const QString pasted = QStringLiteral("这一段很长的备注。\n").repeated(3500);
+        const QString pasted = QStringLiteral("这一段很长的备注。\n").repeated(3700);
         QVERIFY(pasted.toUtf8().size() > 100000);
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keySequence(frame.view.get(), QKeySequence::Paste);

@@ -138,8 +138,8 @@ private slots:
         s.repository->matches = {FakeRangeRepository::range(1), FakeRangeRepository::range(2)};
         s.repository->failCount = countFails;
         s.repository->failSearchAtOffset = failingOffset;
-        auto holder = s.container->watch(searchProvider, QStringLiteral("q"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
+        auto holder = s.container->watch(searchProvider, QStringLiteral("q"));
         settle();
         if (rangesBefore > 0)
             await(holder->load());

@@ -264,8 +264,9 @@ Item {
         Text {
             objectName: field.objectName + "Count"
             visible: field.multiLine
-            Layout.alignment: Qt.AlignRight
+            Layout.fillWidth: true
             Layout.topMargin: 4
+            horizontalAlignment: Text.AlignRight
             text: model.noteCount(area.length)
             color: "#707289"
             font.family: form.theme.bodySmall.family
