@@ -20,6 +20,7 @@ namespace {
 const QUrl kRootUrl(QString::fromUtf8("qrc:/qt/qml/Mirvale/Root.qml"));
 const QUrl kFrameUrl(QString::fromUtf8("qrc:/qt/qml/Mirvale/DesktopApp.qml"));
 const char *const kInspectSocketVariable = "MIRVALE_INSPECT_SOCKET";
+const char *const kInspectPicturesVariable = "MIRVALE_INSPECT_PICTURES";
 
 void markStage(const char *stage) { StartupTiming::mark(QString::fromLatin1(stage)); }
 constexpr const char *kLoaderStarted = "loader started";
@@ -39,7 +40,7 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     m_view->setSource(kRootUrl);
     // Test and benchmark drivers read the window's items through a local socket; never on otherwise.
     if (const QString socket = qEnvironmentVariable(kInspectSocketVariable); !socket.isEmpty())
-        m_inspectionHook = std::make_unique<InspectionHook>(view, socket);
+        m_inspectionHook = InspectionHook::start(view, socket, qEnvironmentVariable(kInspectPicturesVariable));
 }
 
 AppMain::~AppMain() = default;

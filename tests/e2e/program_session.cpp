@@ -22,6 +22,9 @@ constexpr qint64 kDoubleClickGapMs = 700;
 
 QString number(qreal value) { return QString::number(qRound(value)); }
 
+// Where the program saves the pictures asked of it.
+QString picturesDir() { return TestEnvironment::outputDir() + QStringLiteral("/e2e"); }
+
 // The middle of the part of an item that shows.
 QPointF shownMiddle(const QJsonObject &item)
 {
@@ -54,6 +57,8 @@ bool ProgramSession::start(QString *why)
     environment.insert(QStringLiteral("MIRVALE_BACKEND_URL"), m_options.backendUrl);
     environment.insert(QStringLiteral("MIRVALE_RECITATION_URL"), m_options.recitationUrl);
     environment.insert(QStringLiteral("MIRVALE_INSPECT_SOCKET"), m_socketName);
+    QDir().mkpath(picturesDir());
+    environment.insert(QStringLiteral("MIRVALE_INSPECT_PICTURES"), QDir(picturesDir()).absolutePath());
     if (m_options.timing)
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mirvale.timing.debug=true"));
     for (const QString &pair : m_options.environment)
@@ -178,11 +183,8 @@ bool ProgramSession::waitForItem(const QString &name, int timeoutMs)
 
 QString ProgramSession::screenshot(const QString &fileName)
 {
-    const QString dir = TestEnvironment::outputDir() + QStringLiteral("/e2e");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + fileName;
-    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), path}});
-    return answer.value(QLatin1String("ok")).toBool() ? path : QString();
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), fileName}});
+    return answer.value(QLatin1String("ok")).toBool() ? QDir(picturesDir()).filePath(fileName) : QString();
 }
 
 bool ProgramSession::xdotool(const QStringList &arguments)

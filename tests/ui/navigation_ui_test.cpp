@@ -7,6 +7,9 @@
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/search_provider.h"
 
+#include "core/presentation/components/app_bar_search.h"
+
+#include <QClipboard>
 #include <QPointer>
 #include <QtTest>
 
@@ -371,6 +374,54 @@ private slots:
         frame.click(frame.find(QStringLiteral("backButton"), frame.topScreen()));
         QVERIFY(frame.waitUntilSettled());
         QTRY_VERIFY(!frame.container->hasMember(searchProvider, QStringLiteral("zqxj")));
+    }
+
+    // A query past SQLite's limit on a LIKE pattern fails the read: the page says so in place of
+    // the loading indicator, and scrolling asks for nothing more.
+    void failedSearchSaysSoInsteadOfLoading()
+    {
+        NavigationFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        const QString query(50000, QLatin1Char('x'));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
+        (void)frame.navigation().pushNamed(QStringLiteral("/search"), query);
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.topPage();
+        QTRY_VERIFY(frame.find(QStringLiteral("searchFailed"), page));
+        QCOMPARE(text(frame.find(QStringLiteral("searchFailed"), page)), t(frame, "Search_failed"));
+        QVERIFY(t(frame, "Search_failed") != QLatin1String("Search_failed"));
+        QVERIFY(!frame.find(QStringLiteral("searchLoading"), page));
+        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/search_failed.png"));
+
+        SearchProvider *holder = frame.container->watch(searchProvider, query).get();
+        QVERIFY(holder->state().failed);
+        QSignalSpy changes(holder, &SearchProvider::stateChanged);
+        QQuickItem *list = frame.find(QStringLiteral("searchList"), page);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        frame.settle();
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // A page of text pasted into the title bar's field is cut to the limit; the search runs on the
+    // cut text and comes to an end.
+    void pastedSearchTextIsCut()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowActive(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        frame.click(frame.find(QStringLiteral("searchButton"), frame.topScreen()));
+        QTRY_VERIFY(frame.find(QStringLiteral("searchField"), frame.topScreen()));
+        QGuiApplication::clipboard()->setText(QString(50000, QLatin1Char('x')));
+        QTest::keySequence(frame.view.get(), QKeySequence::Paste);
+        const QString cut(AppBarSearch::kMaxQueryLength, QLatin1Char('x'));
+        QTRY_COMPARE(text(frame.find(QStringLiteral("searchField"), frame.topScreen())), cut);
+        QTest::keyClick(frame.view.get(), Qt::Key_Return);
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.topPage();
+        QCOMPARE(page->objectName(), QStringLiteral("searchScreen"));
+        QCOMPARE(page->property("searchText").toString(), cut);
+        QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));
+        QVERIFY(!frame.find(QStringLiteral("searchFailed"), page));
     }
 
     // The nine entries, in order, 48 high, with their translated labels.

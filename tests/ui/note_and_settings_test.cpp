@@ -2,11 +2,13 @@
 
 #include "core/services/context_service.h"
 #include "core/services/storage_service.h"
+#include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/screens/settings_bottom_sheet.h"
 #include "support/http_test_server.h"
 #include "support/test_environment.h"
 
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -87,6 +89,79 @@ private slots:
         QTRY_VERIFY(frame.find("rangeReporterDialog"));
         QVERIFY(!frame.find("reporterErrorBox"));
         QCOMPARE(frame.find("reporterNameInput")->property("text").toString(), QString());
+        qunsetenv("MIRVALE_BACKEND_URL");
+    }
+
+    // About 100 KB pasted into the note: cut to the limit, counted under the field and scrolled
+    // inside it, while the dialog fits the window with Save in it; the cut note is what is sent.
+    void longNoteScrollsInsideTheDialog()
+    {
+        TestEnvironment env;
+        HttpTestServer backend;
+        QList<QJsonObject> posted;
+        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
+            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            res.status = 201;
+        });
+        backend.start();
+        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
+
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
+        QTRY_VERIFY(frame.find("reporterButtons") && frame.find("reporterButtons")->opacity() == 1.0);
+        const int limit = RangeReporterProvider::kNoteMaxLength;
+        QQuickItem *count = frame.find("reporterNoteCount");
+        QVERIFY(count);
+        QCOMPARE(count->property("text").toString(), QStringLiteral("0/%1").arg(limit));
+
+        QQuickItem *note = frame.find("reporterNoteInput");
+        note->forceActiveFocus();
+        const QString pasted = QStringLiteral("这一段很长的备注。\n").repeated(3700);
+        QVERIFY(pasted.toUtf8().size() > 100000);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(frame.view.get(), QKeySequence::Paste);
+        QTRY_COMPARE(note->property("length").toInt(), limit);
+        QCOMPARE(count->property("text").toString(), QStringLiteral("%1/%1").arg(limit));
+        frame.settle();
+        // For a person to look at.
+        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/note_form_long_note.png"));
+
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF window(QPointF(0, 0), QSizeF(frame.view->size()));
+        const QRectF dialog = sceneRect(frame.find("rangeReporterDialog"));
+        QVERIFY2(window.contains(dialog), "the dialog fits in the window");
+        QCOMPARE(frame.find("rangeReporterContent")->property("contentY").toReal(), 0.0);
+        QVERIFY2(dialog.contains(sceneRect(frame.find("reporterSave"))), "Save shows inside the dialog");
+        QVERIFY2(dialog.contains(sceneRect(count)), "the count shows inside the dialog");
+        QQuickItem *scroll = frame.find("reporterNoteScroll");
+        QVERIFY(note->height() > 10 * scroll->height());
+
+        frame.click(frame.find("reporterSave"));
+        QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().value("note").toString(), pasted.left(limit));
+        qunsetenv("MIRVALE_BACKEND_URL");
+    }
+
+    // The limit holds where the note is sent, whatever hands it over.
+    void noteIsCutWhereItIsSent()
+    {
+        TestEnvironment env;
+        HttpTestServer backend;
+        QList<QJsonObject> posted;
+        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
+            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            res.status = 201;
+        });
+        backend.start();
+        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        auto holder = frame.container->watch(rangeReporterProvider, qint64(4));
+        await(holder->send(QStringLiteral("amina@example.org"), QStringLiteral("Amina"), QString(5000, QLatin1Char('n'))));
+        QVERIFY(holder->state().sent);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().value("note").toString(), QString(RangeReporterProvider::kNoteMaxLength, QLatin1Char('n')));
         qunsetenv("MIRVALE_BACKEND_URL");
     }
 

@@ -127,7 +127,8 @@ private slots:
         QTest::newRow("first page fails") << false << 0 << 0;
         QTest::newRow("second page fails") << false << 1 << 1;
     }
-    // No failure is caught: the holder stays loading and every later load returns at once.
+    // A failed read ends loading in the failed state, keeps what had arrived and asks for nothing
+    // more by itself; an explicit load tries again.
     void failure()
     {
         QFETCH(bool, countFails);
@@ -137,20 +138,25 @@ private slots:
         s.repository->matches = {FakeRangeRepository::range(1), FakeRangeRepository::range(2)};
         s.repository->failCount = countFails;
         s.repository->failSearchAtOffset = failingOffset;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
         auto holder = s.container->watch(searchProvider, QStringLiteral("q"));
         settle();
-        if (rangesBefore > 0) {
-            QVERIFY(thrownMessage([&] { await(holder->load()); }).contains("page"));
-        }
-        QVERIFY(holder->state().rangesLoading);
+        if (rangesBefore > 0)
+            await(holder->load());
+        QVERIFY(holder->state().failed);
+        QVERIFY(!holder->state().rangesLoading);
         QCOMPARE(holder->state().ranges.size(), rangesBefore);
         QVERIFY(!holder->state().isEnd);
         const int calls = int(s.repository->calls.size());
-        await(holder->load());
-        holder->loadMore();
         settle();
         QCOMPARE(s.repository->calls.size(), calls);
-        QVERIFY(holder->state().rangesLoading);
+
+        s.repository->failCount = false;
+        s.repository->failSearchAtOffset = -1;
+        await(holder->load());
+        QVERIFY(!holder->state().failed);
+        QCOMPARE(holder->state().ranges.size(), rangesBefore + 1);
+        QCOMPARE(holder->state().count, 2);
     }
 
     // A result that arrives after the last watcher has gone is dropped, and searching the same

@@ -250,6 +250,25 @@ private slots:
         }
     }
 
+    // A pasted page of text is cut to the limit, and the cut text is what the search page gets.
+    void searchTextIsCutToTheLimit()
+    {
+        auto wm = std::make_shared<FakeWindowManager>();
+        Container container(fakes(wm));
+        await(container.read(localizationProvider).initialize());
+        FakeNavigator content;
+        auto &nav = container.read(navigationServiceProvider);
+        nav.attachContentNavigator(&content);
+
+        AppBarSearch search;
+        search.setContainer(&container);
+        search.setText(QString(50000, QLatin1Char('x')));
+        QCOMPARE(search.text(), QString(AppBarSearch::kMaxQueryLength, QLatin1Char('x')));
+        QVERIFY(search.submit());
+        QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")).toString().size(),
+                 AppBarSearch::kMaxQueryLength);
+    }
+
     void windowButtonsFollowTheWindowManager()
     {
         FakeWindowManager wm;

@@ -1,6 +1,8 @@
 #include "core/diagnostics/inspection_hook.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <filesystem>
 #include <functional>
 
 namespace mirvale {
@@ -31,6 +34,47 @@ QRectF shownPart(const QQuickItem *item)
     return part & QRectF(0, 0, window->width(), window->height());
 }
 
+// Where the socket's file lives: QLocalServer puts a relative name in the temporary folder. On
+// Windows the name is a pipe, outside the file system.
+QString socketFilePath(const QString &name)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(name);
+    return {};
+#else
+    return QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
+#endif
+}
+
+// Why nothing may be opened at the socket's path; empty when the path is free or holds a stale
+// socket of ours to replace.
+QString blockedBecause(const QString &name)
+{
+    const QString path = socketFilePath(name);
+    if (path.isEmpty())
+        return {};
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path.toStdString(), error);
+    if (!std::filesystem::exists(status))
+        return {};
+    if (!std::filesystem::is_socket(status))
+        return QStringLiteral("something other than a socket is there");
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200))
+        return QStringLiteral("another program is listening on it");
+    return {};
+}
+
+// A grab names a file right in the pictures folder: no folders, no way up or to another drive.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1Char(':')) && !name.contains(QLatin1String(".."));
+}
+
+QJsonObject refused(const QString &why) { return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), why}}; }
+
 QJsonValue jsonOf(const QVariant &value)
 {
     if (value.canConvert<QObject *>() && value.value<QObject *>())
@@ -40,19 +84,39 @@ QJsonValue jsonOf(const QVariant &value)
 }
 } // namespace
 
-InspectionHook::InspectionHook(QQuickWindow *window, const QString &socketName, QObject *parent)
-    : QObject(parent)
-    , m_window(window)
+std::unique_ptr<InspectionHook> InspectionHook::start(QQuickWindow *window, const QString &socketName,
+                                                     const QString &picturesDir)
+{
+    if (const QString why = blockedBecause(socketName); !why.isEmpty()) {
+        qWarning().noquote() << "Inspection socket" << socketName << "not opened:" << why;
+        return nullptr;
+    }
+    QString pictures;
+    if (!picturesDir.isEmpty()) {
+        const QFileInfo folder(picturesDir);
+        if (folder.isAbsolute() && folder.isDir())
+            pictures = folder.absoluteFilePath();
+        else
+            qWarning().noquote() << "Inspection pictures folder" << picturesDir
+                                 << "is not an existing folder given by absolute path; pictures are refused";
+    }
+    std::unique_ptr<InspectionHook> hook(new InspectionHook(window, pictures));
+    // Only this user may connect.
+    hook->m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketName); // checked above: nothing, or a stale socket
+    if (!hook->m_server->listen(socketName)) {
+        qWarning().noquote() << "Inspection socket" << socketName << "could not be opened:" << hook->m_server->errorString();
+        return nullptr;
+    }
+    connect(hook->m_server, &QLocalServer::newConnection, hook.get(), &InspectionHook::onConnection);
+    return hook;
+}
+
+InspectionHook::InspectionHook(QQuickWindow *window, QString picturesDir)
+    : m_window(window)
+    , m_picturesDir(std::move(picturesDir))
     , m_server(new QLocalServer(this))
 {
-    // Only this user may connect.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketName);
-    if (!m_server->listen(socketName)) {
-        qWarning().noquote() << "Inspection socket" << socketName << "could not be opened:" << m_server->errorString();
-        return;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &InspectionHook::onConnection);
 }
 
 InspectionHook::~InspectionHook() = default;
@@ -86,11 +150,19 @@ QJsonObject InspectionHook::answer(const QJsonObject &request) const
         return {{QStringLiteral("width"), m_window->width()},
                 {QStringLiteral("height"), m_window->height()},
                 {QStringLiteral("active"), m_window->isActive()}};
-    if (op == QLatin1String("grab")) {
-        const QImage image = m_window->grabWindow();
-        return {{QStringLiteral("ok"), !image.isNull() && image.save(request.value(QLatin1String("path")).toString())}};
-    }
+    if (op == QLatin1String("grab"))
+        return grab(request.value(QLatin1String("path")).toString());
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
+}
+
+QJsonObject InspectionHook::grab(const QString &fileName) const
+{
+    if (m_picturesDir.isEmpty())
+        return refused(QStringLiteral("no pictures folder was given"));
+    if (!isPlainFileName(fileName))
+        return refused(QStringLiteral("a picture is named by a plain file name"));
+    const QImage image = m_window->grabWindow();
+    return {{QStringLiteral("ok"), !image.isNull() && image.save(QDir(m_picturesDir).filePath(fileName))}};
 }
 
 QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QJsonArray;
 class QLocalServer;
 class QLocalSocket;
@@ -21,23 +23,32 @@ namespace mirvale {
 //         equal the "where" values (window coordinates; "shown": the part a reader can see; count:
 //         the matching items on screen)
 //   {"op":"window"}                      → {"width":…,"height":…,"active":…}
-//   {"op":"grab","path":F}               → {"ok":true} once the window's picture is saved as F
+//   {"op":"grab","path":F}               → {"ok":true} once the window's picture is saved as F in the
+//                                          pictures folder; F is a plain file name
 class InspectionHook : public QObject
 {
     Q_OBJECT
 public:
-    InspectionHook(QQuickWindow *window, const QString &socketName, QObject *parent = nullptr);
+    // Listens on the socket, or logs one warning and returns nothing when something other than a
+    // socket stands at its path (that is never removed) or a live socket does. A stale socket is
+    // replaced. Pictures go only into `picturesDir`, an existing folder given by absolute path; with
+    // none, every grab is refused.
+    [[nodiscard]] static std::unique_ptr<InspectionHook> start(QQuickWindow *window, const QString &socketName,
+                                                               const QString &picturesDir);
     ~InspectionHook() override;
 
     // The answer to one request; also what the socket sends back.
     [[nodiscard]] QJsonObject answer(const QJsonObject &request) const;
 
 private:
+    InspectionHook(QQuickWindow *window, QString picturesDir);
+    [[nodiscard]] QJsonObject grab(const QString &fileName) const;
     void onConnection();
     void onReadable(QLocalSocket *socket);
     [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const;
 
     QPointer<QQuickWindow> m_window;
+    QString m_picturesDir; // empty: no grabs
     QLocalServer *m_server;
 };
 

@@ -140,6 +140,7 @@ Rectangle {
             sourceComponent: TextField {
                 objectName: "searchField"
                 text: search.text
+                maximumLength: search.maxLength
                 onTextEdited: search.text = text
                 onAccepted: search.submit()
                 Component.onCompleted: forceActiveFocus()

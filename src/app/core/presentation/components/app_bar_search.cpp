@@ -4,6 +4,7 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
+#include "core/utils/text_limit.h"
 
 #include <QDebug>
 
@@ -26,9 +27,10 @@ void AppBarSearch::setSearchMode(bool on)
 
 void AppBarSearch::setText(const QString &text)
 {
-    if (m_text == text)
+    const QString capped = TextLimit::capped(text, kMaxQueryLength);
+    if (m_text == capped)
         return;
-    m_text = text;
+    m_text = capped;
     emit textChanged();
 }
 

@@ -34,6 +34,7 @@ Item {
         color: "white"
 
         Flickable {
+            objectName: "rangeReporterContent"
             anchors.fill: parent
             anchors.margins: 16
             contentHeight: content.implicitHeight
@@ -224,25 +225,52 @@ Item {
             font.pixelSize: form.theme.bodySmall.size
             selectByMouse: true
         }
-        TextEdit {
-            id: area
+        // The note grows with its text up to a few lines, then scrolls inside itself, so the dialog
+        // keeps its size and its buttons whatever is pasted.
+        ScrollView {
+            id: areaView
 
-            objectName: field.objectName + "Input"
+            readonly property real lineHeight: area.font.pixelSize * 1.4
+
+            objectName: field.objectName + "Scroll"
             visible: field.multiLine
             Layout.fillWidth: true
-            Layout.minimumHeight: 3 * font.pixelSize * 1.4 + 40
-            topPadding: 20
-            bottomPadding: 20
-            wrapMode: TextEdit.Wrap
-            color: "black"
-            font.family: form.theme.bodySmall.family
-            font.pixelSize: form.theme.bodySmall.size
-            selectByMouse: true
+            Layout.preferredHeight: Math.max(3 * lineHeight, Math.min(area.implicitHeight - 40, 8 * lineHeight)) + 40
+            contentWidth: availableWidth
+            clip: true
+
+            TextArea {
+                id: area
+
+                objectName: field.objectName + "Input"
+                topPadding: 20
+                bottomPadding: 20
+                leftPadding: 0
+                rightPadding: 0
+                background: null
+                wrapMode: TextEdit.Wrap
+                color: "black"
+                font.family: form.theme.bodySmall.family
+                font.pixelSize: form.theme.bodySmall.size
+                selectByMouse: true
+                onTextChanged: model.limitNote(area)
+            }
         }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: field.focused ? 2 : 1
             color: field.focused ? "#1C4C9E" : "#707289"
+        }
+        Text {
+            objectName: field.objectName + "Count"
+            visible: field.multiLine
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            horizontalAlignment: Text.AlignRight
+            text: model.noteCount(area.length)
+            color: "#707289"
+            font.family: form.theme.bodySmall.family
+            font.pixelSize: form.theme.bodySmall.size
         }
     }
 }

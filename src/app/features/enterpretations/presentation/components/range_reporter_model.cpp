@@ -2,8 +2,10 @@
 
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
+#include "core/utils/text_limit.h"
 
 #include <QLocale>
+#include <QQuickItem>
 
 namespace mirvale {
 
@@ -56,6 +58,24 @@ void RangeReporterModel::send(const QString &email, const QString &name, const Q
 {
     if (m_holder)
         fireAndForget(m_holder->send(email, name, note), QStringLiteral("Sending a note"));
+}
+
+void RangeReporterModel::limitNote(QQuickItem *edit) const
+{
+    if (!edit)
+        return;
+    // The plain text, in the edit's own positions (its `text` may be HTML).
+    QString text;
+    QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
+                              Q_ARG(int, edit->property("length").toInt()));
+    const TextLimit::Cut cut = TextLimit::overflow(text, edit->property("cursorPosition").toInt(), noteMaxLength());
+    if (!cut.isEmpty())
+        QMetaObject::invokeMethod(edit, "remove", Q_ARG(int, int(cut.start)), Q_ARG(int, int(cut.end)));
+}
+
+QString RangeReporterModel::noteCount(int length) const
+{
+    return QStringLiteral("%1/%2").arg(length).arg(noteMaxLength());
 }
 
 QString RangeReporterModel::upperCaseText(const QString &key) const

@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 
+class QQuickItem;
+
 namespace mirvale {
 
 // The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
@@ -21,6 +23,7 @@ class RangeReporterModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool sent READ sent NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int noteMaxLength READ noteMaxLength CONSTANT FINAL)
 public:
     explicit RangeReporterModel(QObject *parent = nullptr);
 
@@ -30,8 +33,14 @@ public:
     [[nodiscard]] bool sent() const;
     [[nodiscard]] QString error() const;
     [[nodiscard]] bool hasError() const;
+    [[nodiscard]] static int noteMaxLength() { return RangeReporterProvider::kNoteMaxLength; }
 
     Q_INVOKABLE void send(const QString &email, const QString &name, const QString &note);
+    // Called on every change of the note's text edit: takes out what goes past noteMaxLength, from
+    // what was typed or pasted last.
+    Q_INVOKABLE void limitNote(QQuickItem *edit) const;
+    // "123/2000": the note's length against the limit.
+    Q_INVOKABLE QString noteCount(int length) const;
     // "CLOSE" / "SAVE": the translations in upper case.
     Q_INVOKABLE QString upperCaseText(const QString &key) const;
 

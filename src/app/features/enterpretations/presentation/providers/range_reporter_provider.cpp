@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 
 #include "core/container/container.h"
+#include "core/utils/text_limit.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 
 namespace mirvale {
@@ -19,8 +20,9 @@ QCoro::Task<> RangeReporterProvider::send(QString email, QString name, QString n
 {
     auto self = guard();
     setState(state().copyWith({.loading = true, .sent = false}));
+    const QString capped = TextLimit::capped(note, kNoteMaxLength);
     const Either<ServerFailure, bool> outcome =
-        co_await m_container.read(rangeRepositoryProvider).report(email, name, note, m_rangeId);
+        co_await m_container.read(rangeRepositoryProvider).report(email, name, capped, m_rangeId);
     if (!self)
         co_return; // the form was closed meanwhile: the outcome is dropped
     if (outcome.isLeft())

@@ -15,9 +15,13 @@ class RangeReporterProvider : public StateHolder<RangeReporterState>
 {
     Q_OBJECT
 public:
+    // Room for any real note; a pasted book is cut to this before it is sent.
+    static constexpr int kNoteMaxLength = 2000;
+
     RangeReporterProvider(Container &container, qint64 rangeId);
     [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
 
+    // Sends the texts as typed, the note cut to kNoteMaxLength.
     QCoro::Task<> send(QString email, QString name, QString note);
 
 signals:

@@ -39,19 +39,30 @@ QCoro::Task<> SearchProvider::load()
     if (state().rangesLoading)
         co_return;
     auto self = guard();
-    setState(state().copyWith({.rangesLoading = true}));
+    setState(state().copyWith({.failed = false, .rangesLoading = true}));
     RangeRepository &repository = m_container.read(rangeRepositoryProvider);
     const QString query = m_query;
-    // The count and the first page are read one after the other, never at the same time.
-    if (state().offset == 0) {
-        const qint64 count = co_await repository.searchResultCount(query);
-        if (!self)
-            co_return;
-        setState(state().copyWith({.count = count}));
+    QList<Range> page;
+    QString failure;
+    try {
+        // The count and the first page are read one after the other, never at the same time.
+        if (state().offset == 0) {
+            const qint64 count = co_await repository.searchResultCount(query);
+            if (!self)
+                co_return;
+            setState(state().copyWith({.count = count}));
+        }
+        page = co_await repository.search(state().limit, state().offset, query);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
     }
-    const QList<Range> page = co_await repository.search(state().limit, state().offset, query);
     if (!self)
         co_return;
+    if (!failure.isNull()) {
+        qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+        setState(state().copyWith({.failed = true, .rangesLoading = false}));
+        co_return;
+    }
     const SearchState &current = state();
     setState(current.copyWith({.isEnd = page.isEmpty(),
                                .offset = current.offset + 1,
@@ -100,6 +111,7 @@ void SearchWatch::watch()
 qint64 SearchWatch::count() const { return m_holder ? m_holder->state().count : 0; }
 bool SearchWatch::isEnd() const { return m_holder && m_holder->state().isEnd; }
 bool SearchWatch::rangesLoading() const { return m_holder && m_holder->state().rangesLoading; }
+bool SearchWatch::failed() const { return m_holder && m_holder->state().failed; }
 qint64 SearchWatch::offset() const { return m_holder ? m_holder->state().offset : 0; }
 
 void SearchWatch::holderChanged()
@@ -116,7 +128,8 @@ void SearchWatch::scrolled(QQuickItem *flickable)
 
 void SearchWatch::scrolledTo(qreal position, qreal maxExtent)
 {
-    if (m_holder && ScrollPaging::shouldLoad(position, maxExtent, m_holder->state().isEnd))
+    // After a failure the list's own growth would ask again and again; only an explicit load retries.
+    if (m_holder && !m_holder->state().failed && ScrollPaging::shouldLoad(position, maxExtent, m_holder->state().isEnd))
         m_holder->loadMore();
 }
 

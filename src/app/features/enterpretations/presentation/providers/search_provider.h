@@ -25,7 +25,7 @@ public:
     [[nodiscard]] const QString &query() const { return m_query; }
 
     // Requests the next page (and, for the first, the count). Returns at once while a page is
-    // running. Failures are not caught: they leave rangesLoading set, so the list stays loading.
+    // running. A failed read is logged and ends in `failed`; calling load again tries once more.
     QCoro::Task<> load();
     // load() for callers that do not wait for it.
     void loadMore();
@@ -54,6 +54,7 @@ class SearchWatch : public QObject, public QQmlParserStatus
     Q_PROPERTY(qint64 count READ count NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isEnd READ isEnd NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool rangesLoading READ rangesLoading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
     Q_PROPERTY(qint64 offset READ offset NOTIFY stateChanged FINAL)
     // The loaded ranges as card rows (roles `range` and `rangeId`).
     Q_PROPERTY(mirvale::RangeListModel *results READ results CONSTANT FINAL)
@@ -66,12 +67,13 @@ public:
     [[nodiscard]] qint64 count() const;
     [[nodiscard]] bool isEnd() const;
     [[nodiscard]] bool rangesLoading() const;
+    [[nodiscard]] bool failed() const;
     [[nodiscard]] qint64 offset() const;
     [[nodiscard]] RangeListModel *results() { return &m_results; }
 
     // On every change of the list's scroll position and of its content's extent: a page that leaves
     // the content short of the trigger distance asks for the next at once, so results that fit in
-    // the window still all arrive.
+    // the window still all arrive. After a failure scrolling asks for nothing.
     Q_INVOKABLE void scrolled(QQuickItem *flickable);
     void scrolledTo(qreal position, qreal maxExtent);
 

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Mirvale
 
 // The ranges that match a search text: a header with their number, the range cards as the pages
-// arrive, and the loading indicator until the last page has come back empty.
+// arrive, and the loading indicator until the last page has come back empty (or a line saying the
+// search failed).
 Item {
     id: screen
 
@@ -99,14 +100,30 @@ Item {
 
         footer: Item {
             width: list.width
-            height: search.isEnd ? 0 : more.implicitHeight
+            height: search.failed ? failure.implicitHeight + 20 : search.isEnd ? 0 : more.implicitHeight
 
             DotsLoading {
                 id: more
 
                 objectName: "searchLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !search.isEnd
+                visible: !search.isEnd && !search.failed
+            }
+
+            // A read that failed says so in place of the loading indicator.
+            Text {
+                id: failure
+
+                objectName: "searchFailed"
+                x: 20
+                y: 10
+                width: parent.width - 40
+                visible: search.failed
+                text: AppServices.t("Search_failed")
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: screen.theme.bodyMedium.color
+                font: screen.theme.bodyMedium.font
             }
         }
     }
