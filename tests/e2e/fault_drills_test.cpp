@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 QByteArray digestOf(const QString &path)
 {
@@ -74,21 +76,23 @@ private slots:
         startAndRead(program, startTimeoutMs);
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
         QVERIFY(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) != offeredSubject);
-        QVERIFY(!QFile::exists(journey.home.home() + QStringLiteral("/Documents/tmp/main.db")));
+        const QStringList partial = QDir(journey.home.home() + QStringLiteral("/Documents")).entryList({QStringLiteral("main.db.*.part")});
+        QCOMPARE(partial, QStringList{});
         const bool downloadFault = fault == int(LocalBackend::Fault::TruncatedDownload) || fault == int(LocalBackend::Fault::NotADatabase);
         QCOMPARE(journey.backend.downloads(), downloadFault ? 1 : 0);
         closeCleanly(program);
     }
 
-    // A content file that cannot be read: the chapter keeps its loading indicator, the program stays
-    // up and closes normally, and the file is left exactly as it was.
-    void unreadableContentFile_data()
+    // A content file that cannot be read, or is gone: the next start puts the shipped file in its
+    // place and shows chapter 1 from it.
+    void unreadableContentFileIsReplaced_data()
     {
         QTest::addColumn<QByteArray>("damage");
         QTest::newRow("not a database") << QByteArray("not a database");
         QTest::newRow("foreign user_version") << QByteArray("user_version");
+        QTest::newRow("deleted") << QByteArray("deleted");
     }
-    void unreadableContentFile()
+    void unreadableContentFileIsReplaced()
     {
         QFETCH(QByteArray, damage);
         Journey journey;
@@ -98,26 +102,57 @@ private slots:
             startAndRead(program);
             closeCleanly(program);
         }
+        const QByteArray provisioned = digestOf(journey.mainDb());
         QByteArray bytes = shippedDatabase();
-        if (damage == "not a database")
-            bytes = QByteArray(8192, '\x5a');
+        if (damage == "deleted")
+            QVERIFY(QFile::remove(journey.mainDb()));
+        else if (damage == "not a database")
+            QVERIFY(writeFile(journey.mainDb(), QByteArray(8192, '\x5a')));
         else
-            bytes.replace(60, 4, QByteArray::fromHex("00000063")); // user_version 99 in the SQLite header
-        QVERIFY(writeFile(journey.mainDb(), bytes));
-        const QByteArray before = digestOf(journey.mainDb());
+            QVERIFY(writeFile(journey.mainDb(), bytes.replace(60, 4, QByteArray::fromHex("00000063")))); // user_version 99
 
         ProgramSession program(journey.options());
-        QString why;
-        QVERIFY2(program.start(&why), qPrintable(why));
-        QVERIFY(program.waitForItem(QStringLiteral("chapterScreen"), 30000));
-        QVERIFY(program.waitForItem(QStringLiteral("dotsLoading")));
-        QTest::qWait(2000);
-        QVERIFY(program.isRunning());
-        QVERIFY(!program.has(QStringLiteral("rangeDetails")));
-        QVERIFY(program.has(QStringLiteral("dotsLoading")));
+        startAndRead(program);
         QVERIFY(!program.screenshot(QStringLiteral("drill_unreadable_content.png")).isEmpty());
         closeCleanly(program);
-        QCOMPARE(digestOf(journey.mainDb()), before);
+        QCOMPARE(digestOf(journey.mainDb()), provisioned);
+        QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+    }
+
+    // The program killed while it downloads an update: the next start finds no partial file or lock in
+    // its way, downloads again and shows the update.
+    void killedWhileDownloading()
+    {
+        Journey journey;
+        {
+            ProgramSession program(journey.options());
+            startAndRead(program);
+            closeCleanly(program);
+        }
+        const QString offeredSubject = QStringLiteral("更新后的主题");
+        journey.backend.offer(3, changedDatabase(journey.home.home(), offeredSubject));
+        journey.backend.setFault(LocalBackend::Fault::DripDownload);
+        const QDir documents(QFileInfo(journey.mainDb()).path());
+        {
+            ProgramSession program(journey.options());
+            QString why;
+            QVERIFY2(program.start(&why), qPrintable(why));
+            QVERIFY2(ProgramSession::waitUntil([&] { return journey.backend.downloads() == 1; }, 30000),
+                     program.log().constData());
+            QTest::qWait(1500); // a few bytes in
+            QVERIFY(program.isRunning());
+            QCOMPARE(::kill(pid_t(program.pid()), SIGKILL), 0);
+            QVERIFY(ProgramSession::waitUntil([&] { return !program.isRunning(); }));
+        }
+
+        journey.backend.setFault(LocalBackend::Fault::None);
+        ProgramSession program(journey.options());
+        startAndRead(program);
+        QCOMPARE(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))), offeredSubject);
+        // Only the replaced file is left beside main.db, until a later start has read the new one.
+        QCOMPARE(documents.entryList(QDir::Files), (QStringList{QStringLiteral("main.db"), QStringLiteral("main.db.previous")}));
+        QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 3);
+        closeCleanly(program);
     }
 
     // A settings file that is not JSON is kept aside, the program starts afresh and writes a good one.

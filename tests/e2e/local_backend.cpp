@@ -91,6 +91,15 @@ LocalBackend::LocalBackend(QByteArray mp3)
             res.set_content(std::string(64 * 1024, 'x'), "application/octet-stream");
             return;
         }
+        if (m_fault == Fault::DripDownload) {
+            const std::string bytes = m_database.toStdString();
+            res.set_content_provider(bytes.size(), "application/octet-stream",
+                                     [bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                         return sink.write(bytes.data() + offset, 1);
+                                     });
+            return;
+        }
         if (m_fault == Fault::TruncatedDownload) {
             // Announces the whole file, sends half of it and hangs up.
             const std::string half = m_database.left(m_database.size() / 2).toStdString();

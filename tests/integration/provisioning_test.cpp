@@ -44,10 +44,7 @@ QByteArray contentFile(const QString &path, const QString &label, int userVersio
 {
     {
         FixtureDatabase db(path, true, userVersion);
-        const QString time = QLatin1String(FixtureDatabase::kTime);
-        db.exec(QStringLiteral("INSERT INTO languages VALUES (1, '%1', 'zh', '%2', '%2')").arg(label, time));
-        db.exec(QStringLiteral("INSERT INTO suras VALUES (1, 'الفاتحة', 'x', 7, 'Meccan', 1, 1, '%1', '%1')").arg(time));
-        db.exec(QStringLiteral("INSERT INTO ayas VALUES (1, 1, 'بسم', 'بسم', 1, 1, '%1', '%1')").arg(time));
+        db.addMinimalContent(label);
     }
     return fileBytes(path);
 }
@@ -101,7 +98,6 @@ enum class Download {
 // The served file's bytes for the kinds that are files (Truncated and Oversized cut a valid one).
 QByteArray servedBytes(Download kind, const QString &path, const QByteArray &valid)
 {
-    const QString time = QLatin1String(FixtureDatabase::kTime);
     switch (kind) {
     case Download::NotSqlite: return QByteArray(4096, 'x');
     case Download::ZeroedPages: return QByteArray(valid.size(), '\0');

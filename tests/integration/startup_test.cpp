@@ -65,6 +65,7 @@ void prepareDataFolder(const TestEnvironment &env)
     QFile::copy(qEnvironmentVariable("MIRVALE_SOURCE_DIR") + "/assets/translations/zh.json",
                 data + "/assets/translations/zh.json");
     FixtureDatabase shipped(data + "/assets/databases/main.db");
+    shipped.addMinimalContent("shipped");
     AssetBundle::setDataFolder(data);
 }
 

@@ -36,6 +36,14 @@ void FixtureDatabase::exec(const QString &sql)
     }
 }
 
+void FixtureDatabase::addMinimalContent(const QString &label)
+{
+    const QString time = QLatin1String(kTime);
+    exec(QStringLiteral("INSERT INTO languages VALUES (1, '%1', 'zh', '%2', '%2')").arg(label, time));
+    exec(QStringLiteral("INSERT INTO suras VALUES (1, 'الفاتحة', 'x', 7, 'Meccan', 1, 1, '%1', '%1')").arg(time));
+    exec(QStringLiteral("INSERT INTO ayas VALUES (1, 1, 'بسم', 'بسم', 1, 1, '%1', '%1')").arg(time));
+}
+
 void FixtureDatabase::close()
 {
     if (m_db) {

@@ -17,6 +17,8 @@ public:
     FixtureDatabase &operator=(const FixtureDatabase &) = delete;
 
     void exec(const QString &sql);
+    // The least a reader needs: a "zh" language named `label`, one chapter and its first verse.
+    void addMinimalContent(const QString &label);
     void close();
     [[nodiscard]] QString path() const { return m_path; }
 

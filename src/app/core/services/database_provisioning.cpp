@@ -221,23 +221,27 @@ QCoro::Task<> DatabaseService::download(QString link, QFile &file, QDeadlineTime
     deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
 
     QString refusal;
+    // Refused on its headers, before any byte is written; aborted from the reply's own signal so that
+    // the request is not sent again.
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (status < 200 || status > 299)
+            refusal = QStringLiteral("status %1").arg(status);
+        else if (length.isValid() && length.toLongLong() > kMaxDownloadBytes)
+            refusal = QStringLiteral("%1 bytes announced").arg(length.toLongLong());
+        if (!refusal.isEmpty())
+            reply->abort();
+    });
     qint64 written = 0;
     auto writeAvailable = [&] {
         if (!refusal.isEmpty())
             return;
-        if (written == 0) {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (status < 200 || status > 299)
-                refusal = QStringLiteral("status %1").arg(status);
-            else if (length.isValid() && length.toLongLong() > kMaxDownloadBytes)
-                refusal = QStringLiteral("%1 bytes announced").arg(length.toLongLong());
-        }
-        const QByteArray chunk = refusal.isEmpty() ? reply->readAll() : QByteArray();
+        const QByteArray chunk = reply->readAll();
         written += chunk.size();
-        if (refusal.isEmpty() && written > kMaxDownloadBytes)
+        if (written > kMaxDownloadBytes)
             refusal = QStringLiteral("more than %1 bytes").arg(kMaxDownloadBytes);
-        else if (refusal.isEmpty() && file.write(chunk) != chunk.size())
+        else if (file.write(chunk) != chunk.size())
             refusal = file.errorString();
         if (!refusal.isEmpty()) // not from inside the reply's own signal
             QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);

@@ -225,8 +225,7 @@ Item {
             font.pixelSize: form.theme.bodySmall.size
             selectByMouse: true
         }
-        // The note grows with its text up to a few lines, then scrolls inside itself, so the dialog
-        // keeps its size and its buttons whatever is pasted.
+        // The note scrolls inside itself, so the dialog keeps its size and its buttons whatever is pasted.
         ScrollView {
             id: areaView
 
@@ -235,7 +234,7 @@ Item {
             objectName: field.objectName + "Scroll"
             visible: field.multiLine
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.max(3 * lineHeight, Math.min(area.implicitHeight - 40, 8 * lineHeight)) + 40
+            Layout.preferredHeight: 3 * lineHeight + 40
             contentWidth: availableWidth
             clip: true
 
