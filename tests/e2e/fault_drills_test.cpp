@@ -295,7 +295,7 @@ private slots:
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }));
         QVERIFY(!journey.backend.audioRequests().isEmpty());
 
-        // Back up: the same verse is tried again and plays.
+        // Back up: play starts the range again and it plays.
         journey.backend.setRecitationDown(false);
         const qsizetype asked = journey.backend.audioRequests().size();
         QVERIFY(program.click(QStringLiteral("playButton")));

@@ -30,6 +30,12 @@ int highlightedVerse(const QString &paragraph)
     return value;
 }
 
+// The recitation server's name for a verse's file.
+QString verseFile(int chapter, int verse)
+{
+    return QStringLiteral("%1%2").arg(chapter, 3, 10, QLatin1Char('0')).arg(verse, 3, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 class JourneysTest : public QObject
@@ -156,8 +162,69 @@ private slots:
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("stopIcon")); }));
         QVERIFY(program.waitUntil([&] { return highlighted() > paused; }));
-        QVERIFY(journey.backend.audioRequests().size() > requested);
+        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > requested; }));
+        // The paused verse went on from where it was: the next file asked for is the next verse's.
+        QCOMPARE(journey.backend.audioRequests().value(requested), verseFile(1, paused + 1));
         QCOMPARE(journey.backend.audioRequests().first(), QStringLiteral("001001"));
+
+        // At the range's end nothing stays highlighted, and play starts it again at its first verse.
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }, 30000));
+        QCOMPARE(highlighted(), 0);
+        const int ended = int(journey.backend.audioRequests().size());
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > ended; }));
+        QCOMPARE(journey.backend.audioRequests().at(ended), QStringLiteral("001001"));
+        closeCleanly(program);
+    }
+
+    // A verse file missing on the server: the reader is told, the recitation stops cleanly, and play
+    // starts the range again.
+    void listenThroughAMissingVerse()
+    {
+        Journey journey(makeMp3(0.5, 440, QDir::tempPath()));
+        journey.backend.setMissingVerse(verseFile(1, 2));
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const auto highlighted = [&] {
+            return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
+        };
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
+                   == QStringLiteral("无法连接服务器，请检查网络后重试");
+        }));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")) && highlighted() == 0; }));
+        QList<QString> asked = journey.backend.audioRequests();
+        asked.removeDuplicates();
+        QCOMPARE(asked, (QList<QString>{verseFile(1, 1), verseFile(1, 2)}));
+        const qsizetype before = journey.backend.audioRequests().size();
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > before; }));
+        QCOMPARE(journey.backend.audioRequests().at(before), verseFile(1, 1));
+        QVERIFY(program.waitUntil([&] { return highlighted() == 1; }));
+        closeCleanly(program);
+    }
+
+    // Leaving the page a recitation was started on stops it: no control would be left to stop it.
+    void leavingThePageStopsTheRecitation()
+    {
+        Journey journey(makeMp3(0.8, 440, QDir::tempPath()));
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        QVERIFY(program.click(QStringLiteral("playButton")));
+        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() >= 2; }));
+        QVERIFY(program.click(QStringLiteral("searchButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("searchField")));
+        QVERIFY(program.click(QStringLiteral("searchField")));
+        program.type(kSearchWord);
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
+        const qsizetype asked = journey.backend.audioRequests().size();
+        QTest::qWait(3000); // more than three verses' worth
+        QCOMPARE(journey.backend.audioRequests().size(), asked);
+        QVERIFY(program.click(QStringLiteral("backButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("playIcon")));
+        QCOMPARE(highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString()), 0);
         closeCleanly(program);
     }
 

@@ -130,6 +130,10 @@ LocalBackend::LocalBackend(QByteArray mp3)
             res.status = 503;
             return;
         }
+        if (m_audioRequests.last() == m_missingVerse) {
+            res.status = 404;
+            return;
+        }
         res.set_content(m_mp3.toStdString(), "audio/mpeg");
     });
     m_server.start();
@@ -176,6 +180,12 @@ void LocalBackend::setRecitationDown(bool down)
 {
     std::lock_guard lock(m_mutex);
     m_recitationDown = down;
+}
+
+void LocalBackend::setMissingVerse(QString name)
+{
+    std::lock_guard lock(m_mutex);
+    m_missingVerse = std::move(name);
 }
 
 QList<QString> LocalBackend::versionChecks() const

@@ -41,6 +41,8 @@ public:
     // Notes are accepted until rejectNotes() sets an answer for them.
     void rejectNotes(int status, QByteArray jsonBody);
     void setRecitationDown(bool down);
+    // The verse file `name` (as "002003") answers 404.
+    void setMissingVerse(QString name);
 
     [[nodiscard]] QList<QString> versionChecks() const; // the "version" each check sent
     [[nodiscard]] QList<QJsonObject> notes() const;     // the bodies posted
@@ -59,6 +61,7 @@ private:
     int m_noteStatus = 0;
     QByteArray m_noteBody;
     bool m_recitationDown = false;
+    QString m_missingVerse;
     QList<QString> m_versionChecks;
     QList<QJsonObject> m_notes;
     int m_downloads = 0;

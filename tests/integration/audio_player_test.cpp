@@ -82,6 +82,22 @@ private slots:
         QCOMPARE(completed.size(), 0);
         QVERIFY(player.state() != AudioPlayer::State::Playing);
     }
+
+    // A missing file right after one that played, as the next verse of a range.
+    void missingFileAfterOneThatPlayedFails()
+    {
+        QtAudioPlayer player;
+        QSignalSpy completed(&player, &AudioPlayer::completed);
+        QSignalSpy failed(&player, &AudioPlayer::failed);
+        connect(&player, &AudioPlayer::completed, this, [&player, this] {
+            QCoro::connect(player.play(QUrl(m_server.url("/audio/404404.mp3"))), this, [] {});
+        });
+        await(player.play(QUrl(m_server.url("/audio/002005.mp3"))));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QTest::qWait(300);
+        QVERIFY(player.state() != AudioPlayer::State::Playing);
+    }
 };
 
 QTEST_GUILESS_MAIN(AudioPlayerTest)

@@ -1,6 +1,7 @@
 #include "core/container/container.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
+#include "features/enterpretations/data/repositories/verse_repository_imp.h"
 #include "features/enterpretations/presentation/components/verses_panel_model.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
@@ -56,20 +57,20 @@ private slots:
         QCOMPARE(state().currentVerseNumber, 6);
         m_player->finish();
         QCOMPARE(state().currentVerseNumber, 7);
-        m_player->finish(); // the last verse: nothing more plays
-        QCOMPARE(state().currentVerseNumber, 7);
+        m_player->finish(); // the last verse: nothing more plays, nothing stays highlighted
+        QTRY_COMPARE(state().currentVerseNumber, 0);
         QVERIFY(!state().isPlaying);
-        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002007.mp3"));
-        QCOMPARE(holder().highlightedVerse(10), 7);
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"play 002007.mp3", "release"}));
+        QCOMPARE(holder().highlightedVerse(10), 0);
         QVERIFY(!holder().isPlayingRange(10));
 
-        // Play again on the finished range replays the last verse.
+        // Play again on the finished range starts it again at its first verse.
         await(holder().play(10));
-        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002007.mp3", "resume"}));
-        QCOMPARE(state().currentVerseNumber, 7);
+        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002005.mp3"));
+        QCOMPARE(state().currentVerseNumber, 5);
     }
 
-    void pauseThenPlayReplaysTheCurrentVerse()
+    void pauseThenPlayGoesOnFromThePause()
     {
         await(holder().play(10));
         m_player->finish();
@@ -77,7 +78,8 @@ private slots:
         QVERIFY(!state().isPlaying);
         QCOMPARE(state().currentVerseNumber, 6);
         await(holder().play(10));
-        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002006.mp3", "resume"}));
+        // The paused source goes on; it is not set (and fetched) again.
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"pause", "resume"}));
         QVERIFY(state().isPlaying);
         m_player->finish();
         QCOMPARE(state().currentVerseNumber, 7);
@@ -113,8 +115,8 @@ private slots:
         await(holder().play(12));
         QCOMPARE(state().currentVerseNumber, 10);
         m_player->finish();
-        QCOMPARE(state().currentVerseNumber, 10);
-        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002010.mp3"));
+        QTRY_COMPARE(state().currentVerseNumber, 0);
+        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"play 002010.mp3", "release"}));
     }
 
     void playWhileLoadingOrWithoutVerses()
@@ -138,18 +140,20 @@ private slots:
         QCOMPARE(m_verses->reads, 3);
     }
 
-    void failureShowsToastAndStopsThePlayer()
+    void failureShowsToastAndStopsCleanly()
     {
         await(holder().play(10));
         m_player->finish();
         m_player->fail();
-        QTRY_COMPARE(m_player->calls.last(), QStringLiteral("stop"));
+        QTRY_COMPARE(m_player->calls.last(), QStringLiteral("release"));
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
         QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"));
-        QCOMPARE(state().currentVerseNumber, 6); // kept: play retries this verse
+        QCOMPARE(state().currentVerseNumber, 0); // nothing stays highlighted
+        QCOMPARE(state().rangeId, std::optional<qint64>(0));
         QVERIFY(!state().isPlaying);
         await(holder().play(10));
-        QCOMPARE(m_player->calls.mid(m_player->calls.size() - 2), (QStringList{"source 002006.mp3", "resume"}));
+        QCOMPARE(m_player->calls.last(), QStringLiteral("play 002005.mp3"));
+        QVERIFY(state().isPlaying);
     }
 
     void versesHolderReadsAndDropsLateResults()
@@ -165,6 +169,24 @@ private slots:
         QTRY_COMPARE(kept->state().verses.size(), 3);
         QVERIFY(!kept->state().loading);
         QTRY_VERIFY(dropped.isNull());
+    }
+
+    // The recitation address: base and file name joined by exactly one slash.
+    void playbackAddress_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("no slash") << "http://127.0.0.1:9/audio";
+        QTest::newRow("a slash") << "http://127.0.0.1:9/audio/";
+        QTest::newRow("two slashes") << "http://127.0.0.1:9/audio//";
+    }
+    void playbackAddress()
+    {
+        QFETCH(QString, base);
+        const QByteArray before = qgetenv("MIRVALE_RECITATION_URL");
+        qputenv("MIRVALE_RECITATION_URL", base.toUtf8());
+        const QString address = VerseRepositoryImp(*m_container).getPlaybackUrl(2, 1);
+        qputenv("MIRVALE_RECITATION_URL", before);
+        QCOMPARE(address, QStringLiteral("http://127.0.0.1:9/audio/002001.mp3"));
     }
 
     void panelRules_data()

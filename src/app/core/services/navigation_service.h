@@ -77,6 +77,8 @@ public:
     [[nodiscard]] bool canPop() const { return m_content.size() > 1; }
     [[nodiscard]] int depth() const { return int(m_content.size()); }
     [[nodiscard]] QStringList routeNames() const;
+    // The id of the page on top of the content navigator; 0 before the first page.
+    [[nodiscard]] int topRouteId() const { return m_content.empty() ? 0 : m_content.back().id; }
 
     // Opens a QML component as a sheet or dialog above the master page; completes when it is closed.
     QCoro::Task<QVariant> showSheet(QUrl componentUrl, QVariantMap properties = {}, SheetOptions options = {});

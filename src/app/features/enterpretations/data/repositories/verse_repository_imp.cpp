@@ -43,8 +43,10 @@ QCoro::Task<QList<Verse>> VerseRepositoryImp::get(qint64 rangeId)
 
 QString VerseRepositoryImp::getPlaybackUrl(qint64 chapterNumber, qint64 verseNumber) const
 {
-    return BuildSettings::recitationUrl() + QLatin1Char('/') + padded(chapterNumber) + padded(verseNumber)
-        + QStringLiteral(".mp3");
+    QString base = BuildSettings::recitationUrl();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QLatin1Char('/') + padded(chapterNumber) + padded(verseNumber) + QStringLiteral(".mp3");
 }
 
 } // namespace mirvale

@@ -4,6 +4,7 @@
 #include "core/container/fire_and_forget.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
+#include "core/services/navigation_service.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
 
 namespace mirvale {
@@ -25,10 +26,17 @@ void AudioPlayerProvider::registerPlayerEvents()
         setState(state().copyWith({.isPlaying = playerState == AudioPlayer::State::Playing}));
     });
     connect(&m_player, &AudioPlayer::failed, this, [this](const QString &) {
-        // The chosen range and verse stay, so play retries the same verse.
         m_container.read(contextServiceProvider)
             .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
-        fireAndForget(m_player.stop(), QStringLiteral("Stopping the recitation"));
+        // A clean stop: nothing highlighted, and play starts the range again.
+        fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
+    });
+    // The recitation belongs to the page it was started on: once another page covers or replaces it,
+    // no control on screen could stop it.
+    NavigationService &navigation = m_container.read(navigationServiceProvider);
+    connect(&navigation, &NavigationService::contentStackChanged, this, [this, &navigation] {
+        if (m_ownerRoute != 0 && navigation.topRouteId() != m_ownerRoute)
+            fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
 }
 
@@ -47,7 +55,9 @@ QCoro::Task<> AudioPlayerProvider::play(qint64 rangeId)
             if (state().loading)
                 co_return;
         } else {
-            m_player.setSource(addressOf(state().verses.first().chapterNumber(), state().currentVerseNumber));
+            // After a pause the verse goes on from where it stopped, without fetching it again.
+            if (m_player.state() != AudioPlayer::State::Paused)
+                m_player.setSource(addressOf(state().verses.first().chapterNumber(), state().currentVerseNumber));
             co_await m_player.resume();
             co_return;
         }
@@ -56,6 +66,7 @@ QCoro::Task<> AudioPlayerProvider::play(qint64 rangeId)
     co_await stop();
     if (!self)
         co_return;
+    m_ownerRoute = m_container.read(navigationServiceProvider).topRouteId();
     setState(state().copyWith({.loading = true, .rangeId = rangeId}));
     QList<Verse> verses = co_await m_container.read(verseRepositoryProvider).get(rangeId);
     if (!self)
@@ -74,8 +85,11 @@ void AudioPlayerProvider::advance()
     if (s.verses.isEmpty())
         return; // reset meanwhile
     const qint64 next = s.currentVerseNumber + 1;
-    if (next < s.verses.first().order() || next > s.verses.last().order())
-        return; // recited to the end
+    if (next < s.verses.first().order() || next > s.verses.last().order()) {
+        // Recited to the end: nothing stays highlighted, and play starts the range again.
+        fireAndForget(stop(), QStringLiteral("Ending the recitation"));
+        return;
+    }
     setState(s.copyWith({.currentVerseNumber = next}));
     fireAndForget(m_player.play(addressOf(state().chapterNumber, next)), QStringLiteral("Playing the next verse"));
 }
@@ -85,6 +99,7 @@ QCoro::Task<> AudioPlayerProvider::pause() { co_await m_player.pause(); }
 QCoro::Task<> AudioPlayerProvider::stop()
 {
     auto self = guard();
+    m_ownerRoute = 0;
     co_await m_player.release();
     if (!self)
         co_return;

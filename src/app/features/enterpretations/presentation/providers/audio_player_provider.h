@@ -25,7 +25,8 @@ class AudioPlayerProvider : public StateHolder<AudioPlayerState>
 public:
     explicit AudioPlayerProvider(Container &container);
 
-    // Starts the range at its first verse, or replays the current verse of the range already chosen.
+    // Starts the range at its first verse, or goes on with the current verse of the range already
+    // chosen (from where it was paused).
     QCoro::Task<> play(qint64 rangeId);
     QCoro::Task<> pause();
     QCoro::Task<> stop();
@@ -54,6 +55,7 @@ private:
 
     Container &m_container;
     AudioPlayer &m_player;
+    int m_ownerRoute = 0; // the page the recitation was started on
 };
 
 extern const Provider<AudioPlayerProvider> audioPlayerProvider;
