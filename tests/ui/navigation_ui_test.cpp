@@ -460,7 +460,8 @@ private slots:
             QQuickItem *field = frame.find(QStringLiteral("searchField"), screen);
             QTest::keySequence(frame.view.get(), QKeySequence::SelectAll);
             QTest::keyClick(frame.view.get(), Qt::Key_Backspace);
-            QTest::keyClicks(frame.view.get(), query);
+            for (const QChar c : query)
+                QTest::keyClick(frame.view.get(), c.toLatin1());
             QTRY_COMPARE(text(field), query);
             QTest::keyClick(frame.view.get(), Qt::Key_Return);
             QVERIFY(frame.waitUntilSettled());

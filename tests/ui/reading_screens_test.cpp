@@ -213,11 +213,16 @@ private slots:
         QCOMPARE(watch->property("offset").toInt(), ranges.size() + 1);
         QCOMPARE(model->property("count").toInt(), ranges.size());
         frame.settle();
-        QQuickItem *arrows = frame.find("chapterArrows", page);
-        QVERIFY(arrows);
-        const qreal arrowsY = arrows->mapToItem(list, QPointF(0, 0)).y();
-        QVERIFY2(arrowsY >= 0 && arrowsY + arrows->height() <= list->height() + 1,
-                 qPrintable(QStringLiteral("the arrows are at %1 in a list %2 high").arg(arrowsY).arg(list->height())));
+        // The chapter's last range is on screen.
+        QQuickItem *last = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last), Q_ARG(int, int(ranges.size()) - 1));
+        QVERIFY(last);
+        QCOMPARE(last->objectName(), QStringLiteral("chapterRangeSlot"));
+        QTRY_VERIFY(frame.find("rangeDetails", last));
+        const qreal top = last->mapToItem(list, QPointF(0, 0)).y();
+        QVERIFY2(top < list->height() && top + last->height() > 0,
+                 qPrintable(QStringLiteral("the last range is at %1 in a list %2 high").arg(top).arg(list->height())));
+        QCOMPARE(text(frame.find("subjectText", last)), rangeSubject(frame, ranges.last().id()).toUpper());
     }
 
     void subjectButtonOpensTheRangeAndBackReturns()
