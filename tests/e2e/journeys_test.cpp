@@ -261,6 +261,97 @@ private slots:
         closeCleanly(program);
     }
 
+    // Content with an English row beside every Chinese one: a range opened by its subject and one
+    // opened from a search result show their Chinese commentary.
+    void twoLanguageContent()
+    {
+        Journey journey;
+        const QString english = QStringLiteral("English subject");
+        const QByteArray bilingual = bilingualDatabase(journey.home.home(), english);
+        QVERIFY(!bilingual.isEmpty());
+        journey.backend.offer(3, bilingual);
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(ProgramSession::waitUntil([&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            closeCleanly(program);
+        }
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const auto shownSubject = [&] {
+            return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
+        };
+        const QString subject = shownSubject();
+        QVERIFY(!subject.isEmpty() && subject != english.toUpper());
+
+        QVERIFY(program.click(QStringLiteral("subjectButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY2(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }), program.log().constData());
+        QCOMPARE(shownSubject(), subject);
+        QVERIFY(!program.has(QStringLiteral("rangeFailed")));
+        QVERIFY(!program.screenshot(QStringLiteral("two_languages_range.png")).isEmpty());
+
+        QVERIFY(program.click(QStringLiteral("searchButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("searchField")));
+        QVERIFY(program.click(QStringLiteral("searchField")));
+        program.type(kSearchWord);
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
+                   == QString::number(kSearchMatches);
+        }));
+        QVERIFY(program.waitForItem(QStringLiteral("subjectButton")));
+        const QString found = shownSubject();
+        QVERIFY(!found.isEmpty() && found != english.toUpper());
+        QVERIFY(program.click(QStringLiteral("subjectButton")));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }));
+        QCOMPARE(shownSubject(), found);
+        QVERIFY(!program.has(QStringLiteral("rangeFailed")));
+        closeCleanly(program);
+    }
+
+    // Two searches typed in the title bar, then back: the bar above the first results shows the
+    // first query again.
+    void searchTwiceAndBack()
+    {
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const QString second = QStringLiteral("葡萄");
+        QVERIFY(program.click(QStringLiteral("searchButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("searchField")));
+        QVERIFY(program.click(QStringLiteral("searchField")));
+        program.type(kSearchWord);
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
+                   && program.has(QStringLiteral("backButton"));
+        }));
+        // The results page's own bar: search mode on, the field typed into, a second search.
+        QVERIFY(program.click(QStringLiteral("searchButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("searchField")));
+        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        QVERIFY(program.click(QStringLiteral("searchField")));
+        program.key(QStringLiteral("ctrl+a"));
+        program.type(second);
+        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), second);
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == second
+                   && !program.has(QStringLiteral("searchField"));
+        }));
+
+        QVERIFY(program.click(QStringLiteral("backButton")));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
+                   && program.has(QStringLiteral("searchField"));
+        }));
+        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        QVERIFY(!program.screenshot(QStringLiteral("search_twice_back.png")).isEmpty());
+        closeCleanly(program);
+    }
+
     // Settings: the text size set to "+3x" holds after a restart and the reading text is larger.
     void settings()
     {

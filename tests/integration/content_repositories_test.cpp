@@ -215,16 +215,37 @@ private slots:
         QCOMPARE(one.chapterNumber(), qint64(1));
         QCOMPARE(one.translation().id(), qint64(4));
         QCOMPARE(one.chapter().name(), QStringLiteral("الفاتحة"));
-        // No language condition: a range whose only row is English still reads.
-        QCOMPARE(await(f.ranges().getSingle(2)).translation().subject(), std::optional<QString>("Second"));
-        QVERIFY(failureOf(f.ranges().getSingle(1)).contains("found 2")); // two languages
-        QVERIFY(failureOf(f.ranges().getSingle(4)).contains("found 2"));
+        // Two languages: the Chinese row, as the chapter's pages read it.
+        QCOMPARE(await(f.ranges().getSingle(1)).translation().subject(), std::optional<QString>("第一段"));
+        QCOMPARE(await(f.ranges().getSingle(4)).translation().id(), qint64(5));
+        QVERIFY(failureOf(f.ranges().getSingle(2)).contains("found 0")); // English only
         QVERIFY(failureOf(f.ranges().getSingle(5)).contains("found 0")); // no commentary
         QVERIFY(failureOf(f.ranges().getSingle(99)).contains("found 0"));
 
         const RangeTranslation empty = await(f.ranges().getSingle(6)).translation();
         QVERIFY(!empty.subject() && !empty.translation() && !empty.meaning() && !empty.explanation());
         QCOMPARE(await(f.ranges().getSingle(6)).chapter().id(), qint64(2));
+    }
+
+    // The count is the number of rows get() pages through.
+    void countsAChaptersChineseRanges_data()
+    {
+        QTest::addColumn<qint64>("chapter");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("two Chinese, one English only") << qint64(1) << qint64(2);
+        QTest::newRow("one in two languages, one without commentary") << qint64(2) << qint64(2);
+        QTest::newRow("no ranges") << qint64(3) << qint64(0);
+    }
+
+    void countsAChaptersChineseRanges()
+    {
+        QFETCH(qint64, chapter);
+        QFETCH(qint64, count);
+        ContentFixture f;
+        fillRanges(f);
+        f.open();
+        QCOMPARE(await(f.ranges().getCount(chapter)), count);
+        QCOMPARE(qint64(await(f.ranges().get(chapter, 100, 0)).size()), count);
     }
 
     void findsTheRangeOfAVerseByItsRow()

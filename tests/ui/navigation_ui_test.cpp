@@ -388,7 +388,8 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *page = frame.topPage();
         QTRY_VERIFY(frame.find(QStringLiteral("searchFailed"), page));
-        QCOMPARE(text(frame.find(QStringLiteral("searchFailed"), page)), t(frame, "Search_failed"));
+        QCOMPARE(text(frame.find(QStringLiteral("errorText"), frame.find(QStringLiteral("searchFailed"), page))),
+                 t(frame, "Search_failed"));
         QVERIFY(t(frame, "Search_failed") != QLatin1String("Search_failed"));
         QVERIFY(!frame.find(QStringLiteral("searchLoading"), page));
         frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/search_failed.png"));
@@ -400,6 +401,90 @@ private slots:
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         frame.settle();
         QCOMPARE(changes.count(), 0);
+    }
+
+    // A failed count or page says so with a retry button; the button reads once more, and with the
+    // read mended the results come and the failure line goes.
+    void failedSearchRetries_data()
+    {
+        QTest::addColumn<bool>("countFails");
+        QTest::newRow("count") << true;
+        QTest::newRow("second page") << false;
+    }
+
+    void failedSearchRetries()
+    {
+        QFETCH(bool, countFails);
+        auto ranges = std::make_shared<FakeRangeRepository>();
+        for (qint64 id : {11, 12})
+            ranges->matches << FakeRangeRepository::range(id);
+        ranges->failCount = countFails;
+        ranges->failSearchAtOffset = countFails ? -1 : 1;
+        NavigationFrame frame({{1024, 768}, ranges});
+        QVERIFY(frame.waitUntilSettled());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
+        (void)frame.navigation().pushNamed(QStringLiteral("/search"), QStringLiteral("石榴"));
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.topPage();
+        QTRY_VERIFY(frame.find(QStringLiteral("searchFailed"), page));
+        QQuickItem *failed = frame.find(QStringLiteral("searchFailed"), page);
+        QCOMPARE(text(frame.find(QStringLiteral("errorText"), failed)), t(frame, "Search_failed"));
+        QCOMPARE(text(frame.find(QStringLiteral("retryButton"), failed)), t(frame, "Retry"));
+        QVERIFY(t(frame, "Retry") != QLatin1String("Retry"));
+        QVERIFY(!frame.find(QStringLiteral("searchLoading"), page));
+        QCOMPARE(resultCount(page), countFails ? 0 : 1);
+
+        ranges->failCount = false;
+        ranges->failSearchAtOffset = -1;
+        const qsizetype calls = ranges->calls.size();
+        frame.click(frame.find(QStringLiteral("retryButton"), failed));
+        QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));
+        QCOMPARE(resultCount(page), 2);
+        QVERIFY(!frame.find(QStringLiteral("searchFailed"), page));
+        QVERIFY(ranges->calls.size() > calls);
+        QCOMPARE(text(frame.find(QStringLiteral("searchHeaderCount"), page)), QStringLiteral("2"));
+    }
+
+    // Two searches typed in the title bar, then back: the bar above the first results holds the
+    // first query, and the second page's bar the second.
+    void titleBarShowsTheQueryOfTheResultsBelow()
+    {
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowActive(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        const auto search = [&](const QString &query) {
+            QQuickItem *screen = frame.topScreen();
+            if (!frame.find(QStringLiteral("searchField"), screen))
+                frame.click(frame.find(QStringLiteral("searchButton"), screen));
+            QTRY_VERIFY(frame.find(QStringLiteral("searchField"), screen));
+            QQuickItem *field = frame.find(QStringLiteral("searchField"), screen);
+            QTest::keySequence(frame.view.get(), QKeySequence::SelectAll);
+            QTest::keyClick(frame.view.get(), Qt::Key_Backspace);
+            for (const QChar c : query)
+                QTest::keyClick(frame.view.get(), c.toLatin1());
+            QTRY_COMPARE(text(field), query);
+            QTest::keyClick(frame.view.get(), Qt::Key_Return);
+            QVERIFY(frame.waitUntilSettled());
+            QCOMPARE(frame.topPage()->property("searchText").toString(), query);
+        };
+        const auto barText = [&] {
+            QQuickItem *screen = frame.topScreen();
+            QObject *bar = screen->property("appBar").value<QObject *>();
+            return bar->property("search").value<QObject *>()->property("text").toString();
+        };
+        search(QStringLiteral("first"));
+        QCOMPARE(barText(), QStringLiteral("first"));
+        search(QStringLiteral("second"));
+        QCOMPARE(barText(), QStringLiteral("second"));
+        QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/search", "/search"}));
+
+        frame.click(frame.find(QStringLiteral("backButton"), frame.topScreen()));
+        QVERIFY(frame.waitUntilSettled());
+        QCOMPARE(frame.topPage()->property("searchText").toString(), QStringLiteral("first"));
+        QCOMPARE(barText(), QStringLiteral("first"));
+        // Search mode was left on: the field itself shows the query of these results.
+        QTRY_VERIFY(frame.find(QStringLiteral("searchField"), frame.topScreen()));
+        QCOMPARE(text(frame.find(QStringLiteral("searchField"), frame.topScreen())), QStringLiteral("first"));
     }
 
     // A page of text pasted into the title bar's field is cut to the limit; the search runs on the

@@ -23,6 +23,8 @@
 #include <QStyleHints>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <memory>
 
@@ -43,6 +45,7 @@ public:
         const QString shipped = QString::fromLocal8Bit(qgetenv("MIRVALE_DATA_DIR")) + QStringLiteral("/assets/databases/main.db");
         if (!QFile::copy(shipped, docs + QStringLiteral("/main.db")))
             qWarning() << "could not copy the content database from" << shipped;
+        QFile::setPermissions(docs + QStringLiteral("/main.db"), QFile::ReadOwner | QFile::WriteOwner);
         const auto wm = windowManager;
         const auto player = audio;
         const QString settings = env.home() + QStringLiteral("/settings.json");
@@ -182,6 +185,17 @@ public:
         }
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint(),
                           QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    }
+
+    // Runs SQL on the content file through a connection of its own, as another program would.
+    [[nodiscard]] bool execOnContent(const char *sql) const
+    {
+        const QByteArray path = (env.home() + QStringLiteral("/Documents/main.db")).toUtf8();
+        sqlite3 *db = nullptr;
+        const bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
+                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
     }
 
     // Opens a route as the only page and waits for its page.

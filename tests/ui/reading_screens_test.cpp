@@ -57,6 +57,18 @@ class ReadingScreensTest : public QObject
         return await(frame.container->read(rangeRepositoryProvider).getChapterRanges(chapter));
     }
 
+    static QString t(ReadingFrame &frame, const char *key)
+    {
+        return frame.container->read(localizationProvider).translate(QString::fromLatin1(key));
+    }
+
+    // Chapter 1, shown at start, read to its end, so that no read of it is under way.
+    static bool startSettled(ReadingFrame &frame)
+    {
+        return frame.waitUntilSettled() && readToTheEnd(frame, frame.page())
+               && QTest::qWaitFor([&] { return !text(frame.find("versesParagraph", frame.page())).isEmpty(); }, 5000);
+    }
+
     QString rangeSubject(ReadingFrame &frame, qint64 rangeId)
     {
         return *await(frame.container->read(rangeRepositoryProvider).getSingle(rangeId)).translation().subject();
@@ -131,6 +143,86 @@ private slots:
         QCOMPARE(frame.navigation().routeNames(), QStringList{"/chapter"});
         QVERIFY(!frame.find("backButton", frame.topScreen()));
         QTRY_COMPARE(frame.container->read(chapterNumberProvider).value(), target);
+    }
+
+    // With the commentary table gone, the chapter and the range pages say the read failed and offer
+    // a retry in place of the loading indicator; with the table back, retry shows the page.
+    void failedReadShowsRetry_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("chapter") << "/chapter" << "chapterFailed";
+        QTest::newRow("range") << "/range" << "rangeFailed";
+    }
+
+    void failedReadShowsRetry()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, failure);
+        ReadingFrame frame;
+        QVERIFY(startSettled(frame));
+        const qint64 firstOfTwo = chapterRanges(frame, 2).first().id();
+        const QString subject = rangeSubject(frame, firstOfTwo).toUpper();
+        QVERIFY(frame.execOnContent("ALTER TABLE language_range RENAME TO language_range_away"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: "));
+        QQuickItem *page = frame.open(route, route == QLatin1String("/chapter") ? 2 : int(firstOfTwo));
+        QTRY_VERIFY(frame.find(failure, page));
+        QQuickItem *failed = frame.find(failure, page);
+        QCOMPARE(text(frame.find("errorText", failed)), t(frame, "Read_failed"));
+        QVERIFY(t(frame, "Read_failed") != QLatin1String("Read_failed"));
+        QCOMPARE(text(frame.find("retryButton", failed)), t(frame, "Retry"));
+        QVERIFY(!frame.find("dotsLoading", page));
+        QVERIFY(!frame.find("rangeDetails", page));
+
+        QVERIFY(frame.execOnContent("ALTER TABLE language_range_away RENAME TO language_range"));
+        frame.click(frame.find("retryButton", failed));
+        QTRY_VERIFY(frame.find("subjectText", page));
+        QCOMPARE(text(frame.find("subjectText", page)), subject);
+        QVERIFY(!frame.find(failure, page));
+    }
+
+    // Chapter 2 has a place for every range from the start: one drag of the scroll bar's thumb to
+    // the bottom brings the reader to the chapter's end, its last range and the chapter arrows.
+    void oneScrollBarDragCrossesTheChapter()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
+        QObject *watch = watchOf(page);
+        QTRY_VERIFY(!watch->property("loading").toBool());
+        QTRY_VERIFY(frame.find("rangeDetails", page));
+        const QList<Range> ranges = chapterRanges(frame, 2);
+        QVERIFY2(ranges.size() > 20, "the chapter must be long for this test");
+        QObject *model = watch->property("ranges").value<QObject *>();
+        QCOMPARE(model->property("count").toInt(), ranges.size()); // every place, before it is read
+        QQuickItem *list = frame.find("chapterList", page);
+        QQuickItem *bar = frame.find("chapterScrollBar", page);
+        QVERIFY(list && bar);
+        frame.settle();
+        QQuickItem *thumb = bar->property("contentItem").value<QQuickItem *>();
+        QVERIFY(thumb);
+        const QPoint from = thumb->mapToScene(QPointF(thumb->width() / 2, thumb->height() / 2)).toPoint();
+        const QPoint to(from.x(), int(bar->mapToScene(QPointF(0, bar->height())).y()) + 50);
+        QTest::mousePress(frame.view.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(frame.view.get(), from + (to - from) * step / 10);
+        QTest::mouseRelease(frame.view.get(), Qt::LeftButton, {}, to);
+
+        // No further scrolling: the pages come in up to the end by themselves.
+        QTRY_VERIFY_WITH_TIMEOUT(watch->property("isEnd").toBool(), 30000);
+        QCOMPARE(watch->property("offset").toInt(), ranges.size() + 1);
+        QCOMPARE(model->property("count").toInt(), ranges.size());
+        frame.settle();
+        // The chapter's last range is on screen.
+        QQuickItem *last = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last), Q_ARG(int, int(ranges.size()) - 1));
+        QVERIFY(last);
+        QCOMPARE(last->objectName(), QStringLiteral("chapterRangeSlot"));
+        QTRY_VERIFY(frame.find("rangeDetails", last));
+        const qreal top = last->mapToItem(list, QPointF(0, 0)).y();
+        QVERIFY2(top < list->height() && top + last->height() > 0,
+                 qPrintable(QStringLiteral("the last range is at %1 in a list %2 high").arg(top).arg(list->height())));
+        QCOMPARE(text(frame.find("subjectText", last)), rangeSubject(frame, ranges.last().id()).toUpper());
     }
 
     void subjectButtonOpensTheRangeAndBackReturns()

@@ -109,6 +109,22 @@ private slots:
         QTRY_VERIFY(!frame.find(QStringLiteral("versesParagraph"), page)->property("text").toString().isEmpty());
         save(frame, QStringLiteral("reading_range.png"));
     }
+
+    // A range whose commentary cannot be read: the failure line with its retry button.
+    void rangePageThatFailed()
+    {
+        ReadingFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_VERIFY(frame.find(QStringLiteral("versesParagraph"), frame.page()));
+        QTRY_VERIFY(!frame.find(QStringLiteral("versesParagraph"), frame.page())->property("text").toString().isEmpty());
+        QVERIFY(frame.execOnContent("ALTER TABLE language_range RENAME TO language_range_away"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: "));
+        QQuickItem *page = frame.open(QStringLiteral("/range"), 3);
+        QTRY_VERIFY(frame.find(QStringLiteral("rangeFailed"), page));
+        QVERIFY(frame.find(QStringLiteral("retryButton"), page));
+        save(frame, QStringLiteral("error_with_retry.png"));
+    }
 };
 
 QTEST_MAIN(ReadingScreenshotTest)

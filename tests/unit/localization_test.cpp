@@ -20,7 +20,7 @@ private slots:
         QCOMPARE(l10n.supportedLocales(), QStringList{"zh"});
         QStringList keys = {"Quran_tafsir", "Search", "enter_search_text", "window_close", "window_maximize",
                             "window_restore", "window_minimize", "Err_name", "Err_email", "Err_note",
-                            "Note_send_failed", "Server_conn_failed", "Search_results", "Search_failed", "Goto_aya", "share_text",
+                            "Note_send_failed", "Server_conn_failed", "Search_results", "Search_failed", "Read_failed", "Retry", "Goto_aya", "share_text",
                             "Sura", "Quran_juzs", "Homepage", "settings", "about_app", "about_tessaro",
                             "tessaro_website", "download", "share_app", "developer", "Contact_us", "font_size",
                             "preview", "Add_note", "Name", "Email", "Note", "Close", "Save", "Note_sent"};

@@ -99,6 +99,7 @@ public:
 
     QCoro::Task<QList<mirvale::Range>> get(qint64, qint64, qint64) override { co_return {}; }
     QCoro::Task<mirvale::Range> getSingle(qint64) override { throw std::logic_error("not used"); }
+    QCoro::Task<qint64> getCount(qint64) override { co_return 0; }
     QCoro::Task<QList<mirvale::Range>> getChapterRanges(qint64) override { co_return {}; }
     QCoro::Task<mirvale::Either<mirvale::ServerFailure, bool>> report(QString, QString, QString, qint64) override
     {

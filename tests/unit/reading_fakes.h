@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 
@@ -77,11 +78,12 @@ class FakeChapterRepository : public mirvale::ChapterRepository
 public:
     ReadGate gate;
     QStringList calls;
+    QSet<QString> failing; // "chapter", "introduction"
 
     QCoro::Task<mirvale::Chapter> getSingle(qint64 chapterNumber) override
     {
         calls << QStringLiteral("chapter %1").arg(chapterNumber);
-        return later(&gate, fakeChapter(chapterNumber));
+        return later(&gate, fakeChapter(chapterNumber), failing.contains(QStringLiteral("chapter")));
     }
 
     QCoro::Task<mirvale::ChapterIntroduction> getIntroduction(qint64 chapterNumber) override
@@ -92,13 +94,17 @@ public:
         f.chapterNumber = chapterNumber;
         f.title = QStringLiteral("Title %1").arg(chapterNumber);
         f.content = QStringLiteral("Content %1").arg(chapterNumber);
-        return later(&gate, mirvale::ChapterIntroduction(mirvale::ChapterIntroductionEntity(f)));
+        return later(&gate, mirvale::ChapterIntroduction(mirvale::ChapterIntroductionEntity(f)),
+                     failing.contains(QStringLiteral("introduction")));
     }
 
+    // A read that fails raises after its turn at the gate, as a database error would.
     template<class T>
-    static QCoro::Task<T> later(ReadGate *gate, T value)
+    static QCoro::Task<T> later(ReadGate *gate, T value, bool fails = false)
     {
         co_await gate->pass();
+        if (fails)
+            throwMissing("the database is gone");
         co_return value;
     }
 };
@@ -109,7 +115,11 @@ class FakeRangeRepository : public mirvale::RangeRepository
 public:
     QList<mirvale::Range> all;
     ReadGate gate;
-    QStringList calls;
+    QStringList calls; // page, single, neighbour and verse reads
+    QList<qint64> counts; // chapters counted
+    QSet<QString> failing; // "get", "single", "count", "chapterRanges"
+
+    bool fails(const char *read) const { return failing.contains(QString::fromLatin1(read)); }
 
     QList<mirvale::Range> ofChapter(qint64 chapter) const
     {
@@ -123,7 +133,7 @@ public:
     QCoro::Task<QList<mirvale::Range>> get(qint64 chapterNumber, qint64 limit, qint64 offset) override
     {
         calls << QStringLiteral("get %1 %2 %3").arg(chapterNumber).arg(limit).arg(offset);
-        return FakeChapterRepository::later(&gate, ofChapter(chapterNumber).mid(offset, limit));
+        return FakeChapterRepository::later(&gate, ofChapter(chapterNumber).mid(offset, limit), fails("get"));
     }
 
     QCoro::Task<mirvale::Range> getSingle(qint64 rangeId) override
@@ -131,8 +141,14 @@ public:
         calls << QStringLiteral("single %1").arg(rangeId);
         for (const auto &r : all)
             if (r.id() == rangeId)
-                return FakeChapterRepository::later(&gate, r);
+                return FakeChapterRepository::later(&gate, r, fails("single"));
         throwMissing("no such range");
+    }
+
+    QCoro::Task<qint64> getCount(qint64 chapterNumber) override
+    {
+        counts << chapterNumber;
+        return FakeChapterRepository::later(&gate, qint64(ofChapter(chapterNumber).size()), fails("count"));
     }
 
     QCoro::Task<QList<mirvale::Range>> getChapterRanges(qint64 chapterNumber) override
@@ -141,7 +157,7 @@ public:
         QList<mirvale::Range> bare;
         for (const auto &r : ofChapter(chapterNumber))
             bare << mirvale::Range(static_cast<const mirvale::RangeEntity &>(r));
-        return FakeChapterRepository::later(&gate, bare);
+        return FakeChapterRepository::later(&gate, bare, fails("chapterRanges"));
     }
 
     QCoro::Task<qint64> getVerseRangeId(qint64 chapterNumber, qint64 verseNumber) override

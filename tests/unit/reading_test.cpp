@@ -223,33 +223,97 @@ private slots:
         delete holder.data();
     }
 
-    // A page read that raises leaves the bottom indicator for good: later requests return at once.
-    void failedPageBlocksLaterPages()
+    // A failed read says so and stops; only retry reads again, and then what failed comes in.
+    void failedReadsStopUntilRetried_data()
     {
-        struct Raising : FakeRangeRepository
-        {
-            int reads = 0;
-            QCoro::Task<QList<Range>> get(qint64, qint64, qint64) override
-            {
-                ++reads;
-                throwMissing("the database is gone");
-            }
-        };
-        auto raising = std::make_shared<Raising>();
-        auto chapters = m_chapters;
-        Container broken{{override(rangeRepositoryProvider, [raising](Container &) { return raising; }),
-                          override(chapterRepositoryProvider, [chapters](Container &) { return chapters; })}};
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("chapterRead");
+        // The first frame asks for the first page whether or not the chapter has been read.
+        QTest::newRow("chapter") << "chapter" << false;
+        QTest::newRow("introduction") << "introduction" << false;
+        QTest::newRow("count") << "count" << false;
+        QTest::newRow("page") << "get" << true;
+    }
+
+    void failedReadsStopUntilRetried()
+    {
+        QFETCH(QString, read);
+        QFETCH(bool, chapterRead);
+        m_chapters->failing << read;
+        m_ranges->failing << read;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: the database is gone"));
         ChapterWatch watch;
         watch.setChapterNumber(2);
-        watch.setContainer(&broken);
+        watch.setContainer(m_container.get());
         watch.firstFrameDrawn();
         QTRY_VERIFY(!watch.loading());
-        QVERIFY(watch.rangesLoading());
-        QVERIFY(!watch.isEnd());
-        watch.scrolledTo(1000, 1000);
-        QCOMPARE(raising->reads, 1);
-        QCOMPARE(watch.offset(), 0);
+        QTRY_VERIFY(chapterRead ? watch.failed() : watch.chapterFailed());
+        QVERIFY(!watch.rangesLoading());
+        QCOMPARE(watch.hasChapter(), chapterRead);
+        QCOMPARE(watch.chapterFailed(), !chapterRead);
+        QTRY_COMPARE(watch.offset(), chapterRead ? 0 : 1);
+
+        // After a failed page, scrolling and rows coming into view ask for nothing more.
+        const QStringList before = m_ranges->calls;
+        if (chapterRead) {
+            watch.scrolledTo(1000, 1000);
+            watch.rowShown(2);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_ranges->calls, before);
+        } else {
+            watch.rowShown(2);
+        }
+        QCOMPARE(m_chapters->calls.size(), 2 - int(read == QLatin1String("chapter")));
+
+        m_chapters->failing.clear();
+        m_ranges->failing.clear();
+        watch.retry();
+        QTRY_VERIFY(watch.hasChapter());
+        QVERIFY(!watch.failed() && !watch.chapterFailed());
+        QCOMPARE(watch.ranges()->count(), 3);
+        QTRY_VERIFY(watch.isEnd()); // row 2 was wanted: the whole chapter, then the empty page
+        QCOMPARE(watch.offset(), 4);
+        QCOMPARE(watch.ranges()->loadedCount(), 3);
+    }
+
+    // Every counted range has a row from the start; a row in view brings the pages up to it, the
+    // last row also the empty page that ends the list.
+    void rowsInViewBringTheirPages_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("isEnd");
+        QTest::newRow("first") << 0 << 1 << false;
+        QTest::newRow("second") << 1 << 2 << false;
+        QTest::newRow("last") << 2 << 4 << true;
+        QTest::newRow("past the last") << 7 << 4 << true;
+    }
+
+    void rowsInViewBringTheirPages()
+    {
+        QFETCH(int, row);
+        QFETCH(int, offset);
+        QFETCH(bool, isEnd);
+        ChapterWatch watch;
+        watch.setChapterNumber(2);
+        watch.setContainer(m_container.get());
+        QTRY_VERIFY(!watch.loading());
+        QCOMPARE(m_ranges->counts, QList<qint64>{2});
+        QCOMPARE(watch.ranges()->count(), 3);
+        QCOMPARE(watch.ranges()->loadedCount(), 0);
+        watch.rowShown(row); // before the first frame: nothing yet
+        QCoreApplication::processEvents();
+        QVERIFY(m_ranges->calls.isEmpty());
+        watch.firstFrameDrawn();
+        watch.rowShown(row);
+        QTRY_COMPARE(watch.offset(), offset);
+        QTRY_VERIFY(!watch.rangesLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.offset(), offset); // and no further
+        QCOMPARE(watch.isEnd(), isEnd);
+        QCOMPARE(watch.ranges()->count(), 3);
+        QCOMPARE(watch.ranges()->loadedCount(), std::min(offset, 3));
+        QCOMPARE(m_ranges->calls.size(), offset);
     }
 
     // chapterNumberProvider and ChapterWatch
@@ -268,7 +332,8 @@ private slots:
         watch.firstFrameDrawn();
         QCOMPARE(m_container->read(chapterNumberProvider).value(), 2);
         QTRY_COMPARE(watch.offset(), 1);
-        QCOMPARE(watch.ranges()->count(), 1);
+        QCOMPARE(watch.ranges()->loadedCount(), 1);
+        QCOMPARE(watch.ranges()->count(), 3); // the other two counted ranges hold their places
         QCOMPARE(watch.ranges()->card(0).value("id").toLongLong(), 2);
     }
 
@@ -381,7 +446,73 @@ private slots:
         QCOMPARE(model.card(0).value("id").toLongLong(), 1);
     }
 
+    // A list that knows its length: placeholders first, filled in place, dropped when the pages end early.
+    void placeholdersAreFilledInPlace()
+    {
+        RangeListModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        const QList<Range> chapter2 = m_ranges->ofChapter(2);
+        model.setRanges({}, 4);
+        QCOMPARE(model.count(), 4);
+        QCOMPARE(model.data(model.index(0), RangeListModel::LoadedRole).toBool(), false);
+        QCOMPARE(model.data(model.index(0), RangeListModel::RangeIdRole).toLongLong(), 0);
+        model.setRanges(chapter2.mid(0, 2), 4);
+        QCOMPARE(model.count(), 4);
+        QCOMPARE(inserted.count(), 1); // only the placeholders' own insertion
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 1);
+        QCOMPARE(model.data(model.index(1), RangeListModel::LoadedRole).toBool(), true);
+        QCOMPARE(model.data(model.index(1), RangeListModel::RangeIdRole).toLongLong(), 3);
+        QCOMPARE(model.data(model.index(2), RangeListModel::LoadedRole).toBool(), false);
+        model.setRanges(chapter2, 3); // the list ended one short of the count
+        QCOMPARE(model.count(), 3);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.last().at(1).toInt(), 3);
+        QCOMPARE(model.loadedCount(), 3);
+        QCOMPARE(reset.count(), 0);
+    }
+
     // RangeProvider
+
+    // A failed read of the range or of its neighbours stops with a failure; retry reads again what
+    // is missing, and a range already read stays on screen meanwhile.
+    void rangeReadFailuresUntilRetried_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("rangeRead");
+        QTest::addColumn<QStringList>("retried");
+        QTest::newRow("range") << "single" << false << QStringList{"single 3", "chapterRanges 2"};
+        QTest::newRow("neighbours") << "chapterRanges" << true << QStringList{"chapterRanges 2"};
+    }
+
+    void rangeReadFailuresUntilRetried()
+    {
+        QFETCH(QString, read);
+        QFETCH(bool, rangeRead);
+        QFETCH(QStringList, retried);
+        m_ranges->failing << read;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: the database is gone"));
+        RangeWatch watch;
+        watch.setRangeId(3);
+        watch.setContainer(m_container.get());
+        QTRY_VERIFY(watch.failed());
+        QVERIFY(!watch.loading());
+        QCOMPARE(watch.hasRange(), rangeRead);
+        QVERIFY(!watch.showsArrows());
+        m_ranges->calls.clear();
+        m_ranges->failing.clear();
+        QSignalSpy loadingChanges(&watch, &RangeWatch::loadingChanged);
+        watch.retry();
+        QTRY_VERIFY(watch.showsArrows());
+        QVERIFY(!watch.failed());
+        QCOMPARE(watch.range().value("id").toLongLong(), 3);
+        QCOMPARE(m_ranges->calls, retried);
+        QCOMPARE(loadingChanges.count(), rangeRead ? 0 : 2);
+    }
 
     void neighbours_data()
     {

@@ -269,6 +269,41 @@ private slots:
                  AppBarSearch::kMaxQueryLength);
     }
 
+    // On a results page the bar's text is the page's query: it starts as it, and a search typed
+    // there opens the new page with the new text while this bar returns to its own query.
+    void resultsPageBarKeepsItsOwnQuery_data()
+    {
+        QTest::addColumn<QString>("pageQuery");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("results page") << QStringLiteral("石榴") << QStringLiteral("石榴");
+        QTest::newRow("other page") << QString() << QStringLiteral("葡萄");
+    }
+
+    void resultsPageBarKeepsItsOwnQuery()
+    {
+        QFETCH(QString, pageQuery);
+        QFETCH(QString, textAfter);
+        auto wm = std::make_shared<FakeWindowManager>();
+        Container container(fakes(wm));
+        await(container.read(localizationProvider).initialize());
+        FakeNavigator content;
+        container.read(navigationServiceProvider).attachContentNavigator(&content);
+
+        AppBarSearch search;
+        search.setContainer(&container);
+        QSignalSpy texts(&search, &AppBarSearch::textChanged);
+        search.setPageQuery(pageQuery);
+        QCOMPARE(search.text(), pageQuery);
+        search.setSearchMode(true);
+        search.setText(QStringLiteral("葡萄"));
+        QVERIFY(search.submit());
+        QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")),
+                 QVariant(QStringLiteral("葡萄")));
+        QCOMPARE(search.text(), textAfter);
+        QVERIFY(search.searchMode());
+        QCOMPARE(texts.count(), pageQuery.isEmpty() ? 1 : 3);
+    }
+
     void windowButtonsFollowTheWindowManager()
     {
         FakeWindowManager wm;

@@ -10,6 +10,8 @@ Rectangle {
 
     property Component leading: null
     property Component title: null
+    // The query of the results page below the bar; empty on other pages.
+    property string pageQuery
     readonly property var theme: AppServices.theme
     readonly property var screenConfig: AppServices.screenConfig
     readonly property alias search: search
@@ -21,6 +23,8 @@ Rectangle {
 
     AppBarSearch {
         id: search
+
+        pageQuery: bar.pageQuery
     }
 
     DragHandler {

@@ -34,6 +34,15 @@ void AppBarSearch::setText(const QString &text)
     emit textChanged();
 }
 
+void AppBarSearch::setPageQuery(const QString &query)
+{
+    if (m_pageQuery == query)
+        return;
+    m_pageQuery = query;
+    emit pageQueryChanged();
+    setText(query);
+}
+
 bool AppBarSearch::submit()
 {
     Container *c = container();
@@ -49,6 +58,9 @@ bool AppBarSearch::submit()
     // Nobody waits for the search page to close.
     auto ignored = c->read(navigationServiceProvider).pushNamed(QString::fromLatin1(kSearchRoute), m_text);
     Q_UNUSED(ignored);
+    // The new query belongs to the new page; this page's results stay those of its own query.
+    if (!m_pageQuery.isEmpty())
+        setText(m_pageQuery);
     return true;
 }
 

@@ -11,13 +11,17 @@ namespace mirvale {
 class Container;
 
 // The title bar's search: the mode flag, the text that lives as long as the bar (leaving search mode
-// keeps it) and the submit rule.
+// keeps it) and the submit rule. On a results page the text is that page's query: it starts as the
+// query and returns to it once a search has left the page, so the bar never shows another query
+// above these results.
 class MIRVALE_APP_EXPORT AppBarSearch : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool searchMode READ searchMode WRITE setSearchMode NOTIFY searchModeChanged FINAL)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    // The query of the results page the bar sits on; empty on other pages.
+    Q_PROPERTY(QString pageQuery READ pageQuery WRITE setPageQuery NOTIFY pageQueryChanged FINAL)
     Q_PROPERTY(int maxLength READ maxLength CONSTANT FINAL)
 public:
     static constexpr const char *kSearchRoute = "/search";
@@ -36,14 +40,19 @@ public:
     // Keeps at most kMaxQueryLength characters.
     void setText(const QString &text);
     [[nodiscard]] static int maxLength() { return kMaxQueryLength; }
+    [[nodiscard]] QString pageQuery() const { return m_pageQuery; }
+    // Also sets the text to the query.
+    void setPageQuery(const QString &query);
 
     // Any text, spaces included, opens the search page for exactly that text and search mode stays on;
-    // an empty text shows the "enter_search_text" toast instead. True when it navigated.
+    // an empty text shows the "enter_search_text" toast instead. True when it navigated. On a results
+    // page the text then returns to the page's query.
     Q_INVOKABLE bool submit();
 
 signals:
     void searchModeChanged();
     void textChanged();
+    void pageQueryChanged();
 
 private:
     [[nodiscard]] Container *container() const;
@@ -51,6 +60,7 @@ private:
     Container *m_container = nullptr;
     bool m_searchMode = false;
     QString m_text;
+    QString m_pageQuery;
 };
 
 } // namespace mirvale

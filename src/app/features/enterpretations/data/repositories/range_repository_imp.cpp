@@ -54,9 +54,19 @@ QString pageSql()
         QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id")));
 }
 
+// A range may carry commentary rows in several languages; only the Chinese one is read.
 QString singleSql()
 {
-    return joinedRangeSql(allRangeColumns(), QStringLiteral("%1 = ?").arg(Ranges.qualified("id")), {});
+    return joinedRangeSql(allRangeColumns(),
+                          QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("id")),
+                          {});
+}
+
+QString chapterCountSql()
+{
+    return joinedRangeSql(QStringLiteral("COUNT(*) AS \"c0\""),
+                          QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("sura_id")),
+                          {});
 }
 
 QString chapterRangesSql()
@@ -143,7 +153,7 @@ qint64 countOf(const SqlRows &rows)
     bool ok = false;
     const qint64 count = row.value(QStringLiteral("c0")).toLongLong(&ok);
     if (!ok)
-        throw DatabaseError(QStringLiteral("the search count is not an integer"));
+        throw DatabaseError(QStringLiteral("a count is not an integer"));
     return count;
 }
 
@@ -151,6 +161,8 @@ QVariantList pageValues(qint64 chapterNumber, qint64 limit, qint64 offset)
 {
     return {zh(), chapterNumber, limit, offset};
 }
+
+QVariantList zhAnd(qint64 value) { return {zh(), value}; }
 
 QVariantList searchValues(const QString &query, qint64 limit, qint64 offset)
 {
@@ -225,8 +237,15 @@ QCoro::Task<QList<Range>> RangeRepositoryImp::get(qint64 chapterNumber, qint64 l
 
 QCoro::Task<Range> RangeRepositoryImp::getSingle(qint64 rangeId)
 {
-    const SqlRows rows = co_await m_container.read(databaseServiceProvider).query(singleSql(), boundValues(rangeId));
+    const SqlRows rows = co_await m_container.read(databaseServiceProvider).query(singleSql(), zhAnd(rangeId));
     co_return singleRange(rows);
+}
+
+QCoro::Task<qint64> RangeRepositoryImp::getCount(qint64 chapterNumber)
+{
+    const SqlRows rows =
+        co_await m_container.read(databaseServiceProvider).query(chapterCountSql(), zhAnd(chapterNumber));
+    co_return countOf(rows);
 }
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::getChapterRanges(qint64 chapterNumber)

@@ -17,6 +17,7 @@ public:
 
     QCoro::Task<QList<Range>> get(qint64 chapterNumber, qint64 limit, qint64 offset) override;
     QCoro::Task<Range> getSingle(qint64 rangeId) override;
+    QCoro::Task<qint64> getCount(qint64 chapterNumber) override;
     QCoro::Task<QList<Range>> getChapterRanges(qint64 chapterNumber) override;
     QCoro::Task<qint64> getVerseRangeId(qint64 chapterNumber, qint64 verseNumber) override;
     QCoro::Task<Either<ServerFailure, bool>> report(QString email, QString name, QString note, qint64 rangeId) override;

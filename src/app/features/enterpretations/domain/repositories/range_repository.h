@@ -18,8 +18,10 @@ public:
 
     // One page of the chapter's ranges that have a Chinese commentary, chapter and translation assigned.
     virtual QCoro::Task<QList<Range>> get(qint64 chapterNumber, qint64 limit, qint64 offset) = 0;
-    // The range with its chapter and translation; exactly one joined row must exist.
+    // The range with its chapter and Chinese translation; exactly one joined row must exist.
     virtual QCoro::Task<Range> getSingle(qint64 rangeId) = 0;
+    // How many ranges get() returns for the chapter over all offsets.
+    virtual QCoro::Task<qint64> getCount(qint64 chapterNumber) = 0;
     // Every range of the chapter, nothing assigned.
     virtual QCoro::Task<QList<Range>> getChapterRanges(qint64 chapterNumber) = 0;
     // The range that holds the verse; exactly one verse row must match.

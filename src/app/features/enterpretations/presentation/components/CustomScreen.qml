@@ -25,6 +25,7 @@ Rectangle {
         anchors.top: parent.top
         leading: screen.canPop ? backArrow : null
         title: titleText
+        pageQuery: screen.pageProperties.searchText ?? ""
     }
 
     Loader {

@@ -10,6 +10,7 @@ namespace mirvale {
 
 namespace {
 QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges"); }
+QString loadWhat() { return QStringLiteral("Reading a chapter again"); }
 const QString kChapterRoute = QStringLiteral("/chapter");
 } // namespace
 
@@ -49,6 +50,7 @@ void ChapterWatch::watch()
     if (!m_complete || !m_container || m_chapterNumber <= 0)
         return;
     disconnect(m_connection);
+    m_wantedRow = -1;
     // The new holder first, so that a holder shared with another screen is not discarded in between.
     WatchHandle<ChapterProvider> next = m_container->watch(chapterProvider, qint64(m_chapterNumber));
     m_holder = std::move(next);
@@ -59,7 +61,8 @@ void ChapterWatch::watch()
 void ChapterWatch::onStateChanged()
 {
     if (const ChapterState *s = state()) {
-        m_ranges.setRanges(s->ranges);
+        // Every range counted has its row from the start; at the end the rows are the ranges read.
+        m_ranges.setRanges(s->ranges, s->isEnd ? s->ranges.size() : s->total);
         if (!m_shownMarked && !s->ranges.isEmpty()) {
             m_shownMarked = true;
             StartupTiming::mark(QStringLiteral("chapter %1 first page read").arg(m_chapterNumber));
@@ -71,6 +74,50 @@ void ChapterWatch::onStateChanged()
     emit stateChanged();
     if (wasLoading != m_wasLoading)
         emit loadingChanged();
+    schedulePaging();
+}
+
+void ChapterWatch::schedulePaging()
+{
+    if (m_pagingScheduled)
+        return;
+    m_pagingScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pagingScheduled = false;
+            pageOnward();
+        },
+        Qt::QueuedConnection);
+}
+
+void ChapterWatch::pageOnward()
+{
+    const ChapterState *s = state();
+    if (!s || !m_firstFrameDrawn || s->failed || s->isEnd || s->rangesLoading || m_wantedRow < 0)
+        return;
+    // The last row also wants the empty page after it, which ends the list.
+    const qint64 wanted = s->total >= 0 && m_wantedRow + 1 >= s->total ? s->total : m_wantedRow;
+    if (s->offset <= wanted)
+        fireAndForget(m_holder->loadNextRange(), pageWhat());
+}
+
+void ChapterWatch::rowShown(int row)
+{
+    if (row <= m_wantedRow)
+        return;
+    m_wantedRow = row;
+    pageOnward();
+}
+
+void ChapterWatch::retry()
+{
+    if (!m_holder)
+        return;
+    if (chapterFailed())
+        fireAndForget(m_holder->load(), loadWhat());
+    else if (failed())
+        fireAndForget(m_holder->loadNextRange(), pageWhat());
 }
 
 const ChapterState *ChapterWatch::state() const { return m_holder ? &m_holder->state() : nullptr; }
@@ -78,6 +125,8 @@ const ChapterState *ChapterWatch::state() const { return m_holder ? &m_holder->s
 bool ChapterWatch::loading() const { return !state() || state()->loading; }
 bool ChapterWatch::rangesLoading() const { return state() && state()->rangesLoading; }
 bool ChapterWatch::isEnd() const { return state() && state()->isEnd; }
+bool ChapterWatch::failed() const { return state() && state()->failed; }
+bool ChapterWatch::hasChapter() const { return state() && state()->chapter.has_value(); }
 int ChapterWatch::offset() const { return state() ? int(state()->offset) : 0; }
 
 int ChapterWatch::versesCount() const
@@ -113,7 +162,8 @@ void ChapterWatch::scrolled(QQuickItem *flickable)
 
 void ChapterWatch::scrolledTo(qreal position, qreal maxExtent)
 {
-    if (m_holder && m_firstFrameDrawn && ScrollPaging::shouldLoad(position, maxExtent, isEnd()))
+    // After a failure the list's own growth would ask again and again; only retry asks again.
+    if (m_holder && m_firstFrameDrawn && !failed() && ScrollPaging::shouldLoad(position, maxExtent, isEnd()))
         fireAndForget(m_holder->loadNextRange(), pageWhat());
 }
 

@@ -24,6 +24,10 @@ class ChapterWatch : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool rangesLoading READ rangesLoading NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isEnd READ isEnd NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasChapter READ hasChapter NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool chapterFailed READ chapterFailed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(qreal placeholderHeight READ placeholderHeight CONSTANT FINAL)
     Q_PROPERTY(int offset READ offset NOTIFY stateChanged FINAL)
     Q_PROPERTY(int versesCount READ versesCount NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString introductionTitle READ introductionTitle NOTIFY stateChanged FINAL)
@@ -34,6 +38,8 @@ class ChapterWatch : public QObject, public QQmlParserStatus
 public:
     static constexpr int kFirstChapter = 1;
     static constexpr int kLastChapter = 114;
+    // The place a range not yet read takes in the list: about a card of a few verses.
+    static constexpr qreal kPlaceholderHeight = 900;
 
     explicit ChapterWatch(QObject *parent = nullptr);
     ~ChapterWatch() override;
@@ -46,6 +52,11 @@ public:
     [[nodiscard]] bool loading() const;
     [[nodiscard]] bool rangesLoading() const;
     [[nodiscard]] bool isEnd() const;
+    [[nodiscard]] bool failed() const;
+    [[nodiscard]] bool hasChapter() const;
+    // The chapter, its introduction or its count could not be read.
+    [[nodiscard]] bool chapterFailed() const { return !loading() && !hasChapter(); }
+    [[nodiscard]] static qreal placeholderHeight() { return kPlaceholderHeight; }
     [[nodiscard]] int offset() const;
     [[nodiscard]] int versesCount() const;
     [[nodiscard]] QString introductionTitle() const;
@@ -62,6 +73,13 @@ public:
     // before the first frame.
     Q_INVOKABLE void scrolled(QQuickItem *flickable);
     void scrolledTo(qreal position, qreal maxExtent);
+    // A row came into view (or near it): pages are read one after the other until that row has
+    // been read; the last row also asks for the empty page that ends the list. Nothing is asked
+    // for before the first frame or after a failure.
+    Q_INVOKABLE void rowShown(int row);
+    // After a failure: the chapter read again if it failed, else the page that failed; the pages
+    // still wanted follow.
+    Q_INVOKABLE void retry();
     // The arrows under the last range; a disabled arrow does nothing.
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
@@ -79,6 +97,10 @@ signals:
 private:
     void watch();
     void onStateChanged();
+    // Asks for the next page when a wanted row has not been read yet; runs after the current
+    // state change has been handled.
+    void schedulePaging();
+    void pageOnward();
     [[nodiscard]] const ChapterState *state() const;
 
     int m_chapterNumber = 0;
@@ -86,6 +108,8 @@ private:
     bool m_firstFrameDrawn = false;
     bool m_wasLoading = true;
     bool m_shownMarked = false; // the start-up time stamp of the first card
+    bool m_pagingScheduled = false;
+    int m_wantedRow = -1;
     Container *m_container = nullptr;
     WatchHandle<ChapterProvider> m_holder;
     QMetaObject::Connection m_connection;

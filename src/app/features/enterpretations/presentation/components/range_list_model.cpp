@@ -2,6 +2,8 @@
 
 #include "features/enterpretations/presentation/components/range_card.h"
 
+#include <algorithm>
+
 namespace mirvale {
 
 RangeListModel::RangeListModel(QObject *parent)
@@ -20,19 +22,11 @@ bool RangeListModel::extends(const QList<Range> &ranges) const
     return true;
 }
 
-void RangeListModel::setRanges(const QList<Range> &ranges)
+void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
 {
     const int before = count();
-    if (extends(ranges)) {
-        if (ranges.size() == m_ids.size())
-            return;
-        beginInsertRows({}, before, int(ranges.size()) - 1);
-        for (qsizetype i = before; i < ranges.size(); ++i) {
-            m_ids.append(ranges[i].id());
-            m_cards.append(RangeCard::toVariant(ranges[i]));
-        }
-        endInsertRows();
-    } else {
+    const qsizetype target = std::max(ranges.size(), rows);
+    if (!extends(ranges)) {
         beginResetModel();
         m_ids.clear();
         m_cards.clear();
@@ -40,7 +34,27 @@ void RangeListModel::setRanges(const QList<Range> &ranges)
             m_ids.append(range.id());
             m_cards.append(RangeCard::toVariant(range));
         }
+        m_rows = target;
         endResetModel();
+    } else {
+        const qsizetype read = m_ids.size();
+        for (qsizetype i = read; i < ranges.size(); ++i) {
+            m_ids.append(ranges[i].id());
+            m_cards.append(RangeCard::toVariant(ranges[i]));
+        }
+        // Placeholders that now hold a range change in place.
+        const qsizetype lastFilled = std::min<qsizetype>(ranges.size(), before) - 1;
+        if (lastFilled >= read)
+            emit dataChanged(index(int(read)), index(int(lastFilled)));
+        if (target > before) {
+            beginInsertRows({}, before, int(target) - 1);
+            m_rows = target;
+            endInsertRows();
+        } else if (target < before) {
+            beginRemoveRows({}, int(target), before - 1);
+            m_rows = target;
+            endRemoveRows();
+        }
     }
     if (count() != before)
         emit countChanged();
@@ -52,11 +66,14 @@ QVariant RangeListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    const bool loaded = index.row() < m_ids.size();
     switch (role) {
     case RangeIdRole:
-        return m_ids[index.row()];
+        return loaded ? m_ids[index.row()] : qint64(0);
     case RangeRole:
-        return m_cards[index.row()];
+        return loaded ? m_cards[index.row()] : QVariantMap();
+    case LoadedRole:
+        return loaded;
     default:
         return {};
     }
@@ -64,12 +81,14 @@ QVariant RangeListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> RangeListModel::roleNames() const
 {
-    return {{RangeIdRole, QByteArrayLiteral("rangeId")}, {RangeRole, QByteArrayLiteral("range")}};
+    return {{RangeIdRole, QByteArrayLiteral("rangeId")},
+            {RangeRole, QByteArrayLiteral("range")},
+            {LoadedRole, QByteArrayLiteral("loaded")}};
 }
 
 QVariantMap RangeListModel::card(int row) const
 {
-    return row >= 0 && row < count() ? m_cards[row] : QVariantMap();
+    return row >= 0 && row < loadedCount() ? m_cards[row] : QVariantMap();
 }
 
 } // namespace mirvale

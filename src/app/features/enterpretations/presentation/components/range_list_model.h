@@ -10,9 +10,11 @@ namespace mirvale {
 
 // Ranges as list rows for a lazily built list of range cards. Paged lists only ever grow at the end,
 // so setRanges() inserts just the new rows: the cards already built stay, and each row's card
-// content is worked out once.
+// content is worked out once. A list that knows how many ranges will come holds a placeholder row
+// for each range not read yet, so the list's extent is the whole list's from the start.
 //
-// Roles: rangeId (int), range (the RangeCard map that RangeDetails takes).
+// Roles: rangeId (int, 0 for a placeholder), range (the RangeCard map that RangeDetails takes,
+// empty for a placeholder), loaded (false for a placeholder).
 class RangeListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,15 +22,18 @@ class RangeListModel : public QAbstractListModel
     QML_UNCREATABLE("made by the screens' watch elements")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
-    enum Role { RangeIdRole = Qt::UserRole + 1, RangeRole };
+    enum Role { RangeIdRole = Qt::UserRole + 1, RangeRole, LoadedRole };
 
     explicit RangeListModel(QObject *parent = nullptr);
 
-    // Appends the rows past the current ones when ranges extends the current list; otherwise
-    // replaces every row.
-    void setRanges(const QList<Range> &ranges);
+    // Fills or appends the rows past the ones read when ranges extends the current list; otherwise
+    // replaces every row. rows is how many rows to show in all: placeholders follow the ranges up to
+    // it; a smaller value (or the default) shows the ranges alone.
+    void setRanges(const QList<Range> &ranges, qsizetype rows = -1);
 
-    [[nodiscard]] int count() const { return int(m_ids.size()); }
+    [[nodiscard]] int count() const { return int(m_rows); }
+    // Rows that hold a range read; the rest are placeholders.
+    [[nodiscard]] int loadedCount() const { return int(m_ids.size()); }
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
@@ -44,6 +49,7 @@ private:
 
     QList<qint64> m_ids;
     QList<QVariantMap> m_cards;
+    qsizetype m_rows = 0;
 };
 
 } // namespace mirvale

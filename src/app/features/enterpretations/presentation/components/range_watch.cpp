@@ -1,5 +1,6 @@
 #include "features/enterpretations/presentation/components/range_watch.h"
 
+#include "core/container/fire_and_forget.h"
 #include "features/enterpretations/presentation/components/chapter_titles.h"
 #include "features/enterpretations/presentation/components/range_card.h"
 #include "features/enterpretations/presentation/components/reading_actions.h"
@@ -64,6 +65,14 @@ void RangeWatch::onStateChanged()
 const RangeState *RangeWatch::state() const { return m_holder ? &m_holder->state() : nullptr; }
 
 bool RangeWatch::loading() const { return !state() || state()->loading; }
+bool RangeWatch::failed() const { return state() && state()->failed; }
+bool RangeWatch::hasRange() const { return state() && state()->range.has_value(); }
+
+void RangeWatch::retry()
+{
+    if (m_holder && failed())
+        fireAndForget(m_holder->load(), QStringLiteral("Reading a range again"));
+}
 
 int RangeWatch::chapterNumber() const
 {
@@ -89,14 +98,14 @@ bool RangeWatch::showsArrows() const { return state() && !state()->chapterRanges
 
 void RangeWatch::syncChapterNumber()
 {
-    if (!m_container || loading())
+    if (!m_container || loading() || !hasRange())
         return;
     m_container->read(chapterNumberProvider).setValue(chapterNumber());
 }
 
 void RangeWatch::openChapter()
 {
-    if (m_container && !loading())
+    if (m_container && !loading() && hasRange())
         ReadingActions::pushNamed(*m_container, QStringLiteral("/chapter"), chapterNumber());
 }
 

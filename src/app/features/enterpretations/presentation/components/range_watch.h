@@ -19,6 +19,8 @@ class RangeWatch : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasRange READ hasRange NOTIFY stateChanged FINAL)
     Q_PROPERTY(QVariantMap range READ range NOTIFY stateChanged FINAL)
     Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY stateChanged FINAL)
     Q_PROPERTY(int versesCount READ versesCount NOTIFY stateChanged FINAL)
@@ -36,6 +38,9 @@ public:
     [[nodiscard]] int rangeId() const { return m_rangeId; }
     void setRangeId(int rangeId);
     [[nodiscard]] bool loading() const;
+    [[nodiscard]] bool failed() const;
+    // The range has been read; its neighbours may still be missing.
+    [[nodiscard]] bool hasRange() const;
     [[nodiscard]] QVariantMap range() const { return m_card; }
     [[nodiscard]] int chapterNumber() const;
     [[nodiscard]] int versesCount() const;
@@ -52,6 +57,8 @@ public:
     Q_INVOKABLE void syncChapterNumber();
     // The title button: the whole chapter above this page.
     Q_INVOKABLE void openChapter();
+    // After a failure: reads again what is missing, the range or its neighbours.
+    Q_INVOKABLE void retry();
 
     void classBegin() override {}
     void componentComplete() override;

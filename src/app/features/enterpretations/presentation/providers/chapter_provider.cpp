@@ -5,6 +5,8 @@
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 
+#include <QDebug>
+
 namespace mirvale {
 
 const FamilyProvider<ChapterProvider, qint64> chapterProvider{
@@ -13,6 +15,7 @@ const FamilyProvider<ChapterProvider, qint64> chapterProvider{
 
 namespace {
 QString loadWhat() { return QStringLiteral("Reading a chapter and its introduction"); }
+QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges"); }
 
 // The state after a page came back: a new list, never the old one modified.
 ChapterState withPage(const ChapterState &current, const QList<Range> &page)
@@ -37,15 +40,34 @@ QCoro::Task<> ChapterProvider::load()
 {
     auto self = guard();
     setState(state().copyWith({.loading = true}));
-    Chapter chapter = co_await m_container.read(chapterRepositoryProvider).getSingle(m_chapterNumber);
+    std::optional<Chapter> chapter;
+    std::optional<ChapterIntroduction> introduction;
+    qint64 total = -1;
+    QString failure;
+    try {
+        // One read after the other, never two at once.
+        chapter = co_await m_container.read(chapterRepositoryProvider).getSingle(m_chapterNumber);
+        if (!self)
+            co_return;
+        introduction = co_await m_container.read(chapterRepositoryProvider).getIntroduction(m_chapterNumber);
+        if (!self)
+            co_return;
+        // Counted up front so the list can hold a place for every range before it is read.
+        total = co_await m_container.read(rangeRepositoryProvider).getCount(m_chapterNumber);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
     if (!self)
         co_return;
-    // One read after the other, never both at once.
-    ChapterIntroduction introduction = co_await m_container.read(chapterRepositoryProvider).getIntroduction(m_chapterNumber);
-    if (!self)
+    if (!failure.isNull()) {
+        qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+        setState(state().copyWith({.loading = false}));
         co_return;
-    setState(state().copyWith(
-        {.chapter = std::move(chapter), .chapterIntroduction = std::move(introduction), .loading = false}));
+    }
+    setState(state().copyWith({.chapter = std::move(chapter),
+                               .chapterIntroduction = std::move(introduction),
+                               .loading = false,
+                               .total = total}));
 }
 
 QCoro::Task<> ChapterProvider::loadNextRange()
@@ -53,12 +75,22 @@ QCoro::Task<> ChapterProvider::loadNextRange()
     if (state().rangesLoading)
         co_return;
     auto self = guard();
-    setState(state().copyWith({.rangesLoading = true}));
+    setState(state().copyWith({.failed = false, .rangesLoading = true}));
     const qint64 offset = state().offset;
-    QList<Range> page
-        = co_await m_container.read(rangeRepositoryProvider).get(m_chapterNumber, ChapterState::kPageSize, offset);
+    QList<Range> page;
+    QString failure;
+    try {
+        page = co_await m_container.read(rangeRepositoryProvider).get(m_chapterNumber, ChapterState::kPageSize, offset);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
     if (!self)
         co_return;
+    if (!failure.isNull()) {
+        qWarning().noquote() << pageWhat() + QStringLiteral(" failed: ") + failure;
+        setState(state().copyWith({.failed = true, .rangesLoading = false}));
+        co_return;
+    }
     setState(withPage(state(), page));
 }
 

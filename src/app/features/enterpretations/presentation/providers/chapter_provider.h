@@ -10,8 +10,10 @@ namespace mirvale {
 
 class Container;
 
-// Reads one chapter, its introduction and, page by page, its ranges. At most one page request runs
-// at a time; a chapter with k ranges is complete after k + 1 requests.
+// Reads one chapter, its introduction and the number of its ranges, then, page by page, its ranges.
+// At most one page request runs at a time; a chapter with k ranges is complete after k + 1 requests.
+// A failed read is logged; calling the same operation again tries once more. A failed chapter read
+// ends with neither `loading` nor a chapter, a failed page read in `failed`.
 class ChapterProvider : public StateHolder<ChapterState>
 {
     Q_OBJECT

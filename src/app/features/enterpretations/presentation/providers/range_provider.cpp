@@ -4,6 +4,8 @@
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 
+#include <QDebug>
+
 namespace mirvale {
 
 const FamilyProvider<RangeProvider, qint64> rangeProvider{
@@ -23,17 +25,30 @@ RangeProvider::RangeProvider(Container &container, qint64 rangeId)
 QCoro::Task<> RangeProvider::load()
 {
     auto self = guard();
-    setState(state().copyWith({.loading = true}));
-    Range range = co_await m_container.read(rangeRepositoryProvider).getSingle(m_rangeId);
-    if (!self)
+    // A range already read stays on screen while its neighbours are read again.
+    const bool readRange = !state().range;
+    setState(state().copyWith({.failed = false, .loading = readRange}));
+    QString failure;
+    try {
+        if (readRange) {
+            Range range = co_await m_container.read(rangeRepositoryProvider).getSingle(m_rangeId);
+            if (!self)
+                co_return;
+            // The screen can show the range from here on; the arrows wait for the second read.
+            setState(state().copyWith({.loading = false, .range = std::move(range)}));
+        }
+        const qint64 chapterNumber = state().range->chapterNumber();
+        QList<Range> chapterRanges = co_await m_container.read(rangeRepositoryProvider).getChapterRanges(chapterNumber);
+        if (!self)
+            co_return;
+        setState(state().copyWith({.chapterRanges = std::move(chapterRanges)}));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || failure.isNull())
         co_return;
-    const qint64 chapterNumber = range.chapterNumber();
-    // The screen can show the range from here on; the arrows wait for the second read.
-    setState(state().copyWith({.loading = false, .range = std::move(range)}));
-    QList<Range> chapterRanges = co_await m_container.read(rangeRepositoryProvider).getChapterRanges(chapterNumber);
-    if (!self)
-        co_return;
-    setState(state().copyWith({.chapterRanges = std::move(chapterRanges)}));
+    qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+    setState(state().copyWith({.failed = true, .loading = false}));
 }
 
 qsizetype RangeProvider::indexOf(const QList<Range> &ranges, qint64 rangeId)

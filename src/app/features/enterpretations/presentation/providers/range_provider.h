@@ -21,6 +21,8 @@ public:
 
     [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
 
+    // Reads the range (unless it has been read) and then its neighbours. A failed read is logged and
+    // ends in `failed`; calling load again tries once more.
     QCoro::Task<> load();
 
     // Until the chapter's ranges are read, or for a range missing from them, a range has no

@@ -120,6 +120,12 @@ void SearchWatch::holderChanged()
     emit stateChanged();
 }
 
+void SearchWatch::retry()
+{
+    if (m_holder && m_holder->state().failed)
+        m_holder->loadMore();
+}
+
 void SearchWatch::scrolled(QQuickItem *flickable)
 {
     const ScrollPaging::Extent extent = ScrollPaging::extentOf(flickable);

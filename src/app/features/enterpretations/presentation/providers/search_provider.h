@@ -76,6 +76,8 @@ public:
     // the window still all arrive. After a failure scrolling asks for nothing.
     Q_INVOKABLE void scrolled(QQuickItem *flickable);
     void scrolledTo(qreal position, qreal maxExtent);
+    // The retry button after a failure: the failed read once more.
+    Q_INVOKABLE void retry();
 
     [[nodiscard]] SearchProvider *holder() const { return m_holder.get(); }
 

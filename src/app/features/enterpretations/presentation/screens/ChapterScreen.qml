@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Mirvale
 
-// A chapter: its introduction, the go-to-verse input and its ranges as cards, paged in as the reader
-// scrolls; under the last range, arrows to the previous and the next chapter.
+// A chapter: its introduction, the go-to-verse input and its ranges as cards. Every range has its
+// place from the start (a placeholder until it is read), so the scroll bar spans the whole chapter;
+// the ranges are read as their places come into view. Under the last range, arrows to the previous
+// and the next chapter. A failed read shows a line with a retry button instead of the indicator.
 Item {
     id: screen
 
@@ -28,10 +30,19 @@ Item {
         visible: watch.loading
     }
 
+    ErrorRetry {
+        objectName: "chapterFailed"
+        anchors.centerIn: parent
+        width: parent.width
+        visible: watch.chapterFailed
+        textKey: "Read_failed"
+        onRetryClicked: watch.retry()
+    }
+
     // Built once the chapter is read, so the list starts with its whole introduction in place.
     Loader {
         anchors.fill: parent
-        active: !watch.loading
+        active: !watch.loading && watch.hasChapter
         sourceComponent: ListView {
             id: list
 
@@ -49,7 +60,9 @@ Item {
             onContentHeightChanged: watch.scrolled(list)
             onHeightChanged: watch.scrolled(list)
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                objectName: "chapterScrollBar"
+            }
 
             header: Item {
                 width: list.width
@@ -88,30 +101,63 @@ Item {
             delegate: Item {
                 id: row
 
+                required property int index
                 required property var range
+                required property bool loaded
 
+                objectName: loaded ? "chapterRangeSlot" : "chapterRangePlaceholder"
                 width: ListView.view.width
-                height: card.implicitHeight + 16
+                height: loaded ? (card.item ? card.item.implicitHeight : 0) + 16 : watch.placeholderHeight
 
-                RangeDetails {
+                Component.onCompleted: if (!loaded) watch.rowShown(index)
+
+                Loader {
                     id: card
 
                     x: 20
                     width: parent.width - 40
-                    range: row.range
+                    active: row.loaded
+                    sourceComponent: RangeDetails {
+                        width: card.width
+                        range: row.range
+                    }
+                }
+
+                // A place not read yet: the loading indicator, or where the reading stopped, the failure.
+                DotsLoading {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !row.loaded && !watch.failed
+                }
+
+                ErrorRetry {
+                    objectName: "chapterPageFailed"
+                    width: parent.width
+                    visible: !row.loaded && watch.failed && row.index === watch.offset
+                    textKey: "Read_failed"
+                    onRetryClicked: watch.retry()
                 }
             }
 
             footer: Item {
                 width: list.width
-                height: watch.isEnd ? arrows.implicitHeight : more.implicitHeight
+                height: watch.failed ? failure.implicitHeight : watch.isEnd ? arrows.implicitHeight : more.implicitHeight
 
                 DotsLoading {
                     id: more
 
                     objectName: "moreLoading"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !watch.isEnd
+                    visible: !watch.isEnd && !watch.failed
+                }
+
+                ErrorRetry {
+                    id: failure
+
+                    objectName: "chapterPageFailed"
+                    width: parent.width
+                    visible: watch.failed
+                    textKey: "Read_failed"
+                    onRetryClicked: watch.retry()
                 }
 
                 Row {

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // One range inside its navigator's list: the go-to-verse input, the chapter title button, the card,
-// and arrows to the neighbouring ranges of the same chapter once those are known.
+// and arrows to the neighbouring ranges of the same chapter once those are known. A failed read
+// shows a line with a retry button: in place of the page, or of the arrows when the range is shown.
 Item {
     id: page
 
@@ -16,8 +17,7 @@ Item {
     signal rangeChangeRequested(int rangeId)
 
     objectName: "rangeScreen"
-    height: watch.loading ? scroller.height - scroller.topMargin - scroller.bottomMargin
-                          : (content.item ? content.item.implicitHeight : 0)
+    height: content.item ? content.item.implicitHeight : scroller.height - scroller.topMargin - scroller.bottomMargin
 
     RangeWatch {
         id: watch
@@ -39,11 +39,20 @@ Item {
         visible: watch.loading
     }
 
+    ErrorRetry {
+        objectName: "rangeFailed"
+        anchors.centerIn: parent
+        width: parent.width
+        visible: watch.failed && !watch.hasRange
+        textKey: "Read_failed"
+        onRetryClicked: watch.retry()
+    }
+
     Loader {
         id: content
 
         width: parent.width
-        active: !watch.loading
+        active: !watch.loading && watch.hasRange
         sourceComponent: Column {
             Item {
                 width: 1
@@ -122,6 +131,14 @@ Item {
             Item {
                 width: 1
                 height: 16
+            }
+
+            ErrorRetry {
+                objectName: "rangeNeighboursFailed"
+                width: parent.width
+                visible: watch.failed
+                textKey: "Read_failed"
+                onRetryClicked: watch.retry()
             }
 
             Row {

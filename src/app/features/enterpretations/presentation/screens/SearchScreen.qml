@@ -100,7 +100,7 @@ Item {
 
         footer: Item {
             width: list.width
-            height: search.failed ? failure.implicitHeight + 20 : search.isEnd ? 0 : more.implicitHeight
+            height: search.failed ? failure.implicitHeight : search.isEnd ? 0 : more.implicitHeight
 
             DotsLoading {
                 id: more
@@ -110,20 +110,15 @@ Item {
                 visible: !search.isEnd && !search.failed
             }
 
-            // A read that failed says so in place of the loading indicator.
-            Text {
+            // A read that failed says so in place of the loading indicator, with a way to try again.
+            ErrorRetry {
                 id: failure
 
                 objectName: "searchFailed"
-                x: 20
-                y: 10
-                width: parent.width - 40
+                width: parent.width
                 visible: search.failed
-                text: AppServices.t("Search_failed")
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: screen.theme.bodyMedium.color
-                font: screen.theme.bodyMedium.font
+                textKey: "Search_failed"
+                onRetryClicked: search.retry()
             }
         }
     }

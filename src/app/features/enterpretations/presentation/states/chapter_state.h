@@ -24,16 +24,23 @@ struct ChapterState
     bool loading = true;
     bool rangesLoading = false;
     bool isEnd = false;
+    // How many ranges the pages hold in all, counted with the chapter; -1 until then.
+    qint64 total = -1;
+    // The last page read failed; no page is read until one is asked for again. (A failed chapter
+    // read leaves no chapter once loading is over.)
+    bool failed = false;
 
     struct Changes
     {
         std::optional<Chapter> chapter;
         std::optional<ChapterIntroduction> chapterIntroduction;
+        std::optional<bool> failed;
         std::optional<bool> isEnd;
         std::optional<bool> loading;
         std::optional<qint64> offset;
         std::optional<QList<Range>> ranges;
         std::optional<bool> rangesLoading;
+        std::optional<qint64> total;
     };
     // An argument not given keeps its value, so a copy never clears the chapter or introduction.
     [[nodiscard]] ChapterState copyWith(Changes c) const
@@ -45,7 +52,9 @@ struct ChapterState
                 c.offset.value_or(offset),
                 c.loading.value_or(loading),
                 c.rangesLoading.value_or(rangesLoading),
-                c.isEnd.value_or(isEnd)};
+                c.isEnd.value_or(isEnd),
+                c.total.value_or(total),
+                c.failed.value_or(failed)};
     }
     bool operator==(const ChapterState &) const = default;
 };

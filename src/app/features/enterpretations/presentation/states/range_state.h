@@ -15,17 +15,20 @@ struct RangeState
     std::optional<Range> range;
     QList<Range> chapterRanges;
     bool loading = true;
+    // The last read (the range or its neighbours) failed.
+    bool failed = false;
 
     struct Changes
     {
         std::optional<QList<Range>> chapterRanges;
+        std::optional<bool> failed;
         std::optional<bool> loading;
         std::optional<Range> range;
     };
     [[nodiscard]] RangeState copyWith(Changes c) const
     {
         return {c.range ? std::move(c.range) : range, c.chapterRanges ? std::move(*c.chapterRanges) : chapterRanges,
-                c.loading.value_or(loading)};
+                c.loading.value_or(loading), c.failed.value_or(failed)};
     }
     bool operator==(const RangeState &) const = default;
 };
