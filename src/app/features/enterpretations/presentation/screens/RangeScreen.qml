@@ -10,6 +10,7 @@ Item {
 
     required property int rangeId
     required property Flickable scroller
+    property int spotlightVerse: 0
     readonly property alias watch: watch
 
     // The navigator's range-change callback.
@@ -117,6 +118,7 @@ Item {
             RangeDetails {
                 width: parent.width
                 range: watch.range
+                spotlightVerse: page.spotlightVerse
             }
 
             Item {
