@@ -384,7 +384,7 @@ private slots:
         QVERIFY(lineHeight > 0);
         // Lines are lineHeight apart; the glyphs may reach a little outside the text item.
         const int margin = 8;
-        for (int width = 200; width <= 460; width += 2) {
+        for (int width = 150; width <= 460; width += 2) {
             card->setWidth(width);
             const QImage shot = shotOf(verses, margin);
             const int lines = int(std::ceil(verses->height() / lineHeight));
@@ -394,7 +394,8 @@ private slots:
                 const int bottom = line == lines - 1 ? shot.height() : margin + (line + 1) * lineHeight;
                 if (extent(shot, isInk, top, bottom) == 0)
                     continue;
-                QVERIFY2(extent(shot, isYellow, top, bottom) > 0,
+                // The highlight of the line above reaches a few rows into this one.
+                QVERIFY2(extent(shot, isYellow, top, bottom) > lineHeight / 2,
                          qPrintable(QStringLiteral("at width %1 line %2 holds only the number").arg(width).arg(line + 1)));
             }
         }
