@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace mirvale {
@@ -14,10 +15,9 @@ namespace {
 const QString kModuleRoot = QStringLiteral(":/qt/qml/Mirvale");
 const QUrl kUndefinedRoutePage(QStringLiteral("qrc:/qt/qml/Mirvale/UnknownRoutePage.qml"));
 
-// An integer argument: ints of any width, or a whole number that QML delivered as a double.
-int integerArgument(const RouteSettings &settings)
+// An integer: ints of any width, or a whole number that QML delivered as a double.
+std::optional<int> integerValue(const QVariant &value)
 {
-    const QVariant &value = settings.arguments;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -44,8 +44,30 @@ int integerArgument(const RouteSettings &settings)
     default:
         break;
     }
+    return std::nullopt;
+}
+
+int integerArgument(const RouteSettings &settings)
+{
+    if (const std::optional<int> n = integerValue(settings.arguments))
+        return *n;
     throw std::invalid_argument(
         QStringLiteral("route %1 needs an integer argument").arg(settings.name).toStdString());
+}
+
+// A range id, or a map of the range id and the verse to spotlight in it.
+QVariantMap rangeProperties(const RouteSettings &settings)
+{
+    const QString rangeId = QStringLiteral("rangeId");
+    if (settings.arguments.typeId() != QMetaType::QVariantMap)
+        return {{rangeId, integerArgument(settings)}};
+    const QVariantMap map = settings.arguments.toMap();
+    const std::optional<int> id = integerValue(map.value(rangeId));
+    const std::optional<int> verse = integerValue(map.value(QStringLiteral("verse")));
+    if (!id || !verse)
+        throw std::invalid_argument(
+            QStringLiteral("route %1 needs a range id and a verse").arg(settings.name).toStdString());
+    return {{rangeId, *id}, {QStringLiteral("spotlightVerse"), *verse}};
 }
 
 QString stringArgument(const RouteSettings &settings)
@@ -126,8 +148,7 @@ Route AppRouter::generateRoute(const RouteSettings &settings) const
         return screenRoute(name, QStringLiteral("ChapterScreen"),
                            {{QStringLiteral("chapterNumber"), integerArgument(settings)}}, RouteKind::noTransition);
     if (name == QLatin1String("/range"))
-        return screenRoute(name, QStringLiteral("RangeNavigatorScreen"),
-                           {{QStringLiteral("rangeId"), integerArgument(settings)}}, RouteKind::standard);
+        return screenRoute(name, QStringLiteral("RangeNavigatorScreen"), rangeProperties(settings), RouteKind::standard);
     if (name == QLatin1String("/search"))
         // The search screen makes its own scroll position controller, one per page.
         return screenRoute(name, QStringLiteral("SearchScreen"),

@@ -37,6 +37,8 @@ struct Route
 //   "/"         ChapterScreen         { chapterNumber: 1 }
 //   "/chapter"  ChapterScreen         { chapterNumber: <int> }        no transition
 //   "/range"    RangeNavigatorScreen  { rangeId: <int> }
+//                                     or, for { rangeId: <int>, verse: <int> } (go to a verse),
+//                                     { rangeId: <int>, spotlightVerse: <int> }
 //   "/search"   SearchScreen          { searchText: <string> }        full-screen dialog
 //   other       UnknownRoutePage      { text: "No route defined for " + name }
 class MIRVALE_APP_EXPORT AppRouter

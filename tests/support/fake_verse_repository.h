@@ -15,15 +15,15 @@ public:
     std::chrono::milliseconds delay{0};
     int reads = 0;
 
-    // Adds a range of consecutive verses of one chapter.
-    void addRange(qint64 rangeId, qint64 chapter, qint64 from, qint64 to)
+    // Adds a range of consecutive verses of one chapter, each "آية <order>" unless a text is given.
+    void addRange(qint64 rangeId, qint64 chapter, qint64 from, qint64 to, const QString &content = {})
     {
         QList<mirvale::Verse> verses;
         for (qint64 order = from; order <= to; ++order) {
             mirvale::VerseEntity::Fields f;
             f.id = chapter * 1000 + order;
             f.order = order;
-            f.content = QStringLiteral("آية %1").arg(order);
+            f.content = content.isEmpty() ? QStringLiteral("آية %1").arg(order) : content;
             f.cleanContent = f.content;
             f.chapterNumber = chapter;
             f.rangeId = rangeId;

@@ -3,10 +3,13 @@
 #include "core/presentation/appearance.h"
 #include "core/services/localization.h"
 #include "core/services/storage_service.h"
+#include "core/platform/url_opener.h"
 #include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_url_opener.h"
 #include "support/fake_verse_repository.h"
 #include "support/test_environment.h"
 
@@ -14,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -57,6 +61,73 @@ Item {
 }
 )";
 
+// The card beside the text-size sheet, whose preview shows what the reading texts should look like.
+const char *kCardAndPreviewQml = R"(
+import QtQuick
+import Mirvale
+
+Item {
+    id: root
+    required property var card
+    width: 1340
+    height: 1200
+    RangeDetails {
+        objectName: "card"
+        width: 700
+        range: root.card
+    }
+    SettingsBottomSheet {
+        x: 720
+        width: 600
+        height: 1200
+    }
+}
+)";
+
+// A card whose verses panel spotlights verse 2, as one opened by going to that verse.
+const char *kSpotlitCardQml = R"(
+import QtQuick
+import Mirvale
+
+Item {
+    id: root
+    required property var card
+    width: 700
+    height: 1200
+    RangeDetails {
+        objectName: "card"
+        width: parent.width
+        range: root.card
+        spotlightVerse: 2
+    }
+}
+)";
+
+// Text at half coverage or more, black on beige or dark red on white alike: both inks lack green.
+bool isInk(QRgb pixel) { return qGreen(pixel) < 135; }
+bool isYellow(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100; }
+
+// Rows [top, bottom) of the image that hold a pixel passing the test: their count from the first
+// such row to the last, or 0.
+int extent(const QImage &image, bool (*test)(QRgb), int top = 0, int bottom = -1)
+{
+    if (bottom < 0 || bottom > image.height())
+        bottom = image.height();
+    int first = -1;
+    int last = -1;
+    for (int y = std::max(0, top); y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (test(image.pixel(x, y))) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 } // namespace
 
 // One range card in a real view, over fake verses and a temporary settings store.
@@ -67,21 +138,23 @@ class ReadingCardTest : public QObject
     std::unique_ptr<TestEnvironment> m_env;
     std::shared_ptr<FakeVerseRepository> m_verses;
     std::unique_ptr<Container> m_container;
+    std::shared_ptr<FakeUrlOpener> m_opener;
     std::unique_ptr<QQuickView> m_view;
 
-    QQuickItem *show(const Range &r)
+    QQuickItem *show(const Range &r, const char *qml = kCardQml)
     {
         m_view = std::make_unique<QQuickView>();
         m_container->attachTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(m_view->engine());
-        component.setData(kCardQml, QUrl(QStringLiteral("qrc:/reading_card_test.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/reading_card_test.qml")));
         auto *root = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{QStringLiteral("card"), RangeCard::toVariant(r)}}));
         if (!root)
             qWarning() << component.errors();
         m_view->setContent(QUrl(), &component, root);
-        m_view->resize(700, 1200);
+        if (root)
+            m_view->resize(root->size().toSize());
         m_view->show();
         return root;
     }
@@ -106,6 +179,36 @@ class ReadingCardTest : public QObject
     static qreal sceneY(QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); }
     static qreal fontSize(QQuickItem *item) { return item->property("font").value<QFont>().pointSizeF(); }
 
+    // The next frame, drawn with every change made so far.
+    void settle()
+    {
+        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
+        m_view->update();
+        swapped.wait(3000);
+    }
+    // What the window shows of an item and `margin` above and below it (glyphs may reach outside
+    // their text item).
+    QImage shotOf(QQuickItem *item, qreal margin = 0)
+    {
+        settle();
+        const QRectF area = item->mapRectToScene(QRectF(0, -margin, item->width(), item->height() + 2 * margin));
+        const qreal ratio = m_view->devicePixelRatio();
+        return m_view->grabWindow().copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    }
+    // A point of the text item that lies on the link to this address, if any.
+    static std::optional<QPointF> pointOnLink(QQuickItem *text, const QString &href)
+    {
+        for (qreal y = 1; y < text->height(); y += 2) {
+            for (qreal x = 1; x < text->width(); x += 2) {
+                QString link;
+                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+                if (link == href)
+                    return QPointF(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+
 private slots:
     void initTestCase() { prepareAppearance(); }
 
@@ -115,10 +218,13 @@ private slots:
         m_verses = std::make_shared<FakeVerseRepository>();
         m_verses->addRange(7, 2, 1, 3);
         auto verses = m_verses;
+        m_opener = std::make_shared<FakeUrlOpener>();
+        auto opener = m_opener;
         const QString settings = m_env->home() + QStringLiteral("/settings.json");
         m_container = std::make_unique<Container>(std::vector<Override>{
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
             override(audioPlayerServiceProvider, [](Container &) { return std::make_shared<FakeAudioPlayer>(); }),
+            override(urlOpenerProvider, [opener](Container &) { return opener; }),
             override(storageServiceProvider,
                      [settings](Container &) { return std::make_shared<StorageService>(settings); }),
         });
@@ -229,6 +335,114 @@ private slots:
         QCOMPARE(fontSize(title), titleBefore);
         QCOMPARE(fontSize(subject), subjectBefore);
         QVERIFY(verses->property("text").toString() != versesBefore); // the verse size follows too
+    }
+
+    void arabicVersesFollowTheTextSize_data()
+    {
+        QTest::addColumn<double>("multiplier");
+        QTest::newRow("-3x") << 0.7;
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("+3x") << 1.4;
+    }
+
+    // The glyphs of a verse in the card stand as tall as the same text in the sheet's preview.
+    void arabicVersesFollowTheTextSize()
+    {
+        QFETCH(double, multiplier);
+        // Verse 2: no invocation line above it.
+        m_verses->addRange(8, 2, 2, 2, FontSize::invocation());
+        await(m_container->read(fontSizeProvider).setFontSize(multiplier));
+        QQuickItem *root = show(range(8, Text{.subject = s("s")}), kCardAndPreviewQml);
+        QVERIFY(root);
+        QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
+        QQuickItem *preview = one(root, QStringLiteral("previewArabic"));
+        QVERIFY(verses && preview);
+        QTRY_VERIFY(verses->property("text").toString().contains(FontSize::invocation()));
+        const int inCard = extent(shotOf(one(root, QStringLiteral("versesBox"))), isInk);
+        const int inPreview = extent(shotOf(preview, 10), isInk);
+        m_view->grabWindow().save(TestEnvironment::outputDir()
+                                  + QStringLiteral("/card_beside_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(inPreview > 0);
+        const QString sizes = QStringLiteral("card %1, preview %2").arg(inCard).arg(inPreview);
+        QVERIFY2(qAbs(inCard - inPreview) <= std::max(1.0, 0.06 * inPreview), qPrintable(sizes));
+    }
+
+    // Narrowed a little at a time, the card never leaves a verse's number alone on a line: with the
+    // verse on the recitation highlight, every line with text on it has some of the verse.
+    void verseNumberNeverStartsALine()
+    {
+        const QString invocation = FontSize::invocation();
+        m_verses->addRange(8, 2, 2, 2, invocation + QLatin1Char(' ') + invocation + QLatin1Char(' ') + invocation);
+        QQuickItem *root = show(range(8, Text{.subject = s("s")}));
+        QVERIFY(root);
+        QQuickItem *card = one(root, QStringLiteral("card"));
+        QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
+        QTRY_VERIFY(verses->property("text").toString().contains(invocation));
+        await(m_container->read(audioPlayerProvider).play(8));
+        QTRY_VERIFY(verses->property("text").toString().contains(QStringLiteral("background-color:#ffff00")));
+        const int lineHeight = qRound(2 * one(root, QStringLiteral("versesPanel"))->property("verseSize").toReal());
+        QVERIFY(lineHeight > 0);
+        // Lines are lineHeight apart; the glyphs may reach a little outside the text item.
+        const int margin = 8;
+        for (int width = 150; width <= 460; width += 2) {
+            card->setWidth(width);
+            const QImage shot = shotOf(verses, margin);
+            const int lines = int(std::ceil(verses->height() / lineHeight));
+            QVERIFY(lines >= 2);
+            for (int line = 0; line < lines; ++line) {
+                const int top = line == 0 ? 0 : margin + line * lineHeight;
+                const int bottom = line == lines - 1 ? shot.height() : margin + (line + 1) * lineHeight;
+                if (extent(shot, isInk, top, bottom) == 0)
+                    continue;
+                // The highlight of the line above reaches a few rows into this one.
+                QVERIFY2(extent(shot, isYellow, top, bottom) > lineHeight / 2,
+                         qPrintable(QStringLiteral("at width %1 line %2 holds only the number").arg(width).arg(line + 1)));
+            }
+        }
+    }
+
+    void linksInCommentaryOpenInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("https") << s("https://example.org/tafsir?s=2") << QStringList{s("https://example.org/tafsir?s=2")};
+        QTest::newRow("http") << s("http://example.org/") << QStringList{s("http://example.org/")};
+        QTest::newRow("mailto") << s("mailto:reader@example.org") << QStringList{s("mailto:reader@example.org")};
+        QTest::newRow("script") << s("javascript:alert(1)") << QStringList{};
+        QTest::newRow("file") << s("file:///etc/hosts") << QStringList{};
+        QTest::newRow("relative") << s("/app/range/3") << QStringList{};
+    }
+
+    // A click on a link of the translation reaches the URL opener, for web and mail addresses only.
+    void linksInCommentaryOpenInTheBrowser()
+    {
+        QFETCH(QString, href);
+        QFETCH(QStringList, opened);
+        const QString html = s("见<a href=\"%1\">此处</a>。").arg(href.toHtmlEscaped());
+        QQuickItem *root = show(range(7, Text{.subject = s("s"), .translation = html}));
+        QVERIFY(root && QTest::qWaitForWindowExposed(m_view.get()));
+        QQuickItem *content = one(root, QStringLiteral("sectionContent"));
+        QVERIFY(content);
+        const std::optional<QPointF> point = pointOnLink(content, href);
+        QVERIFY(point);
+        QSignalSpy clicked(content, SIGNAL(linkActivated(QString)));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, content->mapToScene(*point).toPoint());
+        QTRY_COMPARE(clicked.count(), 1);
+        QCOMPARE(m_opener->opened, opened);
+    }
+
+    // Opened by going to a verse, the card shows that verse on the highlight, which then fades away.
+    void spotlitVerseFades()
+    {
+        QQuickItem *root = show(range(7, Text{.subject = s("s")}), kSpotlitCardQml);
+        QVERIFY(root);
+        QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
+        const QString spotlit = QStringLiteral("background-color:#ffffff00;\">") + s("آية 2");
+        QTRY_VERIFY(verses->property("text").toString().contains(spotlit));
+        QCOMPARE(verses->property("text").toString().count(QStringLiteral("background-color")), 1);
+        QVERIFY(extent(shotOf(verses), isYellow) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!verses->property("text").toString().contains(QStringLiteral("background-color")), 15000);
+        QCOMPARE(extent(shotOf(verses), isYellow), 0);
     }
 };
 

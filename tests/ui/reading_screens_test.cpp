@@ -326,6 +326,7 @@ private slots:
         QTest::addColumn<int>("verse"); // 0: nothing opens
         QTest::newRow("Arabic-Indic three, Enter") << s("٣") << true << 3;
         QTest::newRow("first number wins, button") << s("9-20") << false << 9;
+        QTest::newRow("full-width digits, Enter") << s("２５５") << true << 255;
         QTest::newRow("no digit") << s("abc") << true << 0;
         QTest::newRow("past the last verse") << s("287") << false << 0;
     }
@@ -367,6 +368,15 @@ private slots:
         const Range range = await(frame.container->read(rangeRepositoryProvider).getSingle(expected));
         QVERIFY(range.fromVerseNumber() <= verse && verse <= range.toVerseNumber());
         QVERIFY(frame.find("backButton", frame.topScreen()));
+        // The verse gone to is spotlit in its card, and the spotlight then goes.
+        QCOMPARE(frame.page()->property("spotlightVerse").toInt(), verse);
+        QTRY_VERIFY(frame.find("versesPanel", frame.page()));
+        QObject *verses = frame.find("versesPanel", frame.page())->property("model").value<QObject *>();
+        QCOMPARE(verses->property("spotlightVerse").toInt(), verse);
+        QTRY_VERIFY(!verses->property("spotlightPending").toBool()); // shown once the verses were read
+        QTRY_VERIFY_WITH_TIMEOUT(verses->property("spotlightStrength").toReal() == 0
+                                     && !text(frame.find("versesParagraph", frame.page())).contains("background-color"),
+                                 15000);
     }
 
     void shareCopiesTheLinkAndSaysSo()

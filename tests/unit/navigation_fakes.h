@@ -3,6 +3,7 @@
 #include "core/platform/share_facility.h"
 #include "core/platform/url_opener.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "support/fake_url_opener.h"
 
 #include <QCoro/QCoroSignal>
 #include <QObject>
@@ -104,20 +105,6 @@ public:
     QCoro::Task<mirvale::Either<mirvale::ServerFailure, bool>> report(QString, QString, QString, qint64) override
     {
         throw std::logic_error("not used");
-    }
-};
-
-// Records the addresses it is asked to open.
-class FakeUrlOpener : public mirvale::UrlOpener
-{
-public:
-    QStringList opened;
-    bool accept = true;
-
-    QCoro::Task<bool> open(QUrl url) override
-    {
-        opened << url.toString();
-        co_return accept;
     }
 };
 

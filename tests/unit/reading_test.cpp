@@ -715,6 +715,10 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("verse");
         QTest::newRow("Arabic-Indic three") << s("٣") << std::optional<qint64>(3);
         QTest::newRow("Arabic-Indic twelve") << s(" ١٢ ") << std::optional<qint64>(12);
+        QTest::newRow("full-width 255") << s("２５５") << std::optional<qint64>(255);
+        QTest::newRow("full-width among Chinese") << s("第２５５节") << std::optional<qint64>(255);
+        QTest::newRow("full-width and ASCII in one run") << s("２5") << std::optional<qint64>(25);
+        QTest::newRow("full-width first number wins") << s("７－９") << std::optional<qint64>(7);
         QTest::newRow("first number wins") << s("5-9") << std::optional<qint64>(5);
         QTest::newRow("inside letters") << s("a12b7") << std::optional<qint64>(12);
         QTest::newRow("no digit") << s("abc") << std::optional<qint64>();

@@ -216,13 +216,88 @@ private slots:
         FakeVerseRepository repo;
         repo.addRange(1, 2, 11, 12);
         const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 12, 20);
-        QVERIFY(html.contains(QStringLiteral(" ١٢ ")));
-        QVERIFY(html.contains(QStringLiteral(" ١١ ")));
+        // Each number hangs on its verse by a no-break space, so it never starts a line by itself.
+        const QString noBreak(QChar(0x00A0));
+        QVERIFY(html.contains(QStringLiteral("آية 11</span><span style=\"font-size:20px;\">") + noBreak
+                              + QStringLiteral("١١ ")));
+        QVERIFY(html.contains(noBreak + QStringLiteral("١٢ ")));
         QCOMPARE(html.count("background-color:#ffff00"), 1);
-        QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral(" ١١ ")));
+        QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral("١١ ")));
         QVERIFY(html.contains("dir=\"rtl\""));
         QVERIFY(html.contains("line-height:40px")); // twice the font size, not a share of the font's own
         QVERIFY(!VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));
+    }
+
+    // A verse's trailing space would be a place to break before its number.
+    void verseEndingInSpaceKeepsItsNumber()
+    {
+        FakeVerseRepository repo;
+        repo.addRange(1, 2, 5, 5, QStringLiteral("كلمة  "));
+        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20);
+        QVERIFY(html.contains(QStringLiteral("كلمة</span>")));
+    }
+
+    void paragraphSizesAreWholePixels_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("-3x of 19") << 13.3 << "font-size:13px;" << "line-height:27px;";
+        QTest::newRow("1x of 19") << 19.0 << "font-size:19px;" << "line-height:38px;";
+        QTest::newRow("+3x of 19") << 26.6 << "font-size:27px;" << "line-height:53px;";
+    }
+
+    // The rich-text engine drops a fractional pixel size ("13.30px") and keeps the base size instead.
+    void paragraphSizesAreWholePixels()
+    {
+        QFETCH(double, size);
+        QFETCH(QString, font);
+        QFETCH(QString, line);
+        FakeVerseRepository repo;
+        repo.addRange(1, 2, 1, 2);
+        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, size);
+        QCOMPARE(html.count(font), 4);
+        QVERIFY(!html.contains(QStringLiteral(".")));
+        QVERIFY(html.contains(line));
+    }
+
+    void spotlight_data()
+    {
+        QTest::addColumn<qint64>("recited");
+        QTest::addColumn<qint64>("spotlit");
+        QTest::addColumn<double>("strength");
+        QTest::addColumn<QStringList>("backgrounds"); // per verse 1, 2, 3
+        QTest::newRow("full") << qint64(0) << qint64(2) << 1.0 << QStringList{"", "#ffffff00", ""};
+        QTest::newRow("half faded") << qint64(0) << qint64(3) << 0.5 << QStringList{"", "", "#80ffff00"};
+        QTest::newRow("faded out") << qint64(0) << qint64(2) << 0.0 << QStringList{"", "", ""};
+        QTest::newRow("recited verse keeps its own") << qint64(2) << qint64(2) << 0.5 << QStringList{"", "#ffff00", ""};
+        QTest::newRow("beside the recited verse") << qint64(1) << qint64(3) << 1.0
+                                                  << QStringList{"#ffff00", "", "#ffffff00"};
+        QTest::newRow("verse the range lacks") << qint64(0) << qint64(9) << 1.0 << QStringList{"", "", ""};
+    }
+
+    // A verse gone to shows on the recitation's yellow, fading with the strength.
+    void spotlight()
+    {
+        QFETCH(qint64, recited);
+        QFETCH(qint64, spotlit);
+        QFETCH(double, strength);
+        QFETCH(QStringList, backgrounds);
+        FakeVerseRepository repo;
+        repo.addRange(1, 2, 1, 3);
+        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), recited, 20, {spotlit, strength});
+        for (int order = 1; order <= 3; ++order) {
+            const QString verseStart = QStringLiteral("\">آية %1<").arg(order);
+            const qsizetype at = html.indexOf(verseStart);
+            QVERIFY(at > 0);
+            const qsizetype spanStart = html.lastIndexOf(QStringLiteral("<span"), at);
+            const QString style = html.mid(spanStart, at - spanStart);
+            const QString expected = backgrounds.at(order - 1);
+            if (expected.isEmpty())
+                QVERIFY2(!style.contains("background-color"), qPrintable(style));
+            else
+                QVERIFY2(style.contains(QStringLiteral("background-color:") + expected + QLatin1Char(';')), qPrintable(style));
+        }
     }
 };
 

@@ -75,6 +75,18 @@ private slots:
         QCOMPARE(int(route.kind), kind);
     }
 
+    // Going to a verse opens its range with that verse to spotlight.
+    void rangeWithAVerse()
+    {
+        const QVariantMap argument{{QStringLiteral("rangeId"), qlonglong(556)}, {QStringLiteral("verse"), 2.0}};
+        const Route route = AppRouter(withScreens(true)).generateRoute({QStringLiteral("/range"), argument});
+        QVERIFY(route.defined);
+        QCOMPARE(route.pageUrl, kRangeScreen);
+        QCOMPARE(route.pageProperties,
+                 (QVariantMap{{QStringLiteral("rangeId"), 556}, {QStringLiteral("spotlightVerse"), 2}}));
+        QCOMPARE(route.kind, RouteKind::standard);
+    }
+
     void undefinedRoutes_data()
     {
         QTest::addColumn<bool>("screensPresent");
@@ -111,6 +123,12 @@ private slots:
         QTest::newRow("/chapter with nothing") << "/chapter" << QVariant();
         QTest::newRow("/range with text") << "/range" << QVariant(QStringLiteral("9"));
         QTest::newRow("/range too large") << "/range" << QVariant(qlonglong(1) << 40);
+        QTest::newRow("/range with a verse but no range")
+            << "/range" << QVariant(QVariantMap{{QStringLiteral("verse"), 3}});
+        QTest::newRow("/range with a range but no verse")
+            << "/range" << QVariant(QVariantMap{{QStringLiteral("rangeId"), 3}});
+        QTest::newRow("/range with a verse as text")
+            << "/range" << QVariant(QVariantMap{{QStringLiteral("rangeId"), 3}, {QStringLiteral("verse"), QStringLiteral("2")}});
         QTest::newRow("/search with a number") << "/search" << QVariant(5);
         QTest::newRow("/search with nothing") << "/search" << QVariant();
     }

@@ -89,6 +89,11 @@ Rectangle {
             // Rich text gives its last line only the font's own height; the rest of its line height
             // goes below it, as every other line has.
             bottomPadding: Math.max(0, lineHeight - contentMetrics.height)
+            onLinkActivated: link => ReadingActions.openLink(link)
+
+            HoverHandler {
+                cursorShape: content.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
         }
     }
 }

@@ -6,11 +6,12 @@ import Mirvale
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
 // recitation button, its translation, explanation and meaning, and the note and share actions.
 // `range` is the map RangeCard::toVariant makes (id, subject, sections, …); the card keeps 20 free
-// above it.
+// above it. `spotlightVerse` is the verse a reader went to, highlighted for a moment.
 Item {
     id: card
 
     required property var range
+    property int spotlightVerse: 0
     readonly property int rangeId: range.id || 0
     readonly property var theme: AppServices.theme
     readonly property color ink: "#DE000000"
@@ -106,6 +107,7 @@ Item {
             VersesPanel {
                 width: parent.width
                 rangeId: card.rangeId
+                spotlightVerse: card.spotlightVerse
             }
 
             Item {

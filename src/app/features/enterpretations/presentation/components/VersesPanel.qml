@@ -4,10 +4,12 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // A range's verses in Arabic, each followed by its number, with the recitation button under them.
+// `spotlightVerse` (the verse a reader went to) is highlighted for a moment, then fades.
 Column {
     id: panel
 
     required property int rangeId
+    property int spotlightVerse: 0
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
     readonly property real verseSize: theme.headlineLarge.size * multiplier
@@ -22,6 +24,23 @@ Column {
 
         rangeId: panel.rangeId
         fontPixelSize: panel.verseSize
+        spotlightVerse: panel.spotlightVerse
+        onSpotlightStarted: spotlightFade.restart()
+    }
+
+    SequentialAnimation {
+        id: spotlightFade
+
+        PauseAnimation {
+            duration: 2000
+        }
+        NumberAnimation {
+            target: verses
+            property: "spotlightStrength"
+            to: 0
+            duration: 800
+            easing.type: Easing.InOutQuad
+        }
     }
 
     Rectangle {

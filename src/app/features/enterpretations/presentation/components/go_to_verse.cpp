@@ -17,6 +17,18 @@ namespace {
 QString goWhat() { return QStringLiteral("Going to a verse"); }
 QString rangeRoute() { return QStringLiteral("/range"); }
 
+constexpr char16_t kFullWidthZero = 0xFF10;
+
+// Full-width digits as ASCII ones; everything else unchanged.
+QString withAsciiFullWidthDigits(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() >= kFullWidthZero && c.unicode() <= kFullWidthZero + 9)
+            c = QChar(u'0' + (c.unicode() - kFullWidthZero));
+    }
+    return text;
+}
+
 void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
 {
     qDebug().noquote() << QStringLiteral("No range holds verse %1:%2 (%3)").arg(chapter).arg(verse).arg(QString::fromUtf8(e.what()));
@@ -60,7 +72,7 @@ QString GoToVerse::hint() const
 
 std::optional<qint64> GoToVerse::verseNumberIn(const QString &text)
 {
-    const QString ascii = Helpers::convertToEnglishNumbers(text);
+    const QString ascii = withAsciiFullWidthDigits(Helpers::convertToEnglishNumbers(text));
     // Only the first number counts; one too long for 64 bits is no verse number either.
     qsizetype start = 0;
     while (start < ascii.size() && !(ascii[start] >= QLatin1Char('0') && ascii[start] <= QLatin1Char('9')))
@@ -95,8 +107,13 @@ QCoro::Task<std::optional<qint64>> GoToVerse::run(QString text)
     // The input's page may have gone while the lookup ran: then there is nothing to open it above.
     if (!rangeId || !self)
         co_return std::nullopt;
-    ReadingActions::pushNamed(*c, rangeRoute(), *rangeId);
+    ReadingActions::pushNamed(*c, rangeRoute(), rangeArgument(*rangeId, *verse));
     co_return rangeId;
+}
+
+QVariantMap GoToVerse::rangeArgument(qint64 rangeId, qint64 verse)
+{
+    return {{QStringLiteral("rangeId"), rangeId}, {QStringLiteral("verse"), verse}};
 }
 
 void GoToVerse::goToRange(const QString &text)

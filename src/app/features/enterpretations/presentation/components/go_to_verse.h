@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -37,9 +38,13 @@ public:
 
     // "<translation> (1-<versesCount>)".
     [[nodiscard]] static QString hintFor(const QString &translation, qint64 versesCount);
-    // The first number in the text, Arabic-Indic digits read as ASCII ones; none when the text holds
-    // no digit or its first number does not fit 64 bits.
+    // The first number in the text, Arabic-Indic and full-width digits (what a Chinese input method
+    // types) read as ASCII ones; none when the text holds no digit or its first number does not fit
+    // 64 bits.
     [[nodiscard]] static std::optional<qint64> verseNumberIn(const QString &text);
+
+    // The "/range" argument for a verse: the range to open and the verse to spotlight in it.
+    [[nodiscard]] static QVariantMap rangeArgument(qint64 rangeId, qint64 verse);
 
     // Enter or the button. A verse the chapter lacks opens nothing and says nothing.
     Q_INVOKABLE void goToRange(const QString &text);

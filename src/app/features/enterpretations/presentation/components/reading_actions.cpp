@@ -10,11 +10,18 @@
 #include "features/enterpretations/presentation/components/range_card.h"
 
 #include <QDebug>
+#include <QUrl>
 
 namespace mirvale {
 
 namespace {
 QString shareWhat() { return QStringLiteral("Sharing a range"); }
+QString openLinkWhat() { return QStringLiteral("Opening a link of a commentary text"); }
+
+QCoro::Task<> openAddress(Container *container, QString address)
+{
+    co_await Helpers::openUrl(*container, std::move(address));
+}
 QString shareKey() { return QStringLiteral("share_text"); }
 QString linkCopiedKey() { return QString::fromLatin1(ReadingActions::kLinkCopiedKey); }
 
@@ -99,6 +106,34 @@ void ReadingActions::openRange(qint64 rangeId)
 {
     if (Container *c = container())
         pushNamed(*c, QStringLiteral("/range"), rangeId);
+}
+
+bool ReadingActions::opensExternally(const QString &link)
+{
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool ReadingActions::openLink(Container &container, const QString &link)
+{
+    if (!opensExternally(link)) {
+        qDebug().noquote() << QStringLiteral("A commentary link that opens nothing: ") + link;
+        return false;
+    }
+    // Whether the browser took it is the opener's affair; nothing is shown either way.
+    fireAndForget(openAddress(&container, link.trimmed()), openLinkWhat());
+    return true;
+}
+
+bool ReadingActions::openLink(const QString &link)
+{
+    Container *c = container();
+    return c && openLink(*c, link);
 }
 
 } // namespace mirvale

@@ -44,6 +44,12 @@ public:
 
     Q_INVOKABLE void openRange(qint64 rangeId);
 
+    // A link clicked in a commentary text: an http, https or mailto address goes to the system's URL
+    // opener; any other link does nothing. Whether the link was handed on.
+    [[nodiscard]] static bool opensExternally(const QString &link);
+    static bool openLink(Container &container, const QString &link);
+    Q_INVOKABLE bool openLink(const QString &link);
+
 private:
     [[nodiscard]] Container *container() const;
 

@@ -4,7 +4,15 @@
 #include "core/utils/invocation.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
+#include <QColor>
+
+#include <algorithm>
+
 namespace mirvale {
+
+namespace {
+constexpr QChar kNoBreakSpace(0x00A0);
+} // namespace
 
 VersesPanelModel::VersesPanelModel(QObject *parent)
     : QObject(parent)
@@ -23,22 +31,30 @@ bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
     return first.order() == 1 && first.chapterNumber() != 1 && first.chapterNumber() != 9;
 }
 
-QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize)
+QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
+                                       Spotlight spotlight)
 {
-    const QString size = QString::number(fontPixelSize, 'f', 2);
+    // "19.60px" would be dropped by the rich-text engine, leaving the paragraph's base size.
+    const QString size = QString::number(qRound(fontPixelSize));
     // Lines twice the font size apart. A percentage would be taken of the Arabic font's own, much
     // taller, line spacing, so the height is fixed in pixels.
     const QString lineHeight = QString::number(qRound(2 * fontPixelSize));
+    const QString spotlightColor
+        = QColor(255, 255, 0, qRound(255 * std::clamp(spotlight.strength, 0.0, 1.0))).name(QColor::HexArgb);
     QString html = QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:%1px; -qt-line-height-type:fixed;\">")
                        .arg(lineHeight);
     for (const Verse &verse : verses) {
-        const bool highlighted = verse.order() == highlightedOrder;
+        QString background;
+        if (verse.order() == highlightedOrder)
+            background = QStringLiteral("background-color:#ffff00;");
+        else if (verse.order() == spotlight.order && spotlight.strength > 0)
+            background = QStringLiteral("background-color:%1;").arg(spotlightColor);
+        // A space the verse ends with would let its number break away from it.
         html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3</span>")
-                    .arg(size,
-                         highlighted ? QStringLiteral("background-color:#ffff00;") : QString(),
-                         verse.content().toHtmlEscaped());
-        html += QStringLiteral("<span style=\"font-size:%1px;\"> %2 </span>")
-                    .arg(size, Helpers::convertToArabicNumbers(QString::number(verse.order())));
+                    .arg(size, background, verse.content().trimmed().toHtmlEscaped());
+        // A no-break space keeps the number on the line of the verse's last word.
+        html += QStringLiteral("<span style=\"font-size:%1px;\">%2%3 </span>")
+                    .arg(size, QString(kNoBreakSpace), Helpers::convertToArabicNumbers(QString::number(verse.order())));
     }
     return html + QStringLiteral("</div>");
 }
@@ -78,8 +94,49 @@ void VersesPanelModel::watch()
     disconnect(m_versesConnection);
     m_verses = m_container->watch(versesProvider, m_rangeId);
     m_versesConnection =
-        connect(m_verses.get(), &VersesProvider::stateChanged, this, &VersesPanelModel::contentChanged);
+        connect(m_verses.get(), &VersesProvider::stateChanged, this, &VersesPanelModel::versesChanged);
+    versesChanged();
+}
+
+void VersesPanelModel::versesChanged()
+{
+    startSpotlight();
     emit contentChanged();
+}
+
+void VersesPanelModel::setSpotlightVerse(int order)
+{
+    if (order == m_spotlightVerse)
+        return;
+    m_spotlightVerse = order;
+    m_spotlightPending = order > 0;
+    m_spotlightStrength = 0;
+    emit spotlightChanged();
+    emit contentChanged();
+    startSpotlight();
+}
+
+void VersesPanelModel::setSpotlightStrength(double strength)
+{
+    if (strength == m_spotlightStrength)
+        return;
+    m_spotlightStrength = strength;
+    emit spotlightChanged();
+    emit contentChanged();
+}
+
+void VersesPanelModel::startSpotlight()
+{
+    if (!m_spotlightPending || !m_complete)
+        return;
+    const QList<Verse> &shown = verses();
+    if (std::none_of(shown.begin(), shown.end(), [this](const Verse &v) { return v.order() == m_spotlightVerse; }))
+        return;
+    m_spotlightPending = false;
+    m_spotlightStrength = 1;
+    emit spotlightChanged();
+    emit contentChanged();
+    emit spotlightStarted();
 }
 
 const QList<Verse> &VersesPanelModel::verses() const
@@ -92,7 +149,8 @@ bool VersesPanelModel::showsInvocation() const { return showsInvocationFor(verse
 
 QString VersesPanelModel::paragraph() const
 {
-    return paragraphFor(verses(), m_audio ? m_audio->highlightedVerse(m_rangeId) : 0, m_fontPixelSize);
+    return paragraphFor(verses(), m_audio ? m_audio->highlightedVerse(m_rangeId) : 0, m_fontPixelSize,
+                        {m_spotlightVerse, m_spotlightStrength});
 }
 
 int VersesPanelModel::verseCount() const { return int(verses().size()); }

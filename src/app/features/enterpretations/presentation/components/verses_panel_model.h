@@ -14,7 +14,8 @@ namespace mirvale {
 class AudioPlayerProvider;
 
 // What a verses panel shows for one range: the invocation line rule, the verse paragraph with the
-// recited verse highlighted, and the play/stop button's state.
+// recited verse highlighted, and the play/stop button's state. A panel opened by going to a verse
+// briefly spotlights that verse with the same highlight, fading as `spotlightStrength` falls to 0.
 class VersesPanelModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -27,7 +28,18 @@ class VersesPanelModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(int verseCount READ verseCount NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool playing READ playing NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
+    Q_PROPERTY(int spotlightVerse READ spotlightVerse WRITE setSpotlightVerse NOTIFY spotlightChanged FINAL)
+    Q_PROPERTY(double spotlightStrength READ spotlightStrength WRITE setSpotlightStrength NOTIFY spotlightChanged FINAL)
+    // The spotlit verse waits for the range's verses to be read.
+    Q_PROPERTY(bool spotlightPending READ spotlightPending NOTIFY spotlightChanged FINAL)
 public:
+    // A verse shown on the highlight at a strength from 1 (the full highlight) down to 0 (none).
+    struct Spotlight
+    {
+        qint64 order = 0;
+        double strength = 0;
+    };
+
     explicit VersesPanelModel(QObject *parent = nullptr);
     ~VersesPanelModel() override;
 
@@ -35,9 +47,16 @@ public:
     [[nodiscard]] static QString invocation();
     // Shown above a range that starts a chapter other than 1 and 9.
     [[nodiscard]] static bool showsInvocationFor(const QList<Verse> &verses);
-    // One right-to-left paragraph: each verse, then its number in Arabic-Indic digits; the verse
-    // whose order is highlightedOrder on the yellow highlight.
-    [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize);
+    // One right-to-left paragraph: each verse, then its number in Arabic-Indic digits, bound to the
+    // verse's last word so that it never starts a line; the verse whose order is highlightedOrder on
+    // the yellow highlight, the spotlit one on the same yellow at the spotlight's strength. Sizes are
+    // whole pixels: the rich-text engine ignores a fractional pixel size.
+    [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
+                                              Spotlight spotlight);
+    [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize)
+    {
+        return paragraphFor(verses, highlightedOrder, fontPixelSize, Spotlight{});
+    }
 
     [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
     void setRangeId(qint64 rangeId);
@@ -47,6 +66,11 @@ public:
     [[nodiscard]] QString paragraph() const;
     [[nodiscard]] int verseCount() const;
     [[nodiscard]] bool playing() const;
+    [[nodiscard]] int spotlightVerse() const { return m_spotlightVerse; }
+    void setSpotlightVerse(int order);
+    [[nodiscard]] double spotlightStrength() const { return m_spotlightStrength; }
+    void setSpotlightStrength(double strength);
+    [[nodiscard]] bool spotlightPending() const { return m_spotlightPending; }
 
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
@@ -57,9 +81,15 @@ public:
 signals:
     void rangeIdChanged();
     void contentChanged();
+    void spotlightChanged();
+    // The spotlit verse is on screen at full strength; the view fades it from here.
+    void spotlightStarted();
 
 private:
     void watch();
+    void versesChanged();
+    // Starts a pending spotlight once the verses it names are there.
+    void startSpotlight();
     [[nodiscard]] const QList<Verse> &verses() const;
 
     qint64 m_rangeId = 0;
@@ -69,6 +99,9 @@ private:
     WatchHandle<VersesProvider> m_verses;
     QPointer<AudioPlayerProvider> m_audio;
     QMetaObject::Connection m_versesConnection;
+    int m_spotlightVerse = 0;
+    double m_spotlightStrength = 0;
+    bool m_spotlightPending = false;
 };
 
 } // namespace mirvale

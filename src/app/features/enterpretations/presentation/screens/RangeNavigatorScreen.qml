@@ -3,17 +3,20 @@ import QtQuick.Controls
 import Mirvale
 
 // The "/range" page: one range at a time in one scrolling list. The arrows swap the range shown in
-// place and bring the list back to its top.
+// place and bring the list back to its top. `spotlightVerse`, the verse a reader went to, is
+// highlighted for a moment in the first range only.
 Item {
     id: navigator
 
     required property int rangeId
     property int currentRangeId: rangeId
+    property int spotlightVerse: 0
     readonly property alias scroller: scroller
 
     objectName: "rangeNavigatorScreen"
 
     function changeRange(nextId) {
+        spotlightVerse = 0
         currentRangeId = nextId
         afterChange.schedule()
     }
@@ -38,6 +41,7 @@ Item {
             x: 20
             width: scroller.width - 40
             rangeId: navigator.currentRangeId
+            spotlightVerse: navigator.spotlightVerse
             scroller: scroller
             onRangeChangeRequested: nextId => navigator.changeRange(nextId)
         }

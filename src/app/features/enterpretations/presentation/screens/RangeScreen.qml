@@ -11,6 +11,7 @@ Item {
 
     required property int rangeId
     required property Flickable scroller
+    property int spotlightVerse: 0
     readonly property alias watch: watch
 
     // The navigator's range-change callback.
@@ -126,6 +127,7 @@ Item {
             RangeDetails {
                 width: parent.width
                 range: watch.range
+                spotlightVerse: page.spotlightVerse
             }
 
             Item {
