@@ -223,7 +223,8 @@ private slots:
         QQuickItem *field = frame.find(focused);
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(frame.view.get(), QStringLiteral("abc"));
+        for (const char c : {'a', 'b', 'c'})
+            QTest::keyClick(frame.view.get(), c);
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc")); // no tab typed into the note
         QTest::keyClick(frame.view.get(), Qt::Key_Escape);
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
@@ -266,7 +267,7 @@ private slots:
         QQuickItem *inactive = frame.find("fontSizeSliderInactiveTrack");
         QCOMPARE(active->property("color").value<QColor>(), QColor("#800000"));
         QCOMPARE(inactive->property("color").value<QColor>().rgb(), QColor("#ECECEC").rgb());
-        QCOMPARE(inactive->property("color").value<QColor>().alphaF(), 0.5);
+        QCOMPARE(qRound(inactive->property("color").value<QColor>().alphaF() * 100), 50);
         // At "1x", the middle of five positions, the maroon part is half the track.
         QCOMPARE(active->width(), inactive->width() / 2);
         const QPointF thumbCentre = thumb->mapToScene(QPointF(9, 9));

@@ -16,7 +16,7 @@ Item {
     component Grip: MouseArea {
         required property int edges
 
-        hoverEnabled: true
+        // No hover: the window's buttons near the rim keep theirs; the cursor shows all the same.
         onPressed: grips.windowManager.startResizing(edges)
     }
 

@@ -286,7 +286,12 @@ Item {
                 font.family: form.theme.bodySmall.family
                 font.pixelSize: form.theme.bodySmall.size
                 selectByMouse: true
-                KeyNavigation.tab: field.next ? field.next.input : null
+                // The text edit takes Tab as text before any navigation: catch it first.
+                Keys.priority: Keys.BeforeItem
+                Keys.onTabPressed: event => {
+                    if (field.next)
+                        field.next.input.forceActiveFocus(Qt.TabFocusReason)
+                }
                 KeyNavigation.backtab: field.previous ? field.previous.input : null
                 onTextChanged: model.limitNote(area)
             }
