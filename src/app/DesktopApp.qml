@@ -38,6 +38,12 @@ Rectangle {
         controller: AppServices.toasts
     }
 
+    // Above everything, so that the window's rim resizes it whatever lies below.
+    WindowResizeGrips {
+        anchors.fill: parent
+        windowManager: AppServices.windowManager
+    }
+
     Component {
         id: masterPage
 

@@ -384,6 +384,43 @@ private slots:
         closeCleanly(program);
     }
 
+    // The frameless window is resized by dragging its rim: an edge moves one side, a corner two, and
+    // the window never gets smaller than its minimum size.
+    void resizeByTheRim()
+    {
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        QVERIFY(program.waitForItem(QStringLiteral("resizeGripRight")));
+        const QRect start = program.windowGeometry().value_or(QRect());
+        QVERIFY(start.isValid());
+        const qreal midY = start.height() / 2.0;
+
+        // The right edge, 160 to the right: only the width grows, the window stays in place.
+        program.drag(QPointF(start.width() - 2, midY), QPointF(start.width() - 2 + 160, midY));
+        QVERIFY(program.waitUntil([&] { return program.windowGeometry().value_or(QRect()).width() == start.width() + 160; }, 10000));
+        QCOMPARE(program.windowGeometry()->height(), start.height());
+        QCOMPARE(program.windowGeometry()->topLeft(), start.topLeft());
+
+        // The bottom right corner: both sizes grow, and the frame follows the new size.
+        const QRect wider = *program.windowGeometry();
+        program.drag(QPointF(wider.width() - 3, wider.height() - 3), QPointF(wider.width() - 3 + 40, wider.height() - 3 + 60));
+        QVERIFY(program.waitUntil([&] {
+            return program.windowGeometry().value_or(QRect()).size() == wider.size() + QSize(40, 60);
+        }, 10000));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("desktopApp"), QStringLiteral("height")).toDouble() == wider.height() + 60;
+        }, 10000));
+        QVERIFY(!program.screenshot(QStringLiteral("window_resized.png")).isEmpty());
+
+        // Far past the minimum: the window stops at it.
+        const QRect bigger = *program.windowGeometry();
+        program.drag(QPointF(bigger.width() - 2, midY), QPointF(bigger.width() - 2 - 900, midY));
+        QVERIFY(program.waitUntil([&] { return program.windowGeometry().value_or(QRect()).width() == 1024; }, 10000));
+        QCOMPARE(program.windowGeometry()->topLeft(), start.topLeft());
+        closeCleanly(program);
+    }
+
     // Note: the form sends the four fields; a rejected note shows the backend's reason.
     void note()
     {

@@ -253,6 +253,13 @@ bool ProgramSession::wheel(const QString &name, int notches)
                     notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
+std::optional<QRect> ProgramSession::windowGeometry() const
+{
+    if (!m_window)
+        return std::nullopt;
+    return m_probe.geometry(*m_window);
+}
+
 void ProgramSession::drag(QPointF from, QPointF to)
 {
     const QString window = QString::number(*m_window);

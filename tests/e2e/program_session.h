@@ -50,6 +50,9 @@ public:
     // Peak resident memory of the program so far (VmHWM), in KiB.
     [[nodiscard]] std::optional<qint64> peakResidentKib() const;
 
+    // Where the window lies on the display and how big it is, as the X server sees it.
+    [[nodiscard]] std::optional<QRect> windowGeometry() const;
+
     // Inspection: the first visible item with that objectName.
     [[nodiscard]] QJsonObject item(const QString &name, const QStringList &props = {}, const QJsonObject &where = {});
     [[nodiscard]] bool has(const QString &name) { return item(name).value(QLatin1String("found")).toBool(); }

@@ -10,10 +10,13 @@ class FakeUrlOpener : public mirvale::UrlOpener
 public:
     QStringList opened;
     bool accept = true;
+    bool openerFails = false; // no browser or mail program could be started
 
     QCoro::Task<bool> open(QUrl url) override
     {
         opened << url.toString();
+        if (openerFails)
+            throw mirvale::UrlOpenerError("no handler");
         co_return accept;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/services/context_service.h"
 #include "core/services/storage_service.h"
+#include "features/enterpretations/presentation/components/more_menu_actions.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/screens/settings_bottom_sheet.h"
@@ -17,6 +18,16 @@ using namespace mirvale;
 
 namespace {
 const QUrl kReporter(QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/RangeReporter.qml"));
+
+void wheel(const ShellFrame &frame, QQuickItem *over, int notches)
+{
+    const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent event(at, frame.view->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(frame.view.get(), &event);
+    }
+}
 
 void typeInto(const ShellFrame &frame, QQuickItem *input, const QString &text)
 {
@@ -179,6 +190,141 @@ private slots:
         QVERIFY(frame.find("reporterButtons"));
         QVERIFY(!frame.find("reporterLoading"));
         qunsetenv("MIRVALE_BACKEND_URL");
+    }
+
+    // Tab and Shift+Tab go round the three fields, whichever has the focus; typing lands in the field
+    // reached; Esc closes the form.
+    void noteFormKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        const int tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        QTest::newRow("tab: name") << QList<int>{tab} << "reporterNameInput";
+        QTest::newRow("tab, tab: email") << QList<int>{tab, tab} << "reporterEmailInput";
+        QTest::newRow("tab ×3: note") << QList<int>{tab, tab, tab} << "reporterNoteInput";
+        QTest::newRow("tab out of the note: name") << QList<int>{tab, tab, tab, tab} << "reporterNameInput";
+        QTest::newRow("shift+tab: note") << QList<int>{back} << "reporterNoteInput";
+        QTest::newRow("shift+tab out of the name: note") << QList<int>{tab, back} << "reporterNoteInput";
+        QTest::newRow("shift+tab out of the note: email") << QList<int>{tab, tab, tab, back} << "reporterEmailInput";
+    }
+    void noteFormKeys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
+        QTRY_VERIFY(frame.find("rangeReporterDialog"));
+        frame.settle();
+        for (const int key : keys)
+            QTest::keyClick(frame.view.get(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QQuickItem *field = frame.find(focused);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const char c : {'a', 'b', 'c'})
+            QTest::keyClick(frame.view.get(), c);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("abc")); // no tab typed into the note
+        QTest::keyClick(frame.view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+    }
+
+    // The menu's settings entry opens the sheet over a transparent barrier, and Esc closes it.
+    void settingsFromTheMenuLeaveThePageUndarkened()
+    {
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        MoreMenuActions actions(frame.container.get());
+        actions.choose(1);
+        actions.menuClosed();
+        QTRY_VERIFY(frame.find("settingsPanel"));
+        QQuickItem *barrier = frame.find("sheetBarrier");
+        QVERIFY(barrier);
+        QCOMPARE(barrier->property("color").value<QColor>().alpha(), 0);
+        frame.settle();
+        QTest::keyClick(frame.view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+    }
+
+    // The slider's thumb is a white disc of radius 9; the track is maroon up to it and light grey at
+    // half strength after it.
+    void sliderLook()
+    {
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)SettingsBottomSheet::show(*frame.container);
+        QTRY_VERIFY(frame.find("fontSizeSliderThumb"));
+        frame.settle();
+        QQuickItem *thumb = frame.find("fontSizeSliderThumb");
+        QCOMPARE(thumb->width(), 18.0);
+        QCOMPARE(thumb->height(), 18.0);
+        QCOMPARE(thumb->property("radius").toReal(), 9.0);
+        QCOMPARE(thumb->property("color").value<QColor>(), QColor(Qt::white));
+        QQuickItem *active = frame.find("fontSizeSliderActiveTrack");
+        QQuickItem *inactive = frame.find("fontSizeSliderInactiveTrack");
+        QCOMPARE(active->property("color").value<QColor>(), QColor("#800000"));
+        QCOMPARE(inactive->property("color").value<QColor>().rgb(), QColor("#ECECEC").rgb());
+        QCOMPARE(qRound(inactive->property("color").value<QColor>().alphaF() * 100), 50);
+        // At "1x", the middle of five positions, the maroon part is half the track.
+        QCOMPARE(active->width(), inactive->width() / 2);
+        const QPointF thumbCentre = thumb->mapToScene(QPointF(9, 9));
+        QCOMPARE(thumbCentre.x(), active->mapToScene(QPointF(active->width(), 0)).x());
+    }
+
+    // A click on a legend label chooses that size, as the slider does.
+    void legendLabelsChooseTheirSize_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("multiplier");
+        QTest::newRow("-3x") << 0 << 0.7;
+        QTest::newRow("-2x") << 1 << 0.8;
+        QTest::newRow("+2x") << 3 << 1.2;
+        QTest::newRow("+3x") << 4 << 1.4;
+    }
+    void legendLabelsChooseTheirSize()
+    {
+        QFETCH(int, index);
+        QFETCH(double, multiplier);
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        await(frame.container->read(storageServiceProvider).initialize());
+        (void)SettingsBottomSheet::show(*frame.container);
+        QTRY_VERIFY(frame.find("legend2"));
+        frame.click(frame.find(QStringLiteral("legend%1").arg(index)));
+        QTRY_COMPARE(frame.container->read(fontSizeProvider).multiplier(), multiplier);
+        QCOMPARE(qRound(frame.find("fontSizeSlider")->property("value").toDouble()), index);
+        QVERIFY(frame.find(QStringLiteral("legend%1").arg(index))->property("highlighted").toBool());
+        QVERIFY(!frame.find("legend2")->property("highlighted").toBool());
+    }
+
+    // Scrolling the content moves the panel first, as dragging its header does: down to nine tenths
+    // of the height, up to half of it.
+    void scrollingTheContentResizesThePanel()
+    {
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)SettingsBottomSheet::show(*frame.container);
+        QTRY_VERIFY(frame.find("settingsScrollArea"));
+        frame.settle();
+        QQuickItem *panel = frame.find("settingsPanel");
+        QQuickItem *area = frame.find("settingsScrollArea");
+        QCOMPARE(panel->height(), 768 * 0.75);
+        wheel(frame, area, 1);
+        QTRY_VERIFY(panel->height() > 768 * 0.75);
+        QVERIFY(panel->height() < 768 * 0.9);
+        QCOMPARE(frame.find("settingsContent")->property("contentY").toReal(), 0.0);
+        wheel(frame, area, 20);
+        QTRY_COMPARE(panel->height(), 768 * 0.9);
+        wheel(frame, area, -40);
+        QTRY_COMPARE(panel->height(), 768 * 0.5);
+        QCOMPARE(frame.find("settingsContent")->property("contentY").toReal(), 0.0);
+        frame.settle();
+        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/settings_sheet_half.png"));
     }
 
     void settingsSheetFollowsTheMultiplier_data()

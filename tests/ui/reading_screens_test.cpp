@@ -406,6 +406,36 @@ private slots:
         QCOMPARE(frame.navigation().rootDepth(), 2);
     }
 
+    // The note form's header names the range it is about: the chapter as the range page's title
+    // button shows it and the card's verses.
+    void noteFormNamesItsRange_data()
+    {
+        QTest::addColumn<int>("rangeId");
+        QTest::newRow("first range") << 1;
+        QTest::newRow("a later range") << 3;
+    }
+    void noteFormNamesItsRange()
+    {
+        QFETCH(int, rangeId);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/range"), rangeId);
+        QTRY_VERIFY(frame.find("warningButton", page));
+        QTRY_VERIFY(frame.find("chapterTitleText", page));
+        const QString chapter = frame.find("chapterTitleText", page)->property("text").toString();
+        QVERIFY(!chapter.isEmpty());
+        const QVariantMap range = frame.find("rangeDetails", page)->property("range").toMap();
+        QCOMPARE(range.value("id").toInt(), rangeId);
+        frame.click(frame.find("warningButton", page));
+        QTRY_VERIFY(frame.find("reporterRangeTitle"));
+        const QString expected = QStringLiteral("%1 (%2:%3-%4)")
+                                     .arg(chapter)
+                                     .arg(range.value("chapterNumber").toInt())
+                                     .arg(range.value("fromVerseNumber").toInt())
+                                     .arg(range.value("toVerseNumber").toInt());
+        QCOMPARE(frame.find("reporterRangeTitle")->property("text").toString(), expected);
+    }
+
     // While the program has no note form, the button does nothing.
     void warningButtonWithoutNoteFormDoesNothing()
     {

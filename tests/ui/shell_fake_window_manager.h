@@ -30,6 +30,7 @@ public:
     void focus() override { calls << QStringLiteral("focus"); }
 
     void startDragging() override { calls << QStringLiteral("startDragging"); }
+    void startResizing(Qt::Edges edges) override { calls << QStringLiteral("startResizing %1").arg(int(edges)); }
     [[nodiscard]] bool isMaximizedNow() const override { return maximizedNow; }
     void maximize() override
     {

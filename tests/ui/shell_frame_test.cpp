@@ -323,6 +323,48 @@ private slots:
         QVERIFY(frame.windowManager->calls.contains(QStringLiteral("startDragging")));
     }
 
+    // A press on the window's rim starts a resize of the edges under the pointer, with the matching
+    // cursor; a maximised window has no rim to pull.
+    void rimResizesTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("spot");
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("left") << QPoint(1, 400) << int(Qt::LeftEdge) << int(Qt::SizeHorCursor);
+        QTest::newRow("right") << QPoint(1022, 400) << int(Qt::RightEdge) << int(Qt::SizeHorCursor);
+        QTest::newRow("top, over the title bar") << QPoint(500, 1) << int(Qt::TopEdge) << int(Qt::SizeVerCursor);
+        QTest::newRow("bottom") << QPoint(500, 766) << int(Qt::BottomEdge) << int(Qt::SizeVerCursor);
+        QTest::newRow("top left") << QPoint(2, 2) << int(Qt::TopEdge | Qt::LeftEdge) << int(Qt::SizeFDiagCursor);
+        QTest::newRow("top right, over the close button") << QPoint(1021, 2) << int(Qt::TopEdge | Qt::RightEdge)
+                                                           << int(Qt::SizeBDiagCursor);
+        QTest::newRow("bottom left") << QPoint(2, 765) << int(Qt::BottomEdge | Qt::LeftEdge) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("bottom right") << QPoint(1021, 765) << int(Qt::BottomEdge | Qt::RightEdge)
+                                      << int(Qt::SizeFDiagCursor);
+    }
+    void rimResizesTheWindow()
+    {
+        QFETCH(QPoint, spot);
+        QFETCH(int, edges);
+        QFETCH(int, cursor);
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        frame.settle();
+        QTest::mouseMove(frame.view.get(), spot);
+        QTRY_COMPARE(int(frame.view->cursor().shape()), cursor);
+        QTest::mousePress(frame.view.get(), Qt::LeftButton, {}, spot);
+        QTest::mouseRelease(frame.view.get(), Qt::LeftButton, {}, spot);
+        QCOMPARE(frame.windowManager->calls.filter(QStringLiteral("startResizing")),
+                 QStringList{QStringLiteral("startResizing %1").arg(edges)});
+        QVERIFY(!frame.windowManager->calls.contains(QStringLiteral("startDragging")));
+
+        // Maximised, the same press reaches what lies below instead.
+        frame.windowManager->report(true);
+        frame.settle();
+        QTest::mousePress(frame.view.get(), Qt::LeftButton, {}, spot);
+        QTest::mouseRelease(frame.view.get(), Qt::LeftButton, {}, spot);
+        QCOMPARE(frame.windowManager->calls.filter(QStringLiteral("startResizing")).size(), 1);
+    }
+
     // Resizing across 1600 changes the text sizes of the pages already shown.
     void resizeAcross1600ChangesTextSizes()
     {

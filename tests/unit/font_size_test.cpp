@@ -2,6 +2,7 @@
 #include "core/services/storage_service.h"
 #include "features/settings/data/models/font_size_settings.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
+#include "features/settings/presentation/screens/panel_scroll.h"
 #include "support/coro_test.h"
 #include "support/test_environment.h"
 
@@ -145,6 +146,36 @@ private slots:
         await(fs.setFontSizeByIndex(-1));
         QCOMPARE(fs.multiplier(), 1.0);
         QCOMPARE(c->read(storageServiceProvider).readText("font_size_multiplier"), std::optional<QString>("1.0"));
+    }
+
+    // Scrolling the sheet's content resizes its panel before it moves the content, both ways.
+    void panelScroll_data()
+    {
+        QTest::addColumn<qreal>("fraction");
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("delta");
+        QTest::addColumn<qreal>("expectedFraction");
+        QTest::addColumn<qreal>("expectedContentY");
+        // 1000 high, content scrolls up to 300, the panel between 0.5 and 0.9.
+        QTest::newRow("down grows the panel") << 0.75 << 0.0 << 100.0 << 0.85 << 0.0;
+        QTest::newRow("down past the largest panel scrolls") << 0.75 << 0.0 << 250.0 << 0.9 << 100.0;
+        QTest::newRow("down at the largest panel scrolls") << 0.9 << 100.0 << 150.0 << 0.9 << 250.0;
+        QTest::newRow("down stops at the content's end") << 0.9 << 250.0 << 500.0 << 0.9 << 300.0;
+        QTest::newRow("up scrolls the content back first") << 0.9 << 250.0 << -100.0 << 0.9 << 150.0;
+        QTest::newRow("up past the top shrinks the panel") << 0.9 << 50.0 << -150.0 << 0.8 << 0.0;
+        QTest::newRow("up stops at the smallest panel") << 0.6 << 0.0 << -500.0 << 0.5 << 0.0;
+        QTest::newRow("nothing") << 0.7 << 20.0 << 0.0 << 0.7 << 20.0;
+    }
+    void panelScroll()
+    {
+        QFETCH(qreal, fraction);
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, delta);
+        QFETCH(qreal, expectedFraction);
+        QFETCH(qreal, expectedContentY);
+        const PanelScroll::Position to = PanelScroll::scrolled({fraction, contentY}, delta, 1000, 300, 0.5, 0.9);
+        QCOMPARE(to.fraction, expectedFraction);
+        QCOMPARE(to.contentY, expectedContentY);
     }
 };
 

@@ -208,21 +208,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UrlOpenerError, await(Helpers::openUrl(fakes.container, "https://mirvale.app")));
     }
 
+    // The link is the bare address (no stray "?"); whether the mail program opened comes back, the
+    // opener's own failure as "not opened", a fault of the program as itself.
+    void sendsMail_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << int(FakeUrlOpener::Outcome::Accept) << true;
+        QTest::newRow("declined") << int(FakeUrlOpener::Outcome::Decline) << false;
+        QTest::newRow("no mail program") << int(FakeUrlOpener::Outcome::OpenerFails) << false;
+    }
     void sendsMail()
     {
+        QFETCH(int, outcome);
+        QFETCH(bool, opened);
         qputenv("MIRVALE_CONTACT_EMAIL", "notes@example.org");
         Fakes fakes;
-        await(Helpers::sendEmail(fakes.container));
+        fakes.opener->outcome = FakeUrlOpener::Outcome(outcome);
+        QCOMPARE(await(Helpers::sendEmail(fakes.container)), opened);
         QCOMPARE(fakes.opener->opened.size(), 1);
-        QCOMPARE(fakes.opener->opened.first().toString(), QStringLiteral("mailto:notes@example.org?"));
+        QCOMPARE(fakes.opener->opened.first().toString(), QStringLiteral("mailto:notes@example.org"));
+        qunsetenv("MIRVALE_CONTACT_EMAIL");
+    }
 
-        // The opener's own failure is swallowed; a fault of the program is not.
-        fakes.opener->outcome = FakeUrlOpener::Outcome::OpenerFails;
-        await(Helpers::sendEmail(fakes.container));
-        QCOMPARE(fakes.opener->opened.size(), 2);
+    void mailFaultOfTheProgramIsRaised()
+    {
+        Fakes fakes;
         fakes.opener->outcome = FakeUrlOpener::Outcome::ProgramFault;
         QVERIFY_THROWS_EXCEPTION(std::logic_error, await(Helpers::sendEmail(fakes.container)));
-        qunsetenv("MIRVALE_CONTACT_EMAIL");
     }
 
     void sharesText()

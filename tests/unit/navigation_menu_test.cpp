@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("5 owner's site") << 4 << "https://owner.test/ar";
         QTest::newRow("6 download, same page as 1") << 5 << "https://product.test";
         QTest::newRow("8 developer") << 7 << "https://developer.test";
-        QTest::newRow("9 contact by mail") << 8 << "mailto:team@product.test?";
+        QTest::newRow("9 contact by mail") << 8 << "mailto:team@product.test";
     }
     void webEntries()
     {
@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(s.opener->opened, QStringList{address});
         QVERIFY(s.share->texts.isEmpty());
         QVERIFY(!actions.waitingForClose());
+        QVERIFY2(!s.container->read(contextServiceProvider).toasts()->shown(), "an opened address needs no word");
+    }
+
+    // An address the system does not open, declined or for want of a browser or mail program, is
+    // told in a toast.
+    void addressNotOpenedIsTold_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("openerFails");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("homepage declined") << 0 << false << "Link_open_failed" << QString();
+        QTest::newRow("owner's site, no browser") << 4 << true << "Link_open_failed" << QString();
+        QTest::newRow("developer, no browser") << 7 << true << "Link_open_failed" << QString();
+        QTest::newRow("mail declined") << 8 << false << "Mail_open_failed" << "team@product.test";
+        QTest::newRow("no mail program") << 8 << true << "Mail_open_failed" << "team@product.test";
+    }
+    void addressNotOpenedIsTold()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, openerFails);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        Setup s;
+        s.opener->accept = false;
+        s.opener->openerFails = openerFails;
+        MoreMenuActions actions(s.container.get());
+        actions.choose(index);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.opener->opened.size(), 1);
+        ToastController *toasts = s.container->read(contextServiceProvider).toasts();
+        QVERIFY(toasts->shown());
+        QVERIFY(s.t(key.toLatin1().constData()) != key); // translated
+        QCOMPARE(toasts->text(), s.t(key.toLatin1().constData()) + after);
     }
 
     // The product's address after the translated text, a full stop and CR LF, anchored across the

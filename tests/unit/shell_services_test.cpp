@@ -1,5 +1,6 @@
 #include "../ui/shell_fake_window_manager.h"
 #include "core/container/container.h"
+#include "core/platform/window_resize.h"
 #include "core/presentation/components/app_bar_search.h"
 #include "core/presentation/components/window_buttons_state.h"
 #include "core/services/context_service.h"
@@ -302,6 +303,37 @@ private slots:
         QCOMPARE(search.text(), textAfter);
         QVERIFY(search.searchMode());
         QCOMPARE(texts.count(), pageQuery.isEmpty() ? 1 : 3);
+    }
+
+    // The pulled edges follow the pointer, the opposite ones stay, and the size stays within bounds.
+    void resizedGeometry_data()
+    {
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<QRect>("expected");
+        // From (100, 50), 1200 × 900; minimum 1024 × 768, maximum 1600 × 1000.
+        QTest::newRow("right, wider") << int(Qt::RightEdge) << QPoint(150, 40) << QRect(100, 50, 1350, 900);
+        QTest::newRow("right, past the minimum") << int(Qt::RightEdge) << QPoint(-500, 0) << QRect(100, 50, 1024, 900);
+        QTest::newRow("right, past the maximum") << int(Qt::RightEdge) << QPoint(900, 0) << QRect(100, 50, 1600, 900);
+        QTest::newRow("left, wider") << int(Qt::LeftEdge) << QPoint(-80, 30) << QRect(20, 50, 1280, 900);
+        QTest::newRow("left, past the minimum") << int(Qt::LeftEdge) << QPoint(400, 0) << QRect(276, 50, 1024, 900);
+        QTest::newRow("top, taller") << int(Qt::TopEdge) << QPoint(10, -40) << QRect(100, 10, 1200, 940);
+        QTest::newRow("top, past the minimum") << int(Qt::TopEdge) << QPoint(0, 300) << QRect(100, 182, 1200, 768);
+        QTest::newRow("bottom, shorter") << int(Qt::BottomEdge) << QPoint(0, -100) << QRect(100, 50, 1200, 800);
+        QTest::newRow("bottom, past the maximum") << int(Qt::BottomEdge) << QPoint(0, 500) << QRect(100, 50, 1200, 1000);
+        QTest::newRow("top left") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -30) << QRect(80, 20, 1220, 930);
+        QTest::newRow("bottom right") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(40, 60) << QRect(100, 50, 1240, 960);
+        QTest::newRow("top right") << int(Qt::TopEdge | Qt::RightEdge) << QPoint(40, 60) << QRect(100, 110, 1240, 840);
+        QTest::newRow("bottom left") << int(Qt::BottomEdge | Qt::LeftEdge) << QPoint(40, 60) << QRect(140, 50, 1160, 960);
+        QTest::newRow("no edge") << 0 << QPoint(40, 60) << QRect(100, 50, 1200, 900);
+    }
+    void resizedGeometry()
+    {
+        QFETCH(int, edges);
+        QFETCH(QPoint, delta);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowResize::resized(QRect(100, 50, 1200, 900), Qt::Edges(edges), delta, QSize(1024, 768), QSize(1600, 1000)),
+                 expected);
     }
 
     void windowButtonsFollowTheWindowManager()

@@ -1,7 +1,10 @@
 #include "core/platform/quick_window_manager.h"
 
+#include "core/platform/window_resize.h"
+
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace mirvale {
@@ -81,6 +84,50 @@ QCoro::Task<> QuickWindowManager::show()
 void QuickWindowManager::focus() { m_window->requestActivate(); }
 
 void QuickWindowManager::startDragging() { m_window->startSystemMove(); }
+
+void QuickWindowManager::startResizing(Qt::Edges edges)
+{
+    if (!m_window || edges == Qt::Edges() || isMaximizedNow())
+        return;
+    if (m_window->startSystemResize(edges))
+        return;
+    // No window manager offers a system resize (a bare X server, for one): follow the pointer here.
+    m_resize = PointerResize{edges, m_window->geometry(), QCursor::pos(m_window->screen())};
+    m_window->installEventFilter(this);
+}
+
+bool QuickWindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_resize || watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+            endResizing();
+            break;
+        }
+        const QPoint delta = mouse->globalPosition().toPoint() - m_resize->startPointer;
+        m_window->setGeometry(WindowResize::resized(m_resize->startGeometry, m_resize->edges, delta,
+                                                    m_window->minimumSize(), m_window->maximumSize()));
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+        endResizing();
+        break;
+    default:
+        break;
+    }
+    return false; // the items still see the press and release
+}
+
+void QuickWindowManager::endResizing()
+{
+    m_resize.reset();
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
 
 bool QuickWindowManager::isMaximizedNow() const
 {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <optional>
+
 namespace mirvale {
 
 // The window manager over the QQuickWindow the engine draws into.
@@ -28,6 +30,7 @@ public:
     void focus() override;
 
     void startDragging() override;
+    void startResizing(Qt::Edges edges) override;
     [[nodiscard]] bool isMaximizedNow() const override;
     void maximize() override;
     void unmaximize() override;
@@ -37,11 +40,24 @@ public:
 
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onStateChanged(Qt::WindowState state);
+    void endResizing();
+
+    // A resize the program carries out itself, where no window manager takes it over.
+    struct PointerResize
+    {
+        Qt::Edges edges;
+        QRect startGeometry;
+        QPoint startPointer;
+    };
 
     QPointer<QQuickWindow> m_window;
     bool m_wasMaximized = false;
+    std::optional<PointerResize> m_resize;
 };
 
 } // namespace mirvale

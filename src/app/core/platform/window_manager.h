@@ -59,6 +59,9 @@ public:
     virtual void focus() = 0;
 
     Q_INVOKABLE virtual void startDragging() = 0;
+    // The pressed edges or corner follow the pointer until the button is released, as a framed
+    // window's border does.
+    Q_INVOKABLE virtual void startResizing(Qt::Edges edges) = 0;
     [[nodiscard]] virtual bool isMaximizedNow() const = 0;
     QCoro::Task<bool> isMaximized() const;
     Q_INVOKABLE virtual void maximize() = 0;

@@ -113,7 +113,6 @@ QUrl Helpers::contactMailUrl()
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(BuildSettings::contactEmail());
-    url.setQuery(QLatin1String("")); // empty, not absent: the link ends in "?"
     return url;
 }
 
@@ -123,14 +122,16 @@ QCoro::Task<bool> Helpers::openUrl(Container &container, QString url)
     co_return co_await container.read(urlOpenerProvider).open(uri);
 }
 
-QCoro::Task<> Helpers::sendEmail(Container &container)
+QCoro::Task<bool> Helpers::sendEmail(Container &container)
 {
     const QUrl uri = contactMailUrl();
+    bool opened = false;
     try {
-        co_await container.read(urlOpenerProvider).open(uri);
+        opened = co_await container.read(urlOpenerProvider).open(uri);
     } catch (const UrlOpenerError &) {
-        // Nothing to tell the user: the mail program simply did not open.
+        // The mail program did not start: the caller tells the user.
     }
+    co_return opened;
 }
 
 QCoro::Task<> Helpers::shareText(Container &container, QSizeF size, QString text)

@@ -31,9 +31,9 @@ public:
     // Asks the system to open the URI externally; whether it accepted. Throws std::invalid_argument
     // for a text that is not a URI, UrlOpenerError when the opener fails.
     static QCoro::Task<bool> openUrl(Container &container, QString url);
-    // Opens "mailto:<contact address>?" with the default mail program; the opener's own failures
-    // are swallowed.
-    static QCoro::Task<> sendEmail(Container &container);
+    // Opens "mailto:<contact address>" with the default mail program; whether it opened. The
+    // opener's own failures count as not opened; faults of the program are raised.
+    static QCoro::Task<bool> sendEmail(Container &container);
     // Hands the text to the share facility, anchored at (0, 0), size.width() wide and 1 high.
     static QCoro::Task<> shareText(Container &container, QSizeF size, QString text);
 

@@ -12,6 +12,12 @@ Item {
     readonly property var theme: AppServices.theme
 
     objectName: "rangeReporter"
+    // The form takes the keys: Esc closes it, Tab goes to the first field.
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: AppServices.popBottomSheet()
+    Keys.onTabPressed: nameField.input.forceActiveFocus()
+    Keys.onBacktabPressed: noteField.input.forceActiveFocus()
 
     RangeReporterModel {
         id: model
@@ -50,13 +56,29 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
 
-                    Text {
+                    Column {
                         Layout.fillWidth: true
-                        text: AppServices.t("Add_note")
-                        font.family: form.theme.headlineMedium.family
-                        font.pixelSize: form.theme.headlineMedium.size
-                        font.weight: Font.Bold
-                        color: "black"
+                        spacing: 2
+
+                        Text {
+                            width: parent.width
+                            text: AppServices.t("Add_note")
+                            font.family: form.theme.headlineMedium.family
+                            font.pixelSize: form.theme.headlineMedium.size
+                            font.weight: Font.Bold
+                            color: "black"
+                        }
+                        // Which range the note is about.
+                        Text {
+                            objectName: "reporterRangeTitle"
+                            width: parent.width
+                            visible: text.length > 0
+                            text: model.rangeTitle
+                            elide: Text.ElideRight
+                            font.family: form.theme.bodyMedium.family
+                            font.pixelSize: form.theme.bodyMedium.size
+                            color: "#707289"
+                        }
                     }
                     ToolButton {
                         objectName: "reporterCloseButton"
@@ -98,6 +120,8 @@ Item {
 
                     objectName: "reporterName"
                     label: AppServices.t("Name")
+                    next: emailField
+                    previous: noteField
                 }
                 Item { implicitHeight: 15 }
                 NoteField {
@@ -105,6 +129,8 @@ Item {
 
                     objectName: "reporterEmail"
                     label: AppServices.t("Email")
+                    next: noteField
+                    previous: nameField
                 }
                 Item { implicitHeight: 15 }
                 NoteField {
@@ -113,6 +139,8 @@ Item {
                     objectName: "reporterNote"
                     label: AppServices.t("Note")
                     multiLine: true
+                    next: nameField
+                    previous: emailField
                 }
 
                 Item { implicitHeight: 60 }
@@ -189,6 +217,10 @@ Item {
 
         property string label
         property bool multiLine: false
+        // Tab and Shift+Tab go on to these fields (in the note too, instead of typing a tab).
+        property Item next: null
+        property Item previous: null
+        readonly property Item input: multiLine ? area : line
         readonly property string text: multiLine ? area.text : line.text
         readonly property bool focused: multiLine ? area.activeFocus : line.activeFocus
 
@@ -224,6 +256,8 @@ Item {
             font.family: form.theme.bodySmall.family
             font.pixelSize: form.theme.bodySmall.size
             selectByMouse: true
+            KeyNavigation.tab: field.next ? field.next.input : null
+            KeyNavigation.backtab: field.previous ? field.previous.input : null
         }
         // The note scrolls inside itself, so the dialog keeps its size and its buttons whatever is pasted.
         ScrollView {
@@ -252,6 +286,13 @@ Item {
                 font.family: form.theme.bodySmall.family
                 font.pixelSize: form.theme.bodySmall.size
                 selectByMouse: true
+                // The text edit takes Tab as text before any navigation: catch it first.
+                Keys.priority: Keys.BeforeItem
+                Keys.onTabPressed: event => {
+                    if (field.next)
+                        field.next.input.forceActiveFocus(Qt.TabFocusReason)
+                }
+                KeyNavigation.backtab: field.previous ? field.previous.input : null
                 onTextChanged: model.limitNote(area)
             }
         }

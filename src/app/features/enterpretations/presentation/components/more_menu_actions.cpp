@@ -2,12 +2,15 @@
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
+#include "core/platform/url_opener.h"
+#include "core/services/context_service.h"
 #include "core/services/asset_bundle.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
 #include "core/utils/helpers.h"
 #include "features/enterpretations/presentation/components/reading_actions.h"
 #include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/settings/presentation/screens/settings_bottom_sheet.h"
 
 #include <QDebug>
 
@@ -16,12 +19,27 @@ namespace mirvale {
 namespace {
 
 const char *const kShareTextKey = "share_text";
-const char *const kSettingsSheet = "SettingsBottomSheet";
 const char *const kAboutSheet = "AboutSheet";
+const char *const kLinkFailedKey = "Link_open_failed";
+const char *const kMailFailedKey = "Mail_open_failed";
+
+// Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
+void tellNotOpened(Container &container, const char *key, const QString &after = {})
+{
+    const QString text = container.read(localizationProvider).translate(QString::fromLatin1(key));
+    container.read(contextServiceProvider).showToast(text + after);
+}
 
 QCoro::Task<> openAddress(Container *container, QString address)
 {
-    co_await Helpers::openUrl(*container, std::move(address));
+    bool opened = false;
+    try {
+        opened = co_await Helpers::openUrl(*container, std::move(address));
+    } catch (const UrlOpenerError &) {
+        // No browser could be started: said below like a declined address.
+    }
+    if (!opened)
+        tellNotOpened(*container, kLinkFailedKey);
 }
 
 QCoro::Task<> shareApp(Container *container, QSizeF size, QString text)
@@ -29,12 +47,18 @@ QCoro::Task<> shareApp(Container *container, QSizeF size, QString text)
     co_await ReadingActions::shareAndConfirm(container, size, std::move(text));
 }
 
-QCoro::Task<> sendEmail(Container *container) { co_await Helpers::sendEmail(*container); }
+QCoro::Task<> sendEmail(Container *container)
+{
+    if (!co_await Helpers::sendEmail(*container))
+        tellNotOpened(*container, kMailFailedKey, Helpers::contactMailUrl().path());
+}
 
 QCoro::Task<> showSheet(Container *container, QUrl url)
 {
     co_await container->read(navigationServiceProvider).showSheet(std::move(url));
 }
+
+QCoro::Task<> openSettings(Container *container) { co_await SettingsBottomSheet::show(*container); }
 
 QString what(const char *text) { return QString::fromUtf8(text); }
 
@@ -184,8 +208,7 @@ void MoreMenuActions::run(Action action)
 
 void MoreMenuActions::openSettingsSheet()
 {
-    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(kSettingsSheet));
-    fireAndForget(showSheet(m_container, url), what("Opening the settings sheet"));
+    fireAndForget(openSettings(m_container), what("Opening the settings sheet"));
 }
 
 void MoreMenuActions::openAboutSheet()

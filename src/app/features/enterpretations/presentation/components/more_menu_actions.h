@@ -80,8 +80,7 @@ signals:
 
 private:
     void run(Action action);
-    // THE ONE PLACE the settings sheet is opened from: SettingsBottomSheet.qml on the root navigator,
-    // when the program has that sheet.
+    // Through SettingsBottomSheet::show, as its own sheet (transparent barrier), when the program has it.
     void openSettingsSheet();
     void openAboutSheet();
 

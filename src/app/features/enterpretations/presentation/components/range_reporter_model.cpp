@@ -3,6 +3,8 @@
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
 #include "core/utils/text_limit.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/chapter_titles.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -36,6 +38,8 @@ void RangeReporterModel::watch()
         return;
     disconnect(m_connection);
     m_holder = m_container->watch(rangeReporterProvider, m_rangeId);
+    setRangeTitle(QString());
+    fireAndForget(loadTitle(QPointer(this), m_container, m_rangeId), QStringLiteral("Reading the note's range"));
     m_wasSent = m_holder->state().sent;
     m_connection = connect(m_holder.get(), &RangeReporterProvider::stateChanged, this, [this] {
         emit stateChanged();
@@ -47,6 +51,36 @@ void RangeReporterModel::watch()
         }
     });
     emit stateChanged();
+}
+
+QString RangeReporterModel::titleOf(const Range &range)
+{
+    return QStringLiteral("%1 (%2:%3-%4)")
+        .arg(ChapterTitles::buttonText(range.chapterNumber()))
+        .arg(range.chapterNumber())
+        .arg(range.fromVerseNumber())
+        .arg(range.toVerseNumber());
+}
+
+void RangeReporterModel::setRangeTitle(const QString &title)
+{
+    if (title == m_rangeTitle)
+        return;
+    m_rangeTitle = title;
+    emit rangeTitleChanged();
+}
+
+QCoro::Task<> RangeReporterModel::loadTitle(QPointer<RangeReporterModel> self, Container *container, qint64 rangeId)
+{
+    std::optional<Range> range;
+    try {
+        range = co_await container->read(rangeRepositoryProvider).getSingle(rangeId);
+    } catch (const std::exception &) {
+        // A range that cannot be read leaves the header without its name; the note can still be sent.
+    }
+    if (!self || !range || self->m_rangeId != rangeId)
+        co_return;
+    self->setRangeTitle(titleOf(*range));
 }
 
 bool RangeReporterModel::loading() const { return m_holder && m_holder->state().loading; }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/container/container.h"
+#include "features/enterpretations/data/models/range.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 
@@ -24,6 +28,9 @@ class RangeReporterModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString error READ error NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
     Q_PROPERTY(int noteMaxLength READ noteMaxLength CONSTANT FINAL)
+    // The range the note is about, as "2- SURATUL BAƘARA (2:8-20)"; empty until it has been read,
+    // and when it cannot be.
+    Q_PROPERTY(QString rangeTitle READ rangeTitle NOTIFY rangeTitleChanged FINAL)
 public:
     explicit RangeReporterModel(QObject *parent = nullptr);
 
@@ -34,6 +41,9 @@ public:
     [[nodiscard]] QString error() const;
     [[nodiscard]] bool hasError() const;
     [[nodiscard]] static int noteMaxLength() { return RangeReporterProvider::kNoteMaxLength; }
+    [[nodiscard]] QString rangeTitle() const { return m_rangeTitle; }
+    // The chapter's title as the range page's title button shows it, and the verse span.
+    [[nodiscard]] static QString titleOf(const Range &range);
 
     Q_INVOKABLE void send(const QString &email, const QString &name, const QString &note);
     // Called on every change of the note's text edit: takes out what goes past noteMaxLength, from
@@ -49,14 +59,18 @@ public:
 
 signals:
     void rangeIdChanged();
+    void rangeTitleChanged();
     void stateChanged();
     // The note has arrived: close the form, then show the toast.
     void noteSent();
 
 private:
     void watch();
+    void setRangeTitle(const QString &title);
+    static QCoro::Task<> loadTitle(QPointer<RangeReporterModel> self, Container *container, qint64 rangeId);
 
     qint64 m_rangeId = 0;
+    QString m_rangeTitle;
     bool m_complete = false;
     bool m_wasSent = false;
     Container *m_container = nullptr;

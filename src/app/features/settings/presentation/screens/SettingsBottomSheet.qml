@@ -17,6 +17,17 @@ Item {
     readonly property string previewIcon: "M12 4.5C7 4.5 2.73 7.61 1 12c1.73 4.39 6 7.5 11 7.5s9.27-3.11 11-7.5c-1.73-4.39-6-7.5-11-7.5zM12 17c-2.76 0-5-2.24-5-5s2.24-5 5-5 5 2.24 5 5-2.24 5-5 5zm0-8c-1.66 0-3 1.34-3 3s1.34 3 3 3 3-1.34 3-3-1.34-3-3-3z"
 
     objectName: "settingsBottomSheet"
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onEscapePressed: AppServices.popBottomSheet()
+
+    // Moves the panel and its content together by `delta` pixels of scrolling (positive: down).
+    function scrollBy(delta) {
+        const to = PanelScroll.scroll(panel.fraction, content.contentY, delta, sheet.height,
+                                      content.contentHeight - content.height, 0.5, 0.9)
+        panel.fraction = to.fraction
+        content.contentY = to.contentY
+    }
 
     Rectangle {
         id: panel
@@ -109,7 +120,12 @@ Item {
             }
         }
 
+        // Scrolling is done here rather than by the Flickable, so that it resizes the panel first.
         Flickable {
+            id: content
+
+            objectName: "settingsContent"
+            interactive: false
             anchors.top: header.bottom
             anchors.left: parent.left
             anchors.right: parent.right
@@ -150,6 +166,53 @@ Item {
                     Material.accent: "#800000"
                     onMoved: if (sheet.fontSize) sheet.fontSize.selectIndex(Math.round(value))
 
+                    // Active track maroon, inactive track light grey at half strength, no tick marks.
+                    background: Item {
+                        x: slider.leftPadding
+                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                        implicitWidth: 200
+                        implicitHeight: 4
+                        width: slider.availableWidth
+                        height: 4
+
+                        Rectangle {
+                            objectName: "fontSizeSliderInactiveTrack"
+                            anchors.fill: parent
+                            radius: 2
+                            color: Qt.rgba(0xEC / 255, 0xEC / 255, 0xEC / 255, 0.5)
+                        }
+                        Rectangle {
+                            objectName: "fontSizeSliderActiveTrack"
+                            width: slider.visualPosition * parent.width
+                            height: parent.height
+                            radius: 2
+                            color: "#800000"
+                        }
+                    }
+                    // A white thumb of radius 9, lifted a little off the card by a soft shadow.
+                    handle: Item {
+                        x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                        implicitWidth: 18
+                        implicitHeight: 18
+
+                        Rectangle {
+                            x: 0
+                            y: 1
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: Qt.rgba(0, 0, 0, 0.25)
+                        }
+                        Rectangle {
+                            objectName: "fontSizeSliderThumb"
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: "white"
+                        }
+                    }
+
                     ToolTip {
                         parent: slider.handle
                         visible: slider.pressed
@@ -179,6 +242,14 @@ Item {
                             color: highlighted ? "#800000" : "#ECECEC"
                             border.width: highlighted ? 2 : 1
                             border.color: highlighted ? "#800000" : Qt.rgba(0.925, 0.925, 0.925, 0.5)
+
+                            // A label chooses its size, as moving the slider there does.
+                            TapHandler {
+                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index)
+                            }
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
 
                             Text {
                                 id: legendText
@@ -242,6 +313,33 @@ Item {
                             lineHeight: 1.8
                         }
                     }
+                }
+            }
+        }
+
+        // Over the content: wheel and drag move the panel and the content together.
+        Item {
+            objectName: "settingsScrollArea"
+            anchors.fill: content
+
+            WheelHandler {
+                target: null
+                onWheel: event => {
+                    const pixels = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 48
+                    sheet.scrollBy(-pixels)
+                }
+            }
+            DragHandler {
+                property real lastY: 0
+
+                target: null
+                xAxis.enabled: false
+                // The slider keeps its own drags.
+                grabPermissions: PointerHandler.TakeOverForbidden
+                onActiveChanged: lastY = 0
+                onTranslationChanged: {
+                    sheet.scrollBy(lastY - translation.y)
+                    lastY = translation.y
                 }
             }
         }

@@ -6,10 +6,13 @@
 namespace mirvale {
 
 namespace {
-QUrl sheetUrl()
+const char *const kSheetType = "SettingsBottomSheet";
+
+QUrl sheetUrl(NavigationService &navigation)
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/features/settings/presentation/screens/SettingsBottomSheet.qml"));
+    return navigation.router().componentUrl(QString::fromLatin1(kSheetType));
 }
+// The sheet lies on the page without darkening it.
 SheetOptions sheetOptions()
 {
     SheetOptions options;
@@ -20,7 +23,11 @@ SheetOptions sheetOptions()
 
 QCoro::Task<QVariant> SettingsBottomSheet::show(Container &container)
 {
-    co_return co_await container.read(navigationServiceProvider).showSheet(sheetUrl(), {}, sheetOptions());
+    NavigationService &navigation = container.read(navigationServiceProvider);
+    const QUrl url = sheetUrl(navigation);
+    if (url.isEmpty())
+        co_return QVariant(); // a program without the sheet
+    co_return co_await navigation.showSheet(url, {}, sheetOptions());
 }
 
 } // namespace mirvale

@@ -7,7 +7,7 @@ namespace mirvale {
 
 class Container;
 
-// Opens the text-size sheet.
+// Opens the text-size sheet over the master page, with a transparent barrier; the one way it opens.
 class SettingsBottomSheet
 {
 public:
