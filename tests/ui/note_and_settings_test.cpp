@@ -272,6 +272,13 @@ private slots:
         QCOMPARE(active->width(), inactive->width() / 2);
         const QPointF thumbCentre = thumb->mapToScene(QPointF(9, 9));
         QCOMPARE(thumbCentre.x(), active->mapToScene(QPointF(active->width(), 0)).x());
+
+        // The scroll area over the card leaves the slider its clicks.
+        await(frame.container->read(storageServiceProvider).initialize());
+        QQuickItem *slider = frame.find("fontSizeSlider");
+        QTest::mouseClick(frame.view.get(), Qt::LeftButton, {},
+                          slider->mapToScene(QPointF(slider->width() - 6, slider->height() / 2)).toPoint());
+        QTRY_COMPARE(frame.container->read(fontSizeProvider).multiplier(), 1.4);
     }
 
     // A click on a legend label chooses that size, as the slider does.

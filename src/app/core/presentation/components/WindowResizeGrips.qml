@@ -7,7 +7,8 @@ Item {
     id: grips
 
     required property var windowManager
-    readonly property int thickness: 5
+    // Thin enough to leave the lists' scroll bars at the right edge to the pointer.
+    readonly property int thickness: 3
     readonly property int corner: 14
 
     objectName: "windowResizeGrips"

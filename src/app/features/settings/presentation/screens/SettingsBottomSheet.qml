@@ -120,6 +120,34 @@ Item {
             }
         }
 
+        // Under the content, so the slider and the labels keep their own presses: wheel and drag
+        // that reach it move the panel and the content together.
+        Item {
+            objectName: "settingsScrollArea"
+            anchors.fill: content
+
+            WheelHandler {
+                target: null
+                onWheel: event => {
+                    const pixels = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 48
+                    sheet.scrollBy(-pixels)
+                }
+            }
+            DragHandler {
+                property real lastY: 0
+
+                target: null
+                xAxis.enabled: false
+                // The slider keeps its own drags.
+                grabPermissions: PointerHandler.TakeOverForbidden
+                onActiveChanged: lastY = 0
+                onTranslationChanged: {
+                    sheet.scrollBy(lastY - translation.y)
+                    lastY = translation.y
+                }
+            }
+        }
+
         // Scrolling is done here rather than by the Flickable, so that it resizes the panel first.
         Flickable {
             id: content
@@ -313,33 +341,6 @@ Item {
                             lineHeight: 1.8
                         }
                     }
-                }
-            }
-        }
-
-        // Over the content: wheel and drag move the panel and the content together.
-        Item {
-            objectName: "settingsScrollArea"
-            anchors.fill: content
-
-            WheelHandler {
-                target: null
-                onWheel: event => {
-                    const pixels = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 48
-                    sheet.scrollBy(-pixels)
-                }
-            }
-            DragHandler {
-                property real lastY: 0
-
-                target: null
-                xAxis.enabled: false
-                // The slider keeps its own drags.
-                grabPermissions: PointerHandler.TakeOverForbidden
-                onActiveChanged: lastY = 0
-                onTranslationChanged: {
-                    sheet.scrollBy(lastY - translation.y)
-                    lastY = translation.y
                 }
             }
         }
