@@ -219,8 +219,8 @@ private slots:
 
         QVERIFY(program.click(QStringLiteral("subjectButton")));
         QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
-        QVERIFY2(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }), program.log().constData());
-        QCOMPARE(shownSubject(), subject);
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("backButton")); }));
+        QVERIFY2(program.waitUntil([&] { return shownSubject() == subject; }), program.log().constData());
         QVERIFY(!program.has(QStringLiteral("rangeFailed")));
         QVERIFY(!program.screenshot(QStringLiteral("two_languages_range.png")).isEmpty());
 
@@ -234,13 +234,17 @@ private slots:
             return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
                    == QString::number(kSearchMatches);
         }));
-        QVERIFY(program.waitForItem(QStringLiteral("subjectButton")));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
+                                       [&] { return !program.has(QStringLiteral("searchLoading")); }));
+        QVERIFY(program.reveal(QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
         const QString found = shownSubject();
         QVERIFY(!found.isEmpty() && found != english.toUpper());
         QVERIFY(program.click(QStringLiteral("subjectButton")));
-        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }));
-        QCOMPARE(shownSubject(), found);
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY2(program.waitUntil([&] { return shownSubject() == found; }), program.log().constData());
         QVERIFY(!program.has(QStringLiteral("rangeFailed")));
+        QVERIFY(!program.screenshot(QStringLiteral("two_languages_search_range.png")).isEmpty());
         closeCleanly(program);
     }
 
@@ -261,6 +265,9 @@ private slots:
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
                    && program.has(QStringLiteral("backButton"));
         }));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
+                                       [&] { return !program.has(QStringLiteral("searchLoading")); }));
         // The results page's own bar: search mode on, the field typed into, a second search.
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
@@ -275,11 +282,13 @@ private slots:
                    && !program.has(QStringLiteral("searchField"));
         }));
 
+        (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(program.click(QStringLiteral("backButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
                    && program.has(QStringLiteral("searchField"));
         }));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
         QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
         QVERIFY(!program.screenshot(QStringLiteral("search_twice_back.png")).isEmpty());
         closeCleanly(program);
