@@ -288,8 +288,9 @@ private slots:
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
                    && program.has(QStringLiteral("searchField"));
         }));
-        (void)program.settledItem(QStringLiteral("searchScreen"));
         QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        // The second page has gone down out of sight.
+        (void)program.waitUntil([&] { return program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1; });
         QVERIFY(!program.screenshot(QStringLiteral("search_twice_back.png")).isEmpty());
         closeCleanly(program);
     }
