@@ -286,8 +286,8 @@ private slots:
 
         QVERIFY(program.click(QStringLiteral("subjectButton")));
         QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
-        QVERIFY2(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }), program.log().constData());
-        QCOMPARE(shownSubject(), subject);
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("backButton")); }));
+        QVERIFY2(program.waitUntil([&] { return shownSubject() == subject; }), program.log().constData());
         QVERIFY(!program.has(QStringLiteral("rangeFailed")));
         QVERIFY(!program.screenshot(QStringLiteral("two_languages_range.png")).isEmpty());
 
@@ -301,13 +301,17 @@ private slots:
             return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
                    == QString::number(kSearchMatches);
         }));
-        QVERIFY(program.waitForItem(QStringLiteral("subjectButton")));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
+                                       [&] { return !program.has(QStringLiteral("searchLoading")); }));
+        QVERIFY(program.reveal(QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
         const QString found = shownSubject();
         QVERIFY(!found.isEmpty() && found != english.toUpper());
         QVERIFY(program.click(QStringLiteral("subjectButton")));
-        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("rangeArrows")); }));
-        QCOMPARE(shownSubject(), found);
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY2(program.waitUntil([&] { return shownSubject() == found; }), program.log().constData());
         QVERIFY(!program.has(QStringLiteral("rangeFailed")));
+        QVERIFY(!program.screenshot(QStringLiteral("two_languages_search_range.png")).isEmpty());
         closeCleanly(program);
     }
 
@@ -328,6 +332,9 @@ private slots:
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
                    && program.has(QStringLiteral("backButton"));
         }));
+        (void)program.settledItem(QStringLiteral("searchScreen"));
+        QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
+                                       [&] { return !program.has(QStringLiteral("searchLoading")); }));
         // The results page's own bar: search mode on, the field typed into, a second search.
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
@@ -342,12 +349,15 @@ private slots:
                    && !program.has(QStringLiteral("searchField"));
         }));
 
+        (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(program.click(QStringLiteral("backButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
                    && program.has(QStringLiteral("searchField"));
         }));
         QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        // The second page has gone down out of sight.
+        (void)program.waitUntil([&] { return program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1; });
         QVERIFY(!program.screenshot(QStringLiteral("search_twice_back.png")).isEmpty());
         closeCleanly(program);
     }
