@@ -20,7 +20,8 @@ int highlightedVerse(const QString &paragraph)
     const qsizetype at = paragraph.indexOf(QStringLiteral("#ffff00"));
     if (at < 0)
         return 0;
-    static const QRegularExpression number(QStringLiteral(" ([\\x{0660}-\\x{0669}]+) "));
+    // The number hangs on its verse by a no-break space.
+    static const QRegularExpression number(QStringLiteral("[ \\x{00A0}]([\\x{0660}-\\x{0669}]+) "));
     const QRegularExpressionMatch match = number.match(paragraph, at);
     if (!match.hasMatch())
         return 0;

@@ -17,13 +17,13 @@ namespace mirvale {
 namespace {
 QString shareWhat() { return QStringLiteral("Sharing a range"); }
 QString openLinkWhat() { return QStringLiteral("Opening a link of a commentary text"); }
+QString shareKey() { return QStringLiteral("share_text"); }
+QString linkCopiedKey() { return QString::fromLatin1(ReadingActions::kLinkCopiedKey); }
 
 QCoro::Task<> openAddress(Container *container, QString address)
 {
     co_await Helpers::openUrl(*container, std::move(address));
 }
-QString shareKey() { return QStringLiteral("share_text"); }
-QString linkCopiedKey() { return QString::fromLatin1(ReadingActions::kLinkCopiedKey); }
 
 // A page's outcome is of no interest here; the task is kept until the page goes.
 QCoro::Task<> ignoreOutcome(QCoro::Task<QVariant> task) { co_await std::move(task); }
