@@ -76,13 +76,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
         QTest::qWait(500);
-        QCOMPARE(holder().state().currentVerseNumber, 7); // highlight stays on the last verse
-        QCOMPARE(holder().highlightedVerse(1), 7);
+        QCOMPARE(holder().state().currentVerseNumber, 0); // nothing stays highlighted after the end
+        QCOMPARE(holder().highlightedVerse(1), 0);
         QVERIFY(!holder().isPlayingRange(1)); // the button is back to play
         QCOMPARE(m_served, (QStringList{"002005", "002006", "002007"}));
     }
 
-    void pauseThenPlayReplaysAndContinues()
+    void pauseThenPlayGoesOnAndContinues()
     {
         await(holder().play(1));
         QTRY_VERIFY_WITH_TIMEOUT(holder().isPlaying(), 10000);
@@ -93,19 +93,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(holder().isPlaying(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
-        QVERIFY(m_served.count("002005") >= 2); // verse 5 was fetched again for the replay
+        QCOMPARE(m_served.count("002005"), 1); // the paused verse went on; it was not fetched again
     }
 
     void missingVerseShowsTheToastAndStops()
     {
         await(holder().play(3));
-        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 2, 10000);
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
         QTRY_COMPARE_WITH_TIMEOUT(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"),
                                   10000);
         QTRY_VERIFY(!holder().isPlaying());
         QTest::qWait(500);
-        QCOMPARE(holder().state().currentVerseNumber, 2); // play again retries this verse
+        QCOMPARE(holder().state().currentVerseNumber, 0); // a clean stop: nothing highlighted
+        QVERIFY(m_served.contains("003002"));
         QVERIFY(!m_served.contains("003003"));
     }
 

@@ -1,3 +1,4 @@
+#include "support/scroll_into_view.h"
 #include "navigation_frame.h"
 
 #include "core/services/context_service.h"
@@ -437,6 +438,8 @@ private slots:
         ranges->failCount = false;
         ranges->failSearchAtOffset = -1;
         const qsizetype calls = ranges->calls.size();
+        scrollIntoView(frame.find(QStringLiteral("searchList"), page), failed);
+        QVERIFY(frame.waitUntilSettled());
         frame.click(frame.find(QStringLiteral("retryButton"), failed));
         QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));
         QCOMPARE(resultCount(page), 2);
