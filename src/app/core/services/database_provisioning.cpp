@@ -22,6 +22,13 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcProvisioning, "mirvale.database.provisioning", QtWarningMsg)
 
 namespace mirvale {
@@ -77,6 +84,14 @@ std::optional<qint64> validVersion(std::optional<qint64> stored)
 
 void renameFile(const QString &from, const QString &to)
 {
+#if defined(Q_OS_WIN)
+    // One step that replaces an existing target, as rename(2) does.
+    const QString nativeFrom = QDir::toNativeSeparators(from), nativeTo = QDir::toNativeSeparators(to);
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()), reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw std::runtime_error(QStringLiteral("cannot rename %1 to %2: error %3").arg(from, to).arg(GetLastError()).toStdString());
+    return;
+#endif
     std::error_code error;
     std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
     if (error)
@@ -85,6 +100,35 @@ void renameFile(const QString &from, const QString &to)
 }
 
 std::runtime_error failure(const QString &what) { return std::runtime_error(what.toStdString()); }
+
+// A file of this run beside main.db, removed again unless it was moved into place. Created unique (never
+// through a link); held by no handle of its own, so that it can be renamed on every system.
+class PartialFile
+{
+public:
+    explicit PartialFile(const QString &nameTemplate)
+    {
+        QTemporaryFile file(nameTemplate);
+        if (!file.open())
+            throw failure(QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString()));
+        file.setAutoRemove(false);
+        m_path = file.fileName();
+    }
+    ~PartialFile()
+    {
+        if (!m_kept)
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile &) = delete;
+    PartialFile &operator=(const PartialFile &) = delete;
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
 } // namespace
 
 QCoro::Task<> DatabaseService::initialize()
@@ -131,15 +175,17 @@ void DatabaseService::replaceMain(const QString &path, bool keepBackup) const
 void DatabaseService::installShipped() const
 {
     const QByteArray bytes = AssetBundle::load(QString::fromLatin1(kShippedAsset));
-    QTemporaryFile file(partialFileTemplate());
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-    file.close();
-    ContentFile::stampSchemaVersion(file.fileName());
-    if (const std::optional<QString> problem = ContentFile::problemWith(file.fileName(), ContentFile::Depth::Quick))
+    PartialFile partial(partialFileTemplate());
+    {
+        QFile file(partial.path());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+            throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    }
+    ContentFile::stampSchemaVersion(partial.path());
+    if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Quick))
         throw failure(QStringLiteral("the shipped database cannot be read: %1").arg(*problem));
-    replaceMain(file.fileName(), false);
-    file.setAutoRemove(false);
+    replaceMain(partial.path(), false);
+    partial.keep();
 }
 
 QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> stored)
@@ -193,16 +239,18 @@ QCoro::Task<> DatabaseService::provisionAndUpdate()
     // start download the same file again.
     co_await storage.write(backupVersionKey(), current);
 
-    QTemporaryFile file(partialFileTemplate());
-    if (!file.open())
-        throw failure(QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString()));
-    co_await download(offer->link, file, deadline);
-    file.close();
-    if (const std::optional<QString> problem = ContentFile::problemWith(file.fileName(), ContentFile::Depth::Full))
+    PartialFile partial(partialFileTemplate());
+    {
+        QFile file(partial.path());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        co_await download(offer->link, file, deadline);
+    }
+    if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Full))
         throw failure(QStringLiteral("the downloaded file is not a content database: %1").arg(*problem));
-    ContentFile::stampSchemaVersion(file.fileName());
-    replaceMain(file.fileName(), true);
-    file.setAutoRemove(false);
+    ContentFile::stampSchemaVersion(partial.path());
+    replaceMain(partial.path(), true);
+    partial.keep();
     co_await storage.write(versionKey(), offer->version);
 }
 
