@@ -183,6 +183,16 @@ class ProvisioningTest : public QObject
             await(storage().initialize());
         }
         void initialize() { await(container->read(databaseServiceProvider).initialize()); }
+        // The version check offers version 6 at /files/main.db.
+        void offerVersionSix()
+        {
+            backend.server().Get("/api/offline/check-database-updates", [this](const httplib::Request &, httplib::Response &res) {
+                res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                    .arg(backend.url("/files/main.db"))
+                                    .toStdString(),
+                                "application/json");
+            });
+        }
         // What a reader would see: the chapters of main.db through the program's own connection.
         QString languageName()
         {
@@ -506,12 +516,7 @@ private slots:
     void oldJournalNeverTouchesTheNewFile()
     {
         Start s;
-        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
-                                .arg(s.backend.url("/files/main.db"))
-                                .toStdString(),
-                            "application/json");
-        });
+        s.offerVersionSix();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             res.set_content(s.served.toStdString(), "application/octet-stream");
         });
@@ -533,12 +538,7 @@ private slots:
     void plantedLinkAtTheOldDownloadPathIsNotFollowed()
     {
         Start s;
-        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
-                                .arg(s.backend.url("/files/main.db"))
-                                .toStdString(),
-                            "application/json");
-        });
+        s.offerVersionSix();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             res.set_content(s.served.toStdString(), "application/octet-stream");
         });
@@ -561,12 +561,7 @@ private slots:
     void dripFeedCannotHoldTheStart()
     {
         Start s;
-        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
-                                .arg(s.backend.url("/files/main.db"))
-                                .toStdString(),
-                            "application/json");
-        });
+        s.offerVersionSix();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(s.served.size(), "application/octet-stream",
                                      [&s](size_t offset, size_t, httplib::DataSink &sink) {
@@ -618,12 +613,7 @@ private slots:
     void unwritableSettingsFetchNothing()
     {
         Start s;
-        s.backend.server().Get("/api/offline/check-database-updates", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
-                                .arg(s.backend.url("/files/main.db"))
-                                .toStdString(),
-                            "application/json");
-        });
+        s.offerVersionSix();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             ++s.downloads;
             res.set_content(s.served.toStdString(), "application/octet-stream");
