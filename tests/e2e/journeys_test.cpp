@@ -320,8 +320,6 @@ private slots:
     // first query again.
     void searchTwiceAndBack()
     {
-        QSKIP("open: in the built program the back button does not bring the first results page back here; "
-              "the frame test of the title bar covers the query meanwhile");
         Journey journey;
         ProgramSession program(journey.options());
         startOnChapterOne(program);

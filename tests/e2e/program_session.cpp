@@ -218,7 +218,9 @@ void ProgramSession::clickAt(QPointF point)
 
 QJsonObject ProgramSession::settledItem(const QString &name, const QJsonObject &where)
 {
-    // Sheets rise and pages slide: wait until the item stays where it is.
+    // Sheets rise and pages slide: wait until the item stays where it is. A page's slide runs on an
+    // animator, which moves no item's position until it ends: wait for the navigator first.
+    (void)waitUntil([&] { return !property(QStringLiteral("contentNavigator"), QStringLiteral("busy")).toBool(); }, 5000);
     QJsonObject found = item(name, {}, where);
     (void)waitUntil([&] {
         QTest::qWait(80);
