@@ -174,10 +174,10 @@ private slots:
         QVERIFY(!frame.find("dotsLoading", page));
         QVERIFY(!frame.find("rangeDetails", page));
 
-        QVERIFY(frame.execOnContent("ALTER TABLE language_range_away RENAME TO language_range"));
+        // The chapter and its first page were both asked for, and both failed: one press brings both.
         if (route == QLatin1String("/chapter"))
-            QSKIP("open: with the Arabic verses at their real size the chapter's retry no longer brings the "
-                  "ranges back in this frame");
+            QTRY_VERIFY(watchOf(page)->property("failed").toBool());
+        QVERIFY(frame.execOnContent("ALTER TABLE language_range_away RENAME TO language_range"));
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *retry = frame.find("retryButton", failed);
         const QPointF at = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
@@ -192,8 +192,6 @@ private slots:
     // the bottom brings the reader to the chapter's end, its last range and the chapter arrows.
     void oneScrollBarDragCrossesTheChapter()
     {
-        QSKIP("open: cards now taller than their 900-px placeholders leave the view just short of the last "
-              "range after the drag");
         ReadingFrame frame;
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);

@@ -114,9 +114,10 @@ void ChapterWatch::retry()
 {
     if (!m_holder)
         return;
+    // The first page is asked for with the chapter, so both may have failed: one press reads both.
     if (chapterFailed())
         fireAndForget(m_holder->load(), loadWhat());
-    else if (failed())
+    if (failed())
         fireAndForget(m_holder->loadNextRange(), pageWhat());
 }
 

@@ -77,7 +77,7 @@ public:
     // been read; the last row also asks for the empty page that ends the list. Nothing is asked
     // for before the first frame or after a failure.
     Q_INVOKABLE void rowShown(int row);
-    // After a failure: the chapter read again if it failed, else the page that failed; the pages
+    // After a failure: the chapter read again if it failed, and the page that failed; the pages
     // still wanted follow.
     Q_INVOKABLE void retry();
     // The arrows under the last range; a disabled arrow does nothing.
