@@ -229,6 +229,8 @@ private slots:
         const qreal top = last->mapToItem(list, QPointF(0, 0)).y();
         QVERIFY2(top < list->height() && top + last->height() > 0,
                  qPrintable(QStringLiteral("the last range is at %1 in a list %2 high").arg(top).arg(list->height())));
+        // Cards taller than their places did not push the end out of the view the reader took it to.
+        QTRY_VERIFY(list->property("atYEnd").toBool());
         QCOMPARE(text(frame.find("subjectText", last)), rangeSubject(frame, ranges.last().id()).toUpper());
     }
 

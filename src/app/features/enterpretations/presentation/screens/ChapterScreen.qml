@@ -55,13 +55,23 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: watch.ranges
 
+            // Where the reader took the view to the very end, it stays there while the cards read in
+            // turn out taller than their places; any other move lets it go.
+            property bool followsEnd: false
+
             onContentYChanged: watch.scrolled(list)
             // A page that leaves the content short of the trigger distance asks for the next at once.
-            onContentHeightChanged: watch.scrolled(list)
+            onContentHeightChanged: {
+                if (followsEnd && !moving && !atYEnd)
+                    contentY = originY + contentHeight + bottomMargin - height
+                watch.scrolled(list)
+            }
             onHeightChanged: watch.scrolled(list)
+            onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
                 objectName: "chapterScrollBar"
+                onPressedChanged: if (!pressed) list.followsEnd = list.atYEnd
             }
 
             header: Item {
