@@ -45,7 +45,12 @@ std::vector<PluginRegistration> defaultPluginRegistrations()
              if (QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).isEmpty())
                  throw std::runtime_error("the platform names no configuration folder");
          }},
-        {QStringLiteral("URL opener"), [] {}},
+        {QStringLiteral("URL opener"),
+         [] {
+             // Links are handed to the system through the application's platform integration.
+             if (!qGuiApp || QGuiApplication::platformName().isEmpty())
+                 throw std::runtime_error("no platform to hand links to");
+         }},
     };
 }
 

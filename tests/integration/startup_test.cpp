@@ -20,10 +20,46 @@
 #include <QQuickView>
 #include <QtTest>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace mirvale;
 using namespace std::chrono_literals;
 
 namespace {
+
+// What the process writes to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        m_saved = dup(fileno(stdout));
+        dup2(m_file.handle(), fileno(stdout));
+    }
+    ~StdoutCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        QFile written(m_file.fileName());
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(m_saved, fileno(stdout));
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 // Records when each service's initialisation starts and ends.
 struct Journal
@@ -122,8 +158,24 @@ private slots:
     void analyticsFailureIsLoggedAndSwallowed()
     {
         FacebookAnalyticsService analytics(std::make_unique<DesktopAnalyticsClient>());
+        StdoutCapture output;
         await(analytics.initialize()); // must not throw
+        // The desktop has no native side for the analytics channel: every start writes this line.
+        QCOMPARE(output.text(), QStringLiteral("Failed to initialize Facebook App Events: MissingPluginException(No "
+                                               "implementation found for method logEvent on channel facebook_app_events)\n"));
         QVERIFY_THROWS_EXCEPTION(MissingPluginError, await(analytics.logEvent()));
+    }
+
+    // Every plug-in the program registers finds what it needs on this platform.
+    void defaultPluginsRegister()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("could not be registered")));
+        const std::vector<PluginRegistration> registrations = defaultPluginRegistrations();
+        QStringList names;
+        for (const PluginRegistration &r : registrations)
+            names << r.name;
+        QCOMPARE(names, (QStringList{"documents folder", "share", "preferences", "URL opener"}));
+        registerPlugins(registrations);
     }
 
     void failingPluginRegistrationIsReportedAndSkipped()

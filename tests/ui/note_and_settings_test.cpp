@@ -364,11 +364,18 @@ private slots:
             QVERIFY(label);
             QCOMPARE(label->property("color").value<QColor>() == QColor("#800000"), i == highlight);
         }
-        const double headlineLarge = frame.container->read(fontSizeProvider).multiplier() > 0
-            ? frame.find("previewArabic")->property("font").value<QFont>().pixelSize() / multiplier
-            : 0;
-        const double headlineSmall = frame.find("previewChinese")->property("font").value<QFont>().pixelSize() / multiplier;
-        QVERIFY2(headlineLarge > headlineSmall, "the Arabic line is sized from the large headline");
+        // The preview lines are their headline sizes times the multiplier: back at 1x they are the
+        // sizes divided by it (within the pixel they were rounded to).
+        const auto pixelSize = [&](const char *name) { return frame.find(name)->property("font").value<QFont>().pixelSize(); };
+        const int arabic = pixelSize("previewArabic");
+        const int chinese = pixelSize("previewChinese");
+        await(frame.container->read(fontSizeProvider).setFontSize(1.0));
+        QTRY_COMPARE(qRound(frame.find("fontSizeSlider")->property("value").toDouble()), 2);
+        const int arabicAt1x = pixelSize("previewArabic");
+        const int chineseAt1x = pixelSize("previewChinese");
+        QVERIFY2(arabicAt1x > chineseAt1x, "the Arabic line is sized from the large headline");
+        QVERIFY2(qAbs(arabic - arabicAt1x * multiplier) < 1, qPrintable(QStringLiteral("%1 at 1x, %2").arg(arabicAt1x).arg(arabic)));
+        QVERIFY2(qAbs(chinese - chineseAt1x * multiplier) < 1, qPrintable(QStringLiteral("%1 at 1x, %2").arg(chineseAt1x).arg(chinese)));
 
         frame.click(frame.find("settingsClose"));
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);

@@ -342,6 +342,7 @@ private slots:
         wm.maximizedNow = true; // already maximised when the buttons appear
         {
             WindowButtonsState state(&wm);
+            QCOMPARE(wm.listenerCount(), 1);
             QTRY_VERIFY(state.maximized());
             QCOMPARE(state.middleTooltipKey(), QStringLiteral("window_restore"));
             QCOMPARE(state.middleIcon(), QStringLiteral("fullscreen_exit"));
@@ -356,9 +357,9 @@ private slots:
             state.close();
             QCOMPARE(wm.calls.mid(wm.calls.size() - 2), (QStringList{"minimize", "close"}));
         }
-        // Removed buttons no longer listen.
+        // Removed buttons no longer listen: a later report reaches no one.
+        QCOMPARE(wm.listenerCount(), 0);
         wm.report(false);
-        wm.report(true);
     }
 };
 

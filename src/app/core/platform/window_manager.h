@@ -74,6 +74,7 @@ public:
 
     void addListener(WindowListener *listener);
     void removeListener(WindowListener *listener);
+    [[nodiscard]] qsizetype listenerCount() const { return m_listeners.size(); }
 
 signals:
     void maximizedChanged();
