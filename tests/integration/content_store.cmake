@@ -10,4 +10,4 @@ add_dependencies(shipped_content_test mirvale_assets)
 add_test(NAME content_generator_test
          COMMAND ${MIRVALE_NODE} --test test/content.test.mjs
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tools/content)
-set_tests_properties(content_generator_test PROPERTIES TIMEOUT 120)
+set_tests_properties(content_generator_test PROPERTIES TIMEOUT 120 LABELS integration)

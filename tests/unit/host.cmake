@@ -32,7 +32,7 @@ get_test_property(host_window_test ENVIRONMENT host_window_env)
 get_test_property(host_window_test FIXTURES_REQUIRED host_window_fixtures)
 set_tests_properties(host_window_test_scaled PROPERTIES
     ENVIRONMENT "${host_window_env};QT_SCALE_FACTOR=1.25"
-    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300)
+    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit)
 
 # Windows files, where the MinGW-w64 tools are installed (skipped with a message otherwise).
 add_test(NAME host_windows_resources
@@ -41,7 +41,7 @@ add_test(NAME host_windows_resources
 add_test(NAME host_windows_sources
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_windows.sh sources ${CMAKE_SOURCE_DIR}
             ${CMAKE_BINARY_DIR}/windows-check/sources)
-set_tests_properties(host_windows_resources host_windows_sources PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(host_windows_resources host_windows_sources PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS windows)
 
 # One running program per user and settings folder.
 mirvale_add_test(NAME host_single_instance_test
