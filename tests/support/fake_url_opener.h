@@ -4,19 +4,28 @@
 
 #include <QStringList>
 
-// Records the addresses it is asked to open.
+#include <stdexcept>
+
+// Records the addresses it is asked to open and answers as told.
 class FakeUrlOpener : public mirvale::UrlOpener
 {
 public:
+    enum class Outcome {
+        Accept,
+        Decline,
+        OpenerFails, // no browser or mail program could be started
+        ProgramFault, // a fault of the program itself, not the system's answer
+    };
     QStringList opened;
-    bool accept = true;
-    bool openerFails = false; // no browser or mail program could be started
+    Outcome outcome = Outcome::Accept;
 
     QCoro::Task<bool> open(QUrl url) override
     {
         opened << url.toString();
-        if (openerFails)
+        if (outcome == Outcome::OpenerFails)
             throw mirvale::UrlOpenerError("no handler");
-        co_return accept;
+        if (outcome == Outcome::ProgramFault)
+            throw std::logic_error("bad argument");
+        co_return outcome == Outcome::Accept;
     }
 };

@@ -26,20 +26,6 @@ const qint64 kFewMatchesCount = 3;
 
 QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
 
-// The visible items under `from` whose objectName is `name`.
-QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)
-{
-    QList<QQuickItem *> found;
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName() == name && item->isVisible())
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            walk(child);
-    };
-    walk(from);
-    return found;
-}
-
 } // namespace
 
 class NavigationUiTest : public QObject
@@ -128,7 +114,7 @@ private slots:
         QCOMPARE(row1->height(), 51.0);
         QCOMPARE(row2->height(), 51.0);
         QVERIFY(!frame.find(QStringLiteral("partRow5"), drawer)); // collapsed
-        QCOMPARE(findAll(drawer, QStringLiteral("chapterRowText")).size(), 114);
+        QCOMPARE(quick_items::all(drawer, QStringLiteral("chapterRowText")).size(), 114);
         QCOMPARE(frame.find(QStringLiteral("partsBody"), drawer), nullptr);
         QCOMPARE(frame.find(QStringLiteral("partsAccordion"))->height(), 53.0);
         // The row for chapter n starts 51 × n + 50 down the list, below both headers.
@@ -219,7 +205,7 @@ private slots:
         QVERIFY(!frame.find(QStringLiteral("partsAccordion"))->property("expanded").toBool());
         QTRY_COMPARE(frame.navigation().routeNames(), QStringList{"/range"});
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QCOMPARE(page->objectName(), QStringLiteral("testRangeScreen"));
         QCOMPARE(page->property("rangeId").toLongLong(), expected);
         QVERIFY(!frame.find(QStringLiteral("backButton"), frame.topScreen()));
@@ -229,7 +215,7 @@ private slots:
     // A lookup that fails leaves the pages as they were; the panel is collapsed all the same.
     void failedPartLookupChangesNothing()
     {
-        auto repository = std::make_shared<FakeRangeRepository>();
+        auto repository = std::make_shared<FakeSearchRangeRepository>();
         NavigationFrame frame({{1024, 768}, repository});
         QVERIFY(frame.waitUntilSettled());
         (void)frame.navigation().pushNamed(QStringLiteral("/chapter"), 7);
@@ -256,12 +242,12 @@ private slots:
         QTRY_COMPARE(frame.navigation().routeNames(), QStringList{"/chapter"});
         QVERIFY(frame.waitUntilSettled());
         QVERIFY(frame.topScreen() != before);
-        QCOMPARE(frame.topPage()->property("chapterNumber").toInt(), 1);
+        QCOMPARE(frame.page()->property("chapterNumber").toInt(), 1);
         QVERIFY(!frame.find(QStringLiteral("backButton"), frame.topScreen()));
         // The drawer does not set the chapter itself: the chapter screen does.
         QCOMPARE(frame.container->read(chapterNumberProvider).value(), 1);
         frame.click(frame.find(QStringLiteral("chapterRow9")));
-        QTRY_COMPARE(frame.topPage()->property("chapterNumber").toInt(), 9);
+        QTRY_COMPARE(frame.page()->property("chapterNumber").toInt(), 9);
         QCOMPARE(frame.navigation().depth(), 1);
     }
 
@@ -308,7 +294,7 @@ private slots:
 
         (void)frame.navigation().pushNamed(QStringLiteral("/search"), kFewMatches);
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QCOMPARE(page->objectName(), QStringLiteral("searchScreen"));
         QCOMPARE(text(frame.find(QStringLiteral("searchHeaderTitle"), page)), t(frame, "Search_results"));
         QTRY_COMPARE(text(frame.find(QStringLiteral("searchHeaderCount"), page)), QString::number(kFewMatchesCount));
@@ -344,7 +330,7 @@ private slots:
         QCOMPARE(await(frame.container->read(rangeRepositoryProvider).searchResultCount(query)), qint64(1));
         (void)frame.navigation().pushNamed(QStringLiteral("/search"), query);
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));
         QCOMPARE(resultCount(page), 1);
         QCOMPARE(frame.container->watch(searchProvider, query)->state().offset, 2);
@@ -364,12 +350,12 @@ private slots:
         QTest::keyClick(frame.view.get(), Qt::Key_Return);
         QVERIFY(frame.waitUntilSettled());
         QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/search"}));
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QCOMPARE(page->objectName(), QStringLiteral("searchScreen"));
         QCOMPARE(page->property("searchText").toString(), QStringLiteral("zqxj"));
         QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));
         QCOMPARE(text(frame.find(QStringLiteral("searchHeaderCount"), page)), QStringLiteral("0"));
-        QVERIFY(findAll(page, QStringLiteral("searchResultCardSlot")).isEmpty());
+        QVERIFY(quick_items::all(page, QStringLiteral("searchResultCardSlot")).isEmpty());
         QVERIFY(frame.container->hasMember(searchProvider, QStringLiteral("zqxj")));
 
         frame.click(frame.find(QStringLiteral("backButton"), frame.topScreen()));
@@ -387,7 +373,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
         (void)frame.navigation().pushNamed(QStringLiteral("/search"), query);
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QTRY_VERIFY(frame.find(QStringLiteral("searchFailed"), page));
         QCOMPARE(text(frame.find(QStringLiteral("errorText"), frame.find(QStringLiteral("searchFailed"), page))),
                  t(frame, "Search_failed"));
@@ -416,9 +402,9 @@ private slots:
     void failedSearchRetries()
     {
         QFETCH(bool, countFails);
-        auto ranges = std::make_shared<FakeRangeRepository>();
+        auto ranges = std::make_shared<FakeSearchRangeRepository>();
         for (qint64 id : {11, 12})
-            ranges->matches << FakeRangeRepository::range(id);
+            ranges->matches << FakeSearchRangeRepository::range(id);
         ranges->failCount = countFails;
         ranges->failSearchAtOffset = countFails ? -1 : 1;
         NavigationFrame frame({{1024, 768}, ranges});
@@ -426,7 +412,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
         (void)frame.navigation().pushNamed(QStringLiteral("/search"), QStringLiteral("石榴"));
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QTRY_VERIFY(frame.find(QStringLiteral("searchFailed"), page));
         QQuickItem *failed = frame.find(QStringLiteral("searchFailed"), page);
         QCOMPARE(text(frame.find(QStringLiteral("errorText"), failed)), t(frame, "Search_failed"));
@@ -468,7 +454,7 @@ private slots:
             QTRY_COMPARE(text(field), query);
             QTest::keyClick(frame.view.get(), Qt::Key_Return);
             QVERIFY(frame.waitUntilSettled());
-            QCOMPARE(frame.topPage()->property("searchText").toString(), query);
+            QCOMPARE(frame.page()->property("searchText").toString(), query);
         };
         const auto barText = [&] {
             QQuickItem *screen = frame.topScreen();
@@ -483,7 +469,7 @@ private slots:
 
         frame.click(frame.find(QStringLiteral("backButton"), frame.topScreen()));
         QVERIFY(frame.waitUntilSettled());
-        QCOMPARE(frame.topPage()->property("searchText").toString(), QStringLiteral("first"));
+        QCOMPARE(frame.page()->property("searchText").toString(), QStringLiteral("first"));
         QCOMPARE(barText(), QStringLiteral("first"));
         // Search mode was left on: the field itself shows the query of these results.
         QTRY_VERIFY(frame.find(QStringLiteral("searchField"), frame.topScreen()));
@@ -505,7 +491,7 @@ private slots:
         QTRY_COMPARE(text(frame.find(QStringLiteral("searchField"), frame.topScreen())), cut);
         QTest::keyClick(frame.view.get(), Qt::Key_Return);
         QVERIFY(frame.waitUntilSettled());
-        QQuickItem *page = frame.topPage();
+        QQuickItem *page = frame.page();
         QCOMPARE(page->objectName(), QStringLiteral("searchScreen"));
         QCOMPARE(page->property("searchText").toString(), cut);
         QTRY_VERIFY(!frame.find(QStringLiteral("searchLoading"), page));

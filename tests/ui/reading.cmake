@@ -1,5 +1,5 @@
 # Reading views on the generated content database with the real repositories.
-set(reading_frame ${CMAKE_CURRENT_LIST_DIR}/reading_frame.h ${CMAKE_CURRENT_LIST_DIR}/shell_fake_window_manager.h)
+set(reading_frame ${CMAKE_CURRENT_LIST_DIR}/reading_frame.h)
 mirvale_add_test(NAME reading_screens_test
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_screens_test.cpp ${reading_frame})
 mirvale_add_test(NAME reading_card_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/reading_card_test.cpp)

@@ -11,6 +11,7 @@
 #include "support/fake_audio_player.h"
 #include "support/fake_url_opener.h"
 #include "support/fake_verse_repository.h"
+#include "support/quick_items.h"
 #include "support/test_environment.h"
 
 #include <QQmlComponent>
@@ -159,33 +160,13 @@ class ReadingCardTest : public QObject
         return root;
     }
 
-    static QList<QQuickItem *> all(QQuickItem *from, const QString &name)
-    {
-        QList<QQuickItem *> found;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (item->objectName() == name && item->isVisible())
-                found << item;
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(from);
-        return found;
-    }
-    static QQuickItem *one(QQuickItem *from, const QString &name)
-    {
-        const auto found = all(from, name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    static QList<QQuickItem *> all(QQuickItem *from, const QString &name) { return quick_items::all(from, name); }
+    static QQuickItem *one(QQuickItem *from, const QString &name) { return quick_items::first(from, name); }
     static qreal sceneY(QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); }
     static qreal fontSize(QQuickItem *item) { return item->property("font").value<QFont>().pointSizeF(); }
 
     // The next frame, drawn with every change made so far.
-    void settle()
-    {
-        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
-        m_view->update();
-        swapped.wait(3000);
-    }
+    void settle() { quick_items::settle(m_view.get()); }
     // What the window shows of an item and `margin` above and below it (glyphs may reach outside
     // their text item).
     QImage shotOf(QQuickItem *item, qreal margin = 0)

@@ -73,7 +73,7 @@ private slots:
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
             // A round that brings no page is simply tried again.
             (void)QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
-            mostCards = std::max(mostCards, int(frame.findAll(QStringLiteral("rangeDetails"), page).size()));
+            mostCards = std::max(mostCards, int(frame.findAll(QStringLiteral("rangeDetails"), page, quick_items::Visibility::Any).size()));
         }
         QVERIFY(watch->property("isEnd").toBool());
         QCOMPARE(watch->property("offset").toInt(), total + 1);

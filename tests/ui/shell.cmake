@@ -1,6 +1,4 @@
 mirvale_add_test(NAME shell_frame_test
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_frame_test.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_frame.h
-                         ${CMAKE_CURRENT_LIST_DIR}/shell_fake_window_manager.h)
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_frame_test.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_frame.h)
 mirvale_add_test(NAME shell_screenshot_test DISPLAY xvfb
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_screenshot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_frame.h
-                         ${CMAKE_CURRENT_LIST_DIR}/shell_fake_window_manager.h)
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_screenshot_test.cpp ${CMAKE_CURRENT_LIST_DIR}/shell_frame.h)

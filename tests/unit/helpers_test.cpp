@@ -5,6 +5,8 @@
 #include "core/platform/url_opener.h"
 #include "core/utils/helpers.h"
 #include "support/coro_test.h"
+#include "support/fake_share_facility.h"
+#include "support/fake_url_opener.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -16,38 +18,6 @@
 using namespace mirvale;
 
 namespace {
-class FakeUrlOpener : public UrlOpener
-{
-public:
-    enum class Outcome { Accept, Decline, OpenerFails, ProgramFault };
-    Outcome outcome = Outcome::Accept;
-    QList<QUrl> opened;
-
-    QCoro::Task<bool> open(QUrl url) override
-    {
-        opened << url;
-        if (outcome == Outcome::OpenerFails)
-            throw UrlOpenerError("no handler");
-        if (outcome == Outcome::ProgramFault)
-            throw std::logic_error("bad argument");
-        co_return outcome == Outcome::Accept;
-    }
-};
-
-class FakeShareFacility : public ShareFacility
-{
-public:
-    QStringList texts;
-    QList<QRectF> origins;
-
-    QCoro::Task<> share(QString text, QRectF origin) override
-    {
-        texts << text;
-        origins << origin;
-        co_return;
-    }
-};
-
 struct Fakes
 {
     std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
@@ -195,7 +165,7 @@ private slots:
         Fakes fakes;
         fakes.opener->outcome = FakeUrlOpener::Outcome(outcome);
         QCOMPARE(await(Helpers::openUrl(fakes.container, "https://mirvale.app/about?x=1")), accepted);
-        QCOMPARE(fakes.opener->opened, QList<QUrl>{QUrl("https://mirvale.app/about?x=1")});
+        QCOMPARE(fakes.opener->opened, QStringList{"https://mirvale.app/about?x=1"});
     }
 
     void openUrlRaises()
@@ -227,7 +197,7 @@ private slots:
         fakes.opener->outcome = FakeUrlOpener::Outcome(outcome);
         QCOMPARE(await(Helpers::sendEmail(fakes.container)), opened);
         QCOMPARE(fakes.opener->opened.size(), 1);
-        QCOMPARE(fakes.opener->opened.first().toString(), QStringLiteral("mailto:notes@example.org"));
+        QCOMPARE(fakes.opener->opened.first(), QStringLiteral("mailto:notes@example.org"));
         qunsetenv("MIRVALE_CONTACT_EMAIL");
     }
 

@@ -148,7 +148,7 @@ private slots:
     // A part is looked up by its first verse; a failed lookup yields nothing.
     void partRangeLookup()
     {
-        FakeRangeRepository repository;
+        FakeSearchRangeRepository repository;
         repository.verseRanges.insert({1, 1}, 1);
         repository.verseRanges.insert({78, 1}, 531);
         QCOMPARE(await(DrawerController::partRangeId(&repository, 1)), std::optional<qint64>(1));

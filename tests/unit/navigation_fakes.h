@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/platform/share_facility.h"
-#include "core/platform/url_opener.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "support/fake_share_facility.h"
 #include "support/fake_url_opener.h"
 
 #include <QCoro/QCoroSignal>
@@ -39,9 +38,9 @@ inline const char *const kNoVerse = "no such verse";
 inline const char *const kCountCall = "count";
 } // namespace navigation_fakes
 
-// A range repository over an in-memory list of matching ranges. Every call is logged; a call can be
-// held at a gate until the test releases it, or made to fail.
-class FakeRangeRepository : public mirvale::RangeRepository
+// A range repository for search and go-to-verse over an in-memory list of matching ranges. Every call
+// is logged; a call can be held at a gate until the test releases it, or made to fail.
+class FakeSearchRangeRepository : public mirvale::RangeRepository
 {
 public:
     QList<mirvale::Range> matches;
@@ -105,20 +104,5 @@ public:
     QCoro::Task<mirvale::Either<mirvale::ServerFailure, bool>> report(QString, QString, QString, qint64) override
     {
         throw std::logic_error("not used");
-    }
-};
-
-// Records the texts it is asked to share and where.
-class FakeShareFacility : public mirvale::ShareFacility
-{
-public:
-    QStringList texts;
-    QList<QRectF> origins;
-
-    QCoro::Task<> share(QString text, QRectF origin) override
-    {
-        texts << text;
-        origins << origin;
-        co_return;
     }
 };

@@ -132,8 +132,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, after);
         Setup s;
-        s.opener->accept = false;
-        s.opener->openerFails = openerFails;
+        s.opener->outcome = openerFails ? FakeUrlOpener::Outcome::OpenerFails : FakeUrlOpener::Outcome::Decline;
         MoreMenuActions actions(s.container.get());
         actions.choose(index);
         QCoreApplication::processEvents();

@@ -13,7 +13,7 @@ namespace {
 
 struct Setup
 {
-    std::shared_ptr<FakeRangeRepository> repository = std::make_shared<FakeRangeRepository>();
+    std::shared_ptr<FakeSearchRangeRepository> repository = std::make_shared<FakeSearchRangeRepository>();
     std::unique_ptr<Container> container;
 
     Setup()
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(next.limit, 1);
         QVERIFY(next != state);
         QVERIFY(state.copyWith({}) == state);
-        const SearchState withRange = state.copyWith({.ranges = QList<Range>{FakeRangeRepository::range(7)}});
+        const SearchState withRange = state.copyWith({.ranges = QList<Range>{FakeSearchRangeRepository::range(7)}});
         QVERIFY(withRange != state);
         QCOMPARE(withRange.ranges.first().id(), 7);
     }
@@ -71,8 +71,8 @@ private slots:
     void threeMatches()
     {
         Setup s;
-        s.repository->matches = {FakeRangeRepository::range(4), FakeRangeRepository::range(9),
-                                 FakeRangeRepository::range(12)};
+        s.repository->matches = {FakeSearchRangeRepository::range(4), FakeSearchRangeRepository::range(9),
+                                 FakeSearchRangeRepository::range(12)};
         auto holder = s.container->watch(searchProvider, QStringLiteral("光明"));
         settle();
         QCOMPARE(holder->state().count, 3);
@@ -98,7 +98,7 @@ private slots:
     void loadWhileLoadingDoesNothing()
     {
         Setup s;
-        s.repository->matches = {FakeRangeRepository::range(1), FakeRangeRepository::range(2)};
+        s.repository->matches = {FakeSearchRangeRepository::range(1), FakeSearchRangeRepository::range(2)};
         s.repository->holdCalls = true;
         auto holder = s.container->watch(searchProvider, QStringLiteral("q"));
         settle();
@@ -135,7 +135,7 @@ private slots:
         QFETCH(int, failingOffset);
         QFETCH(int, rangesBefore);
         Setup s;
-        s.repository->matches = {FakeRangeRepository::range(1), FakeRangeRepository::range(2)};
+        s.repository->matches = {FakeSearchRangeRepository::range(1), FakeSearchRangeRepository::range(2)};
         s.repository->failCount = countFails;
         s.repository->failSearchAtOffset = failingOffset;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
@@ -164,7 +164,7 @@ private slots:
     void discardedHolderDropsItsResult()
     {
         Setup s;
-        s.repository->matches = {FakeRangeRepository::range(1)};
+        s.repository->matches = {FakeSearchRangeRepository::range(1)};
         s.repository->holdCalls = true;
         auto holder = s.container->watch(searchProvider, QStringLiteral("q"));
         settle();

@@ -1,4 +1,4 @@
-#include "../ui/shell_fake_window_manager.h"
+#include "support/fake_window_manager.h"
 #include "core/container/container.h"
 #include "core/platform/window_resize.h"
 #include "core/presentation/components/app_bar_search.h"
