@@ -27,13 +27,7 @@ Rectangle {
         pageQuery: bar.pageQuery
     }
 
-    DragHandler {
-        target: null
-        onActiveChanged: if (active) AppServices.windowManager.startDragging()
-    }
-    TapHandler {
-        onDoubleTapped: AppServices.windowManager.toggleMaximize()
-    }
+    WindowDragArea {}
 
     Item {
         id: leadingSlot

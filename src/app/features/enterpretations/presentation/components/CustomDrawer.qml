@@ -57,13 +57,7 @@ Rectangle {
             GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
         }
 
-        DragHandler {
-            target: null
-            onActiveChanged: if (active) AppServices.windowManager.startDragging()
-        }
-        TapHandler {
-            onDoubleTapped: AppServices.windowManager.toggleMaximize()
-        }
+        WindowDragArea {}
 
         WindowButtons {
             id: windowButtons
