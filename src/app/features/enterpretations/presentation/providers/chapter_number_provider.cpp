@@ -15,11 +15,4 @@ void ChapterNumberNotifier::setValue(int value)
     emit valueChanged();
 }
 
-CurrentChapter *CurrentChapter::create(QQmlEngine *qmlEngine, QJSEngine *)
-{
-    Container *container = Container::of(qmlEngine);
-    auto *singleton = new CurrentChapter(container ? &container->read(chapterNumberProvider) : nullptr);
-    return singleton;
-}
-
 } // namespace mirvale

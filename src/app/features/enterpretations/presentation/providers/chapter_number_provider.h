@@ -13,7 +13,7 @@ class ChapterNumberNotifier : public HolderBase
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("read through CurrentChapter")
+    QML_UNCREATABLE("held by the container")
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged FINAL)
 public:
     static constexpr int kInitialChapter = 1;
@@ -31,24 +31,5 @@ private:
 };
 
 extern const Provider<ChapterNumberNotifier> chapterNumberProvider;
-
-// QML access to the one ChapterNumberNotifier: `CurrentChapter.notifier.value`.
-class CurrentChapter : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::ChapterNumberNotifier *notifier READ notifier CONSTANT FINAL)
-public:
-    explicit CurrentChapter(ChapterNumberNotifier *notifier)
-        : m_notifier(notifier)
-    {
-    }
-    static CurrentChapter *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] ChapterNumberNotifier *notifier() const { return m_notifier; }
-
-private:
-    ChapterNumberNotifier *m_notifier;
-};
 
 } // namespace mirvale
