@@ -7,6 +7,7 @@
 #include "core/presentation/appearance.h"
 #include "core/services/asset_bundle.h"
 #include "plugin_registrant.h"
+#include "themes/light_theme.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -54,7 +55,8 @@ QCoro::Task<> AppMain::run()
     windowOptions.size = kWindowSize;
     windowOptions.center = true;
     windowOptions.minimumSize = kWindowSize;
-    windowOptions.backgroundColor = Qt::transparent;
+    // Opaque: with an OpenGL surface and no compositor, a transparent window shows nothing at all.
+    windowOptions.backgroundColor = QColor::fromRgba(LightTheme::kPageBackground);
     windowOptions.skipTaskbar = false;
     WindowManager *wm = m_windowManager.get();
     wm->waitUntilReadyToShow(windowOptions, [wm]() -> QCoro::Task<> {

@@ -61,6 +61,8 @@ bool ProgramSession::start(QString *why)
     environment.insert(QStringLiteral("MIRVALE_INSPECT_PICTURES"), QDir(picturesDir()).absolutePath());
     if (m_options.timing)
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mirvale.timing.debug=true"));
+    for (const QString &name : m_options.unset)
+        environment.remove(name);
     for (const QString &pair : m_options.environment)
         environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     m_process.setProcessEnvironment(environment);
@@ -186,6 +188,8 @@ QString ProgramSession::screenshot(const QString &fileName)
     const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), fileName}});
     return answer.value(QLatin1String("ok")).toBool() ? QDir(picturesDir()).filePath(fileName) : QString();
 }
+
+QImage ProgramSession::screenPixels() const { return m_window ? m_probe.screenPixels(*m_window) : QImage(); }
 
 bool ProgramSession::xdotool(const QStringList &arguments)
 {

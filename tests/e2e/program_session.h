@@ -27,6 +27,7 @@ public:
         QString recitationUrl;   // MIRVALE_RECITATION_URL
         QStringList environment; // more NAME=value pairs
         bool timing = false;     // print the start-up time stamps
+        QStringList unset;       // variables taken out of the inherited environment
     };
 
     explicit ProgramSession(Options options);
@@ -64,6 +65,9 @@ public:
     QJsonObject settledItem(const QString &name, const QJsonObject &where = {});
     // Saves what the window shows under the test output folder; the file's path, empty on failure.
     QString screenshot(const QString &fileName);
+
+    // What the screen really shows of the window (read from the X server, not drawn by the program).
+    [[nodiscard]] QImage screenPixels() const;
 
     // Real input, at window coordinates.
     void moveTo(QPointF point);
