@@ -14,6 +14,8 @@
 
 namespace {
 constexpr qint64 kFixedWaitMs = 2500;
+const char *const kStages[] = {"loader started", "frame prepared", "loader finished", "frame built", "chapter 1 first frame",
+                                "chapter 1 first page read"};
 constexpr qint64 kTargetMs = 400;
 } // namespace
 
@@ -41,7 +43,11 @@ int main(int argc, char **argv)
         overheads << shown - kFixedWaitMs;
         loaderDone << program.timingMark(QStringLiteral("loader finished")).value_or(-1);
         out << "run " << run + 1 << ": chapter 1 shown at " << shown << " ms, loader finished at " << loaderDone.last()
-            << " ms; overhead " << overheads.last() << " ms" << Qt::endl;
+            << " ms; overhead " << overheads.last() << " ms (";
+        // Where the time after the wait goes, stage by stage.
+        for (const char *stage : kStages)
+            out << stage << " " << program.timingMark(QString::fromLatin1(stage)).value_or(-1) - kFixedWaitMs << ", ";
+        out << "less the wait)" << Qt::endl;
         (void)program.close();
     }
     std::sort(overheads.begin(), overheads.end());

@@ -69,25 +69,6 @@ class RendererJourneyTest : public QObject
         QVERIFY2(shown, qPrintable(last));
     }
 
-    // Types `text` into the focused field a character at a time. xdotool lends a spare key each
-    // Chinese character and takes it back at once; a busy program may read the key after that and
-    // lose the character, so one that did not arrive is typed again.
-    static bool typeInto(ProgramSession &program, const QString &field, const QString &text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QString wanted = text.left(i + 1);
-            bool arrived = false;
-            for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-                program.type(text.mid(i, 1));
-                arrived = ProgramSession::waitUntil(
-                    [&] { return program.property(field, QStringLiteral("text")).toString() == wanted; }, 2000);
-            }
-            if (!arrived)
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void firstStartDrawerSearchSettings_data()
     {
@@ -127,7 +108,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchField")));
         // The field takes the keys once it has the focus; typed before, they would go nowhere.
         QVERIFY(program.waitUntil([&] { return program.property(QStringLiteral("searchField"), QStringLiteral("activeFocus")).toBool(); }));
-        QVERIFY(typeInto(program, QStringLiteral("searchField"), kSearchWord));
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("rangeDetails")); }));
