@@ -41,14 +41,6 @@ FramePreparation::FramePreparation(QQmlEngine *engine, QUrl frameUrl)
 
 FramePreparation::~FramePreparation() = default;
 
-QList<QUrl> FramePreparation::componentUrls() const
-{
-    QList<QUrl> urls;
-    for (const auto &component : m_components)
-        urls << component->url();
-    return urls;
-}
-
 void FramePreparation::warmFonts()
 {
     // Loading a font file, shaping its first line and rasterising its glyphs is slow the first time

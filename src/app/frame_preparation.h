@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -22,9 +21,6 @@ public:
     ~FramePreparation();
     FramePreparation(const FramePreparation &) = delete;
     FramePreparation &operator=(const FramePreparation &) = delete;
-
-    // The components compiled (or still compiling) so far.
-    [[nodiscard]] QList<QUrl> componentUrls() const;
 
 private:
     static void warmFonts();
