@@ -11,7 +11,7 @@
 #include <QTextStream>
 
 namespace {
-constexpr qint64 kTargetKib = 150 * 1024;
+constexpr qint64 kTargetKib = 100 * 1024;
 } // namespace
 
 int main(int argc, char **argv)
@@ -37,7 +37,9 @@ int main(int argc, char **argv)
     }
     const qint64 peak = program.peakResidentKib().value_or(-1);
     out << "peak resident memory: " << peak / 1024 << " MB after reading chapter 2 to its end (" << atStart / 1024
-        << " MB after start-up); target under " << kTargetKib / 1024 << " MB: " << (peak > 0 && peak < kTargetKib ? "met" : "missed")
+        << " MB after start-up, "
+        << (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QStringLiteral("default") : qEnvironmentVariable("QT_QUICK_BACKEND"))
+        << " renderer); target at most " << kTargetKib / 1024 << " MB: " << (peak > 0 && peak <= kTargetKib ? "met" : "missed")
         << Qt::endl;
     (void)program.close();
     return peak > 0 ? 0 : 1;

@@ -6,7 +6,9 @@
 #include "core/platform/quick_window_manager.h"
 #include "core/presentation/appearance.h"
 #include "core/services/asset_bundle.h"
+#include "frame_preparation.h"
 #include "plugin_registrant.h"
+#include "themes/light_theme.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,6 +26,7 @@ const char *const kInspectPicturesVariable = "MIRVALE_INSPECT_PICTURES";
 
 void markStage(const char *stage) { StartupTiming::mark(QString::fromLatin1(stage)); }
 constexpr const char *kLoaderStarted = "loader started";
+constexpr const char *kPreparationDone = "frame prepared";
 constexpr const char *kLoaderFinished = "loader finished";
 constexpr const char *kFrameBuilt = "frame built";
 } // namespace
@@ -54,7 +57,8 @@ QCoro::Task<> AppMain::run()
     windowOptions.size = kWindowSize;
     windowOptions.center = true;
     windowOptions.minimumSize = kWindowSize;
-    windowOptions.backgroundColor = Qt::transparent;
+    // Opaque: with an OpenGL surface and no compositor, a transparent window shows nothing at all.
+    windowOptions.backgroundColor = QColor::fromRgba(LightTheme::kPageBackground);
     windowOptions.skipTaskbar = false;
     WindowManager *wm = m_windowManager.get();
     wm->waitUntilReadyToShow(windowOptions, [wm]() -> QCoro::Task<> {
@@ -69,13 +73,19 @@ QCoro::Task<> AppMain::run()
 
     Loader loader(*m_container, m_options.fixedWait);
     markStage(kLoaderStarted);
-    co_await loader.initialize();
+    // The interface stays unseen until the loader is done; what it needs apart from the services is
+    // readied meanwhile.
+    QCoro::Task<> loading = loader.initialize(); // the fixed wait starts here
+    auto preparation = std::make_unique<FramePreparation>(m_view->engine(), kFrameUrl);
+    markStage(kPreparationDone);
+    co_await std::move(loading);
     markStage(kLoaderFinished);
 
     m_container->attachTo(m_view->engine());
     if (QQuickItem *root = m_view->rootObject())
         root->setProperty("frameSource", kFrameUrl);
     markStage(kFrameBuilt);
+    preparation.reset();
     m_frameStarted = true;
 }
 

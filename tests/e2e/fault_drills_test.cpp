@@ -221,7 +221,8 @@ private slots:
             const QJsonObject before = QJsonDocument::fromJson(settings).object();
             if (before.contains(QStringLiteral("app-font_size_multiplier")))
                 QVERIFY(journey.settings().value("app-font_size_multiplier") == before.value("app-font_size_multiplier"));
-            QVERIFY(program.log().contains("using the default"));
+            // The size is read in its own step, which may end after the first card is drawn.
+            QVERIFY(program.waitUntil([&] { return program.log().contains("using the default"); }, 10000));
         }
         closeCleanly(program);
     }

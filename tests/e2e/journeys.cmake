@@ -10,3 +10,10 @@ mirvale_add_test(NAME fault_drills_test DISPLAY xvfb AUDIO TIMEOUT 900
 
 # Real input and time stamps want the machine to themselves: a busy machine drops or delays them.
 set_tests_properties(journeys_test fault_drills_test PROPERTIES RUN_SERIAL TRUE)
+
+# A short journey with the software renderer and with the default one (OpenGL through Mesa on the X
+# server): the test takes the renderer out of the program's environment for its second row.
+mirvale_add_test(NAME renderer_journey_test DISPLAY xvfb TIMEOUT 600
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderer_journey_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(renderer_journey_test PROPERTIES RUN_SERIAL TRUE)

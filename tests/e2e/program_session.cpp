@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <ctime>
+#include <unistd.h>
+
 namespace {
 constexpr int kStartTimeoutMs = 40000;
 constexpr int kRequestTimeoutMs = 10000;
@@ -61,6 +64,8 @@ bool ProgramSession::start(QString *why)
     environment.insert(QStringLiteral("MIRVALE_INSPECT_PICTURES"), QDir(picturesDir()).absolutePath());
     if (m_options.timing)
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("mirvale.timing.debug=true"));
+    for (const QString &name : m_options.unset)
+        environment.remove(name);
     for (const QString &pair : m_options.environment)
         environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     m_process.setProcessEnvironment(environment);
@@ -144,6 +149,41 @@ std::optional<qint64> ProgramSession::peakResidentKib() const
     return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
 }
 
+std::optional<qint64> ProgramSession::programClock() const
+{
+    // Field 22 of /proc/<pid>/stat, counted after the command name, which may hold spaces: the start
+    // in clock ticks since boot, the clock the program's own time stamps use.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    bool ok = false;
+    const qint64 startTicks = close < 0 ? 0 : line.mid(close + 2).split(' ').value(19).toLongLong(&ok);
+    timespec now{};
+    if (!ok || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return std::nullopt;
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - startTicks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+bool ProgramSession::track(const QString &name, const QJsonObject &where)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("track")}, {QStringLiteral("name"), name},
+                    {QStringLiteral("where"), where}})
+        .value(QLatin1String("ok"))
+        .toBool();
+}
+
+std::pair<std::optional<qint64>, std::optional<qint64>> ProgramSession::tracked()
+{
+    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("tracked")}});
+    const auto stamp = [&answer](const char *key) -> std::optional<qint64> {
+        const qint64 value = answer.value(QLatin1String(key)).toInteger(-1);
+        return value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+    };
+    return {stamp("firstShown"), stamp("lastMoved")};
+}
+
 QJsonObject ProgramSession::request(const QJsonObject &message)
 {
     if (!m_socket || m_socket->state() != QLocalSocket::ConnectedState)
@@ -186,6 +226,8 @@ QString ProgramSession::screenshot(const QString &fileName)
     const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), fileName}});
     return answer.value(QLatin1String("ok")).toBool() ? QDir(picturesDir()).filePath(fileName) : QString();
 }
+
+QImage ProgramSession::screenPixels() const { return m_window ? m_probe.screenPixels(*m_window) : QImage(); }
 
 bool ProgramSession::xdotool(const QStringList &arguments)
 {
@@ -280,6 +322,21 @@ void ProgramSession::drag(QPointF from, QPointF to)
 void ProgramSession::type(const QString &text)
 {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+bool ProgramSession::typeInto(const QString &field, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString wanted = text.left(i + 1);
+        bool arrived = false;
+        for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+            type(text.mid(i, 1));
+            arrived = waitUntil([&] { return property(field, QStringLiteral("text")).toString() == wanted; }, 2000);
+        }
+        if (!arrived)
+            return false;
+    }
+    return true;
 }
 
 void ProgramSession::key(const QString &keys) { xdotool({QStringLiteral("key"), keys}); }

@@ -27,6 +27,7 @@ public:
         QString recitationUrl;   // MIRVALE_RECITATION_URL
         QStringList environment; // more NAME=value pairs
         bool timing = false;     // print the start-up time stamps
+        QStringList unset;       // variables taken out of the inherited environment
     };
 
     explicit ProgramSession(Options options);
@@ -50,6 +51,14 @@ public:
     // Peak resident memory of the program so far (VmHWM), in KiB.
     [[nodiscard]] std::optional<qint64> peakResidentKib() const;
 
+    // The program's own clock: milliseconds since its process started, as its time stamps count them.
+    [[nodiscard]] std::optional<qint64> programClock() const;
+    // Looks at every frame the program presents from now on for the item (as item() finds it); then
+    // when a frame first showed it and when one last showed it moved or resized, on the program's
+    // clock (nothing for not yet).
+    bool track(const QString &name, const QJsonObject &where = {});
+    [[nodiscard]] std::pair<std::optional<qint64>, std::optional<qint64>> tracked();
+
     // Where the window lies on the display and how big it is, as the X server sees it.
     [[nodiscard]] std::optional<QRect> windowGeometry() const;
 
@@ -65,6 +74,9 @@ public:
     // Saves what the window shows under the test output folder; the file's path, empty on failure.
     QString screenshot(const QString &fileName);
 
+    // What the screen really shows of the window (read from the X server, not drawn by the program).
+    [[nodiscard]] QImage screenPixels() const;
+
     // Real input, at window coordinates.
     void moveTo(QPointF point);
     void clickAt(QPointF point);
@@ -76,6 +88,10 @@ public:
     // Presses at `from`, moves to `to` in steps and releases: a drag.
     void drag(QPointF from, QPointF to);
     void type(const QString &text);
+    // Types `text` into the field `field` (focused) a character at a time until the field holds it.
+    // xdotool lends a spare key to each Chinese character and takes it back at once; a busy program
+    // may read the key after that and lose the character, so one that did not arrive is typed again.
+    bool typeInto(const QString &field, const QString &text);
     void key(const QString &keys);
 
     // Turns the wheel and drags the scroll bar of the list down until `done` holds (pages arriving

@@ -130,6 +130,28 @@ std::optional<std::uint32_t> X11Probe::cardinal(std::uint32_t window, const char
     return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.p));
 }
 
+QImage X11Probe::screenPixels(std::uint32_t window) const
+{
+    const std::optional<QRect> area = geometry(window);
+    if (!area || area->isEmpty())
+        return {};
+    xcb_generic_error_t *error = nullptr;
+    Reply image(xcb_get_image_reply(m_connection,
+                                    xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                                  static_cast<int16_t>(area->x()), static_cast<int16_t>(area->y()),
+                                                  static_cast<uint16_t>(area->width()),
+                                                  static_cast<uint16_t>(area->height()), ~0U),
+                                    &error));
+    std::free(error);
+    // The test display is 24 bits deep, held in 32-bit pixels: Qt's RGB32 on a little-endian machine.
+    if (!image || image->depth != 24
+        || xcb_get_image_data_length(image.p) < area->width() * area->height() * 4)
+        return {};
+    const QImage view(xcb_get_image_data(image.p), area->width(), area->height(), area->width() * 4,
+                      QImage::Format_RGB32);
+    return view.copy();
+}
+
 void X11Probe::requestClose(std::uint32_t window) const
 {
     if (!connect())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
 
 #include <cstdint>
@@ -28,6 +29,10 @@ public:
     [[nodiscard]] std::optional<QRect> geometry(std::uint32_t window) const;
     // A 32-bit CARDINAL property such as _NET_WM_WINDOW_OPACITY; nothing when the window lacks it.
     [[nodiscard]] std::optional<std::uint32_t> cardinal(std::uint32_t window, const char *property) const;
+    // What the screen shows where the window lies: the root window's pixels, as a person would see
+    // them (a window drawn only into its own buffer, or transparent without a compositor, shows
+    // here as it really looks). Null when it cannot be read.
+    [[nodiscard]] QImage screenPixels(std::uint32_t window) const;
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
     void requestClose(std::uint32_t window) const;
 

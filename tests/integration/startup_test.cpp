@@ -216,6 +216,8 @@ private slots:
         QVERIFY(view.flags().testFlag(Qt::FramelessWindowHint));
         // Kept in the taskbar: a plain top-level window, not a tool window nor a bare widget.
         QCOMPARE(view.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));
+        // Opaque in the page colour: a transparent OpenGL window without a compositor shows nothing.
+        QCOMPARE(view.color(), QColor::fromRgba(0xFFEEF2F6));
         QVERIFY(!app.frameStarted());
         QCOMPARE(frameLoader->property("status").toInt(), 0); // Loader.Null: no frame yet
 

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -169,6 +171,45 @@ private slots:
         const QJsonObject answer = hook->answer({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), QStringLiteral("shot.png")}});
         QVERIFY(!answer.value(QLatin1String("ok")).toBool());
         QVERIFY(answer.contains(QLatin1String("error")));
+    }
+
+    // Frames are looked at for the tracked item: not seen while hidden, then when first shown, and
+    // again when a later frame shows it elsewhere.
+    void tracksTheFramesThatShowAnItem()
+    {
+        QTemporaryDir dir;
+        auto hook = InspectionHook::start(&m_window, dir.filePath(QStringLiteral("inspect")), QString());
+        QVERIFY(hook);
+        QQuickItem item(m_window.contentItem());
+        item.setObjectName(QStringLiteral("tracked"));
+        item.setSize(QSizeF(20, 10));
+        item.setVisible(false);
+        const auto tracked = [&hook](const char *key) {
+            return hook->answer({{QStringLiteral("op"), QStringLiteral("tracked")}}).value(QLatin1String(key)).toInteger();
+        };
+        const auto nextFrame = [this] {
+            QSignalSpy presented(&m_window, &QQuickWindow::frameSwapped);
+            m_window.update();
+            return presented.wait(5000);
+        };
+        QVERIFY(hook->answer({{QStringLiteral("op"), QStringLiteral("track")}, {QStringLiteral("name"), QStringLiteral("tracked")}})
+                    .value(QLatin1String("ok"))
+                    .toBool());
+        QVERIFY(nextFrame());
+        QCOMPARE(tracked("firstShown"), -1);
+        QCOMPARE(tracked("lastMoved"), -1);
+
+        item.setVisible(true);
+        QVERIFY(nextFrame());
+        const qint64 shown = tracked("firstShown");
+        QVERIFY(shown >= 0);
+        QCOMPARE(tracked("lastMoved"), shown);
+
+        QTest::qWait(30); // a later moment on the millisecond clock
+        item.setX(30);
+        QVERIFY(nextFrame());
+        QCOMPARE(tracked("firstShown"), shown);
+        QVERIFY(tracked("lastMoved") > shown);
     }
 };
 

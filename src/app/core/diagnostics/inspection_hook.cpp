@@ -1,5 +1,7 @@
 #include "core/diagnostics/inspection_hook.h"
 
+#include "core/diagnostics/startup_timing.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -138,7 +140,7 @@ void InspectionHook::onReadable(QLocalSocket *socket)
     socket->flush();
 }
 
-QJsonObject InspectionHook::answer(const QJsonObject &request) const
+QJsonObject InspectionHook::answer(const QJsonObject &request)
 {
     const QString op = request.value(QLatin1String("op")).toString();
     if (!m_window)
@@ -152,7 +154,37 @@ QJsonObject InspectionHook::answer(const QJsonObject &request) const
                 {QStringLiteral("active"), m_window->isActive()}};
     if (op == QLatin1String("grab"))
         return grab(request.value(QLatin1String("path")).toString());
+    if (op == QLatin1String("track")) {
+        startTracking(request);
+        return {{QStringLiteral("ok"), true}};
+    }
+    if (op == QLatin1String("tracked"))
+        return {{QStringLiteral("firstShown"), m_tracking.firstShown}, {QStringLiteral("lastMoved"), m_tracking.lastMoved}};
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
+}
+
+void InspectionHook::startTracking(const QJsonObject &request)
+{
+    m_tracking = Tracking{request.value(QLatin1String("name")).toString(), request.value(QLatin1String("where")).toObject()};
+    if (!m_frames)
+        m_frames = connect(m_window, &QQuickWindow::frameSwapped, this, &InspectionHook::onFramePresented);
+}
+
+void InspectionHook::onFramePresented()
+{
+    if (m_tracking.name.isEmpty())
+        return;
+    const qint64 now = StartupTiming::millisecondsSinceProcessStart();
+    QJsonObject place = describeItem(m_tracking.name, {}, m_tracking.where);
+    if (!place.value(QLatin1String("found")).toBool())
+        return;
+    place.remove(QStringLiteral("props"));
+    if (m_tracking.firstShown < 0)
+        m_tracking.firstShown = now;
+    if (place != m_tracking.lastPlace) {
+        m_tracking.lastPlace = place;
+        m_tracking.lastMoved = now;
+    }
 }
 
 QJsonObject InspectionHook::grab(const QString &fileName) const

@@ -25,6 +25,11 @@ namespace mirvale {
 //   {"op":"window"}                      → {"width":…,"height":…,"active":…}
 //   {"op":"grab","path":F}               → {"ok":true} once the window's picture is saved as F in the
 //                                          pictures folder; F is a plain file name
+//   {"op":"track","name":N,"where":{…}}  → {"ok":true}; from now on every presented frame is looked at
+//                                          for the item, as "item" finds it
+//   {"op":"tracked"}                     → {"firstShown":…,"lastMoved":…}: when (ms after process start)
+//                                          a frame first showed it and last showed it elsewhere or
+//                                          sized otherwise; -1 for not yet
 class InspectionHook : public QObject
 {
     Q_OBJECT
@@ -38,7 +43,7 @@ public:
     ~InspectionHook() override;
 
     // The answer to one request; also what the socket sends back.
-    [[nodiscard]] QJsonObject answer(const QJsonObject &request) const;
+    [[nodiscard]] QJsonObject answer(const QJsonObject &request);
 
 private:
     InspectionHook(QQuickWindow *window, QString picturesDir);
@@ -47,7 +52,21 @@ private:
     void onReadable(QLocalSocket *socket);
     [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const;
 
+    void startTracking(const QJsonObject &request);
+    void onFramePresented();
+
+    struct Tracking
+    {
+        QString name;
+        QJsonObject where;
+        QJsonObject lastPlace;
+        qint64 firstShown = -1;
+        qint64 lastMoved = -1;
+    };
+
     QPointer<QQuickWindow> m_window;
+    Tracking m_tracking;
+    QMetaObject::Connection m_frames;
     QString m_picturesDir; // empty: no grabs
     QLocalServer *m_server;
 };

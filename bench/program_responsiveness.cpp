@@ -1,0 +1,165 @@
+// Responsiveness of the running program, each the median of several tries, from the moment the input
+// is sent to the first frame the program presents with the result (on the program's own clock):
+// - chapter 2 opened from the drawer, to its first card drawn;
+// - a search typed in the title bar and sent with Enter, to its first result cards drawn;
+// - the settings sheet opened from the more menu, to the last frame of its opening animation.
+//
+//   program_responsiveness [tries]      (default 5)
+#include "local_backend.h"
+#include "program_session.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+const QString kSearchWord = QStringLiteral("石榴");
+constexpr qint64 kChapterTargetMs = 120;
+constexpr qint64 kSearchTargetMs = 120;
+constexpr qint64 kSettingsTargetMs = 350;
+// A sheet is taken as open once no frame has moved it for this long.
+constexpr qint64 kSettledMs = 700;
+
+QPointF shownMiddle(const QJsonObject &item)
+{
+    const QJsonObject shown = item.value(QLatin1String("shown")).toObject();
+    return {shown.value(QLatin1String("x")).toDouble() + shown.value(QLatin1String("width")).toDouble() / 2,
+            shown.value(QLatin1String("y")).toDouble() + shown.value(QLatin1String("height")).toDouble() / 2};
+}
+
+// The id of the first range of `chapter` in the program's database.
+qint64 firstRange(const QString &database, int chapter)
+{
+    sqlite3 *db = nullptr;
+    qint64 id = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(statement, 1, chapter);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            id = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return id;
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// Clicks the item where it shows and returns the program's clock at the moment of the click.
+std::optional<qint64> clickNow(ProgramSession &program, const QString &name)
+{
+    const QJsonObject item = program.settledItem(name);
+    if (!item.value(QLatin1String("found")).toBool())
+        return std::nullopt;
+    const std::optional<qint64> now = program.programClock();
+    program.clickAt(shownMiddle(item));
+    return now;
+}
+
+class Failure
+{
+public:
+    explicit Failure(QTextStream &out) : m_out(out) {}
+    int operator()(const QString &what, ProgramSession &program)
+    {
+        m_out << what << Qt::endl << program.log() << Qt::endl;
+        return 1;
+    }
+
+private:
+    QTextStream &m_out;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int tries = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    QTextStream out(stdout);
+    Failure fail(out);
+    const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
+                                 ? QStringLiteral("default renderer")
+                                 : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
+
+    TestEnvironment home;
+    LocalBackend backend;
+    QList<qint64> chapterTimes, searchTimes, settingsTimes;
+    // A fresh program for each try: the search is done last, as its page is not left again.
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
+        QString why;
+        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
+            return fail(QStringLiteral("the program did not start: ") + why, program);
+        const qint64 chapter2 = firstRange(home.home() + QStringLiteral("/Documents/main.db"), 2);
+
+        // Chapter 2 from the drawer.
+        if (!program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), chapter2}}))
+            return fail(QStringLiteral("the program does not track frames"), program);
+        const std::optional<qint64> opened = clickNow(program, QStringLiteral("chapterRow2"));
+        std::optional<qint64> drawn;
+        if (!opened || !ProgramSession::waitUntil([&] { return (drawn = program.tracked().first).has_value(); }))
+            return fail(QStringLiteral("chapter 2 did not show its first card"), program);
+        chapterTimes << *drawn - *opened;
+
+        // The settings sheet from the more menu, closed again with Esc.
+        if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry2")))
+            return fail(QStringLiteral("the more menu did not open"), program);
+        program.track(QStringLiteral("settingsPanel"));
+        const std::optional<qint64> asked = clickNow(program, QStringLiteral("moreMenuEntry2"));
+        std::optional<qint64> settled;
+        if (!asked || !ProgramSession::waitUntil([&] {
+                const std::optional<qint64> moved = program.tracked().second;
+                const std::optional<qint64> now = program.programClock();
+                settled = moved;
+                return moved && now && *now - *moved > kSettledMs;
+            }))
+            return fail(QStringLiteral("the settings sheet did not open"), program);
+        settingsTimes << *settled - *asked;
+        program.key(QStringLiteral("Escape"));
+        if (!ProgramSession::waitUntil([&] { return !program.has(QStringLiteral("settingsPanel")); }))
+            return fail(QStringLiteral("the settings sheet did not close"), program);
+
+        // A search in the title bar, sent with Enter.
+        if (!program.click(QStringLiteral("searchButton")) || !program.waitForItem(QStringLiteral("searchField"))
+            || !program.click(QStringLiteral("searchField"))
+            || !ProgramSession::waitUntil([&] {
+                   return program.property(QStringLiteral("searchField"), QStringLiteral("activeFocus")).toBool();
+               })
+            || !program.typeInto(QStringLiteral("searchField"), kSearchWord)) {
+            // Input lost on a busy display is the driver's trouble, not the program's: not counted.
+            out << "try " << attempt + 1 << ": the search could not be typed; not counted" << Qt::endl;
+            (void)program.close();
+            continue;
+        }
+        program.track(QStringLiteral("searchResultCardSlot"));
+        const std::optional<qint64> sent = program.programClock();
+        program.key(QStringLiteral("Return"));
+        std::optional<qint64> found;
+        if (!sent || !ProgramSession::waitUntil([&] { return (found = program.tracked().first).has_value(); }))
+            return fail(QStringLiteral("the search showed no results"), program);
+        searchTimes << *found - *sent;
+
+        out << "try " << attempt + 1 << ": chapter 2 " << chapterTimes.last() << " ms, settings sheet "
+            << settingsTimes.last() << " ms, search " << searchTimes.last() << " ms" << Qt::endl;
+        (void)program.close();
+    }
+    const auto line = [&](const char *what, const QList<qint64> &times, qint64 target) {
+        const qint64 value = median(times);
+        out << what << ": median " << value << " ms over " << times.size() << " tries (" << renderer
+            << "); target at most " << target << " ms: " << (value >= 0 && value <= target ? "met" : "missed")
+            << Qt::endl;
+    };
+    line("chapter 2 from the drawer to its first card", chapterTimes, kChapterTargetMs);
+    line("search sent to its first result cards", searchTimes, kSearchTargetMs);
+    line("settings sheet fully open", settingsTimes, kSettingsTargetMs);
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+class QQmlComponent;
+class QQmlEngine;
+
+namespace mirvale {
+
+// Work the frame needs that touches neither the reader's data nor the network, done while the
+// loader waits: the frame's components and the screens' are compiled into the engine's type cache,
+// and the fonts are loaded and their first glyphs rasterised. Nothing is shown, nothing is created
+// that reads a service; the frame built after the loader then finds all of it ready.
+class FramePreparation
+{
+public:
+    FramePreparation(QQmlEngine *engine, QUrl frameUrl);
+    ~FramePreparation();
+    FramePreparation(const FramePreparation &) = delete;
+    FramePreparation &operator=(const FramePreparation &) = delete;
+
+private:
+    static void warmFonts();
+
+    QList<std::shared_ptr<QQmlComponent>> m_components;
+};
+
+} // namespace mirvale
