@@ -107,7 +107,9 @@ void ChapterWatch::rowShown(int row)
     if (row <= m_wantedRow)
         return;
     m_wantedRow = row;
-    pageOnward();
+    // Rows come into view while the list is being built: asking for a page then would change the
+    // state the list's own bindings are still reading.
+    schedulePaging();
 }
 
 void ChapterWatch::retry()
