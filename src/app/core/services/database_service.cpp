@@ -1,6 +1,7 @@
 #include "core/services/database_service.h"
 
 #include "core/services/asset_bundle.h"
+#include "core/services/content_search.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPromise>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -21,12 +23,34 @@ struct DatabaseService::Worker : QObject
     QString path;
     QString tempFolder;
     SqliteConnection connection;
+    std::unique_ptr<ContentSearch> search;
+    bool searchPrepared = false;
 
-    SqlRows run(const QString &sql, const QVariantList &values)
+    SqliteConnection &content()
     {
         if (!connection.isOpen())
             connection.open(path);
-        return connection.query(sql, values);
+        return connection;
+    }
+
+    SqlRows run(const QString &sql, const QVariantList &values) { return content().query(sql, values); }
+
+    void prepareSearch(qint64 contentVersion)
+    {
+        if (searchPrepared)
+            return;
+        searchPrepared = true;
+        search->prepare(content(), path, contentVersion);
+    }
+
+    // For preparations nobody waits for: searches go on reading every text.
+    void prepareSearchQuietly(qint64 contentVersion)
+    {
+        try {
+            prepareSearch(contentVersion);
+        } catch (const std::exception &e) {
+            qWarning("search index not prepared: %s", e.what());
+        }
     }
 };
 
@@ -55,6 +79,7 @@ DatabaseService::DatabaseService(Container &container, QString documentsFolder)
     , m_worker(new Worker)
 {
     m_worker->path = databasePath();
+    m_worker->search = std::make_unique<ContentSearch>(searchIndexPath());
     m_worker->tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     m_thread->setObjectName(QStringLiteral("mirvale-sqlite"));
     m_worker->moveToThread(m_thread.get());
@@ -72,6 +97,11 @@ QString DatabaseService::databasePath() const { return QDir(m_documentsFolder).f
 
 QString DatabaseService::backupPath() const { return databasePath() + QStringLiteral(".previous"); }
 
+QString DatabaseService::searchIndexPath() const
+{
+    return QDir(m_documentsFolder).filePath(QStringLiteral("search-index.db"));
+}
+
 void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
                                   std::chrono::milliseconds updateDeadline)
 {
@@ -80,18 +110,22 @@ void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::c
     m_updateDeadline = updateDeadline;
 }
 
-QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
+template<class T, class Job>
+QCoro::Task<T> DatabaseService::onWorker(Job job)
 {
-    auto promise = std::make_shared<QPromise<SqlRows>>();
-    QFuture<SqlRows> future = promise->future();
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
     promise->start();
     Worker *worker = m_worker;
     QMetaObject::invokeMethod(
         worker,
-        [worker, promise, sql = std::move(sql), values = std::move(values)] {
+        [worker, promise, job = std::move(job)] {
             setSqliteTempDirectory(worker->tempFolder);
             try {
-                promise->addResult(worker->run(sql, values));
+                if constexpr (std::is_void_v<T>)
+                    job(*worker);
+                else
+                    promise->addResult(job(*worker));
             } catch (...) {
                 promise->setException(std::current_exception());
             }
@@ -99,6 +133,39 @@ QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
         },
         Qt::QueuedConnection);
     co_return co_await future;
+}
+
+QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
+{
+    co_return co_await onWorker<SqlRows>(
+        [sql = std::move(sql), values = std::move(values)](Worker &worker) { return worker.run(sql, values); });
+}
+
+QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
+{
+    const qint64 version = m_contentVersion;
+    co_return co_await onWorker<QList<qint64>>([query = std::move(query), version](Worker &worker) {
+        QList<qint64> ids = worker.search->rangeIds(worker.content(), query);
+        if (!worker.searchPrepared) {
+            // After this answer, so that the first search is not kept waiting for the build.
+            QMetaObject::invokeMethod(&worker, [&worker, version] { worker.prepareSearchQuietly(version); },
+                                      Qt::QueuedConnection);
+        }
+        return ids;
+    });
+}
+
+void DatabaseService::scheduleSearchIndex()
+{
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QTimer::singleShot(kSearchIndexDelay, worker, [worker, version] { worker->prepareSearchQuietly(version); });
+}
+
+QCoro::Task<> DatabaseService::prepareSearchIndex()
+{
+    const qint64 version = m_contentVersion;
+    co_await onWorker<void>([version](Worker &worker) { worker.prepareSearch(version); });
 }
 
 } // namespace mirvale
