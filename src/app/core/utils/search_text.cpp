@@ -52,8 +52,8 @@ char32_t asciiDigit(char32_t c)
 // Full-width ASCII forms (letters, digits, punctuation) as ASCII.
 char32_t halfWidth(char32_t c) { return within(c, 0xFF01, 0xFF5E) ? c - 0xFEE0 : c; }
 
-template<class Emit>
-void forEachNormalized(QStringView text, SearchText::SmallAlef smallAlef, Emit emit)
+template<class Sink>
+void forEachNormalized(QStringView text, SearchText::SmallAlef smallAlef, Sink sink)
 {
     qsizetype i = 0;
     while (i < text.size()) {
@@ -66,7 +66,7 @@ void forEachNormalized(QStringView text, SearchText::SmallAlef smallAlef, Emit e
         ++i;
         const char32_t folded = SearchText::normalizeCharacter(c, smallAlef);
         if (folded != 0)
-            emit(folded, start, i);
+            sink(folded, start, i);
     }
 }
 

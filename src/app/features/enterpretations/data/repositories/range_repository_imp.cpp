@@ -142,6 +142,15 @@ QVariantList pageValues(qint64 chapterNumber, qint64 limit, qint64 offset)
 
 QVariantList zhAnd(qint64 value) { return {zh(), value}; }
 
+// Outside the coroutines: g++ 12 mishandles a braced list's temporaries in a coroutine frame.
+QVariantList zhAndIds(const QList<qint64> &ids)
+{
+    QVariantList values{zh()};
+    for (qint64 id : ids)
+        values << id;
+    return values;
+}
+
 QString jsonText(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -241,9 +250,7 @@ QCoro::Task<QList<Range>> RangeRepositoryImp::search(qint64 limit, qint64 offset
     const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
     if (limit == 0 || from >= ids.size())
         co_return QList<Range>{};
-    QVariantList values{zh()};
-    for (qint64 id : ids.mid(from, limit < 0 ? -1 : qsizetype(limit)))
-        values << id;
+    const QVariantList values = zhAndIds(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
     const SqlRows rows = co_await db.query(rangesByIdSql(values.size() - 1), values);
     co_return joinedRanges(rows);
 }
