@@ -110,22 +110,18 @@ void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::c
     m_updateDeadline = updateDeadline;
 }
 
-template<class T, class Job>
-QCoro::Task<T> DatabaseService::onWorker(Job job)
+QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
+    auto promise = std::make_shared<QPromise<SqlRows>>();
+    QFuture<SqlRows> future = promise->future();
     promise->start();
     Worker *worker = m_worker;
     QMetaObject::invokeMethod(
         worker,
-        [worker, promise, job = std::move(job)] {
+        [worker, promise, sql = std::move(sql), values = std::move(values)] {
             setSqliteTempDirectory(worker->tempFolder);
             try {
-                if constexpr (std::is_void_v<T>)
-                    job(*worker);
-                else
-                    promise->addResult(job(*worker));
+                promise->addResult(worker->run(sql, values));
             } catch (...) {
                 promise->setException(std::current_exception());
             }
@@ -135,24 +131,31 @@ QCoro::Task<T> DatabaseService::onWorker(Job job)
     co_return co_await future;
 }
 
-QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
-{
-    co_return co_await onWorker<SqlRows>(
-        [sql = std::move(sql), values = std::move(values)](Worker &worker) { return worker.run(sql, values); });
-}
-
 QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
 {
+    auto promise = std::make_shared<QPromise<QList<qint64>>>();
+    QFuture<QList<qint64>> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    co_return co_await onWorker<QList<qint64>>([query = std::move(query), version](Worker &worker) {
-        QList<qint64> ids = worker.search->rangeIds(worker.content(), query);
-        if (!worker.searchPrepared) {
-            // After this answer, so that the first search is not kept waiting for the build.
-            QMetaObject::invokeMethod(&worker, [&worker, version] { worker.prepareSearchQuietly(version); },
-                                      Qt::QueuedConnection);
-        }
-        return ids;
-    });
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, query = std::move(query), version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                promise->addResult(worker->search->rangeIds(worker->content(), query));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+            if (!worker->searchPrepared) {
+                // After this answer, so that the first search is not kept waiting for the build.
+                QMetaObject::invokeMethod(worker, [worker, version] { worker->prepareSearchQuietly(version); },
+                                          Qt::QueuedConnection);
+            }
+        },
+        Qt::QueuedConnection);
+    co_return co_await future;
 }
 
 void DatabaseService::scheduleSearchIndex()
@@ -164,8 +167,24 @@ void DatabaseService::scheduleSearchIndex()
 
 QCoro::Task<> DatabaseService::prepareSearchIndex()
 {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    co_await onWorker<void>([version](Worker &worker) { worker.prepareSearch(version); });
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                worker->prepareSearch(version);
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    co_await future;
 }
 
 } // namespace mirvale

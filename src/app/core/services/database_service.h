@@ -85,8 +85,6 @@ private:
 
     // Prepares the search index on the worker once start-up's own reads have gone ahead.
     void scheduleSearchIndex();
-    template<class T, class Job>
-    QCoro::Task<T> onWorker(Job job);
 
     Container &m_container;
     QString m_documentsFolder;
