@@ -107,7 +107,7 @@ private slots:
         }
         await(f.database().prepareSearchIndex());
         QVERIFY(takenFor(index, f.path()));
-        QCOMPARE(await(f.ranges().search(1, 0, "真主")).value(0).id(), qint64(1));
+        QCOMPARE(await(f.ranges().search(1, 0, "真主")).value(0).id(), qint64(otherContent ? 1 : 2));
         QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
     }
 
