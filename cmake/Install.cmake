@@ -17,6 +17,13 @@ install(TARGETS app
         ARCHIVE DESTINATION ${bundle}/data EXCLUDE_FROM_ALL)
 # Assets as the build assembled them, generated ones included.
 install(DIRECTORY ${MIRVALE_ASSETS_DIR} DESTINATION ${bundle}/data)
+# Windows has no shared OpenCC data: the traditional-to-simplified dictionary goes beside the program.
+if(WIN32)
+  get_filename_component(opencc_prefix ${OPENCC_INCLUDE_DIR} DIRECTORY)
+  install(FILES ${opencc_prefix}/share/opencc/t2s.json ${opencc_prefix}/share/opencc/TSPhrases.ocd2
+                ${opencc_prefix}/share/opencc/TSCharacters.ocd2
+          DESTINATION ${bundle}/opencc)
+endif()
 
 if(UNIX AND NOT APPLE)
   set(icons ${CMAKE_SOURCE_DIR}/src/host/icons)

@@ -16,6 +16,8 @@ packages=(
   # the host places its window in physical pixels through Qt's platform window
   qt6-base-private-dev
   libsqlite3-dev sqlite3
+  # search: traditional Chinese read as simplified
+  libopencc-dev
   # audio playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   # fonts: Chinese fallback

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows SDK that the cross build of Mirvale links against: SQLite, Qt 6.4.2 (qtbase,
-# qtsvg, qtdeclarative, qtmultimedia) and QCoro 0.8, for x86_64-w64-mingw32, release.
+# qtsvg, qtdeclarative, qtmultimedia), QCoro 0.8 and OpenCC 1.1.6, for x86_64-w64-mingw32, release.
 #
 #   scripts/windows/sdk.sh [MODULE ...]   builds the named modules (default: all, in order)
 #
@@ -21,7 +21,7 @@ shared_sources=$root/../shared/windows-sources
 [ -n "${MIRVALE_WINDOWS_SOURCES:-}" ] && shared_sources=$MIRVALE_WINDOWS_SOURCES
 mingw=x86_64-w64-mingw32
 qt_version=6.4.2
-modules=(sqlite qtbase qtsvg qtdeclarative qtmultimedia qcoro)
+modules=(sqlite qtbase qtsvg qtdeclarative qtmultimedia qcoro opencc)
 
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
@@ -217,6 +217,30 @@ build_qcoro() {
     -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF -DQCORO_WITH_QTDBUS=OFF \
     -DQCORO_WITH_QTWEBSOCKETS=OFF -DQCORO_WITH_QTQUICK=OFF -DQCORO_WITH_QML=ON
   ninja_build "$build"
+}
+
+# OpenCC's library only: its dictionaries are compiled by a tool of its own build, which cannot run
+# here, so the SDK takes the host's, of the same version (the files do not depend on the system).
+trim_opencc() { # source folder
+  local src=$1
+  [ -e "$(stamp opencc.trimmed)" ] && return
+  sed -i -E '/^add_subdirectory\((doc|data|test)\)$/d' "$src/CMakeLists.txt"
+  mark opencc.trimmed
+}
+
+build_opencc() {
+  local src build=$sdk/build/opencc data=/usr/share/opencc
+  src=$(unpack "$(shared_source opencc-1.1.6.tar.xz)" opencc)
+  trim_opencc "$src"
+  for file in t2s.json TSPhrases.ocd2 TSCharacters.ocd2; do
+    [ -f "$data/$file" ] || die "missing $data/$file: install libopencc-dev (scripts/bootstrap.sh)"
+  done
+  configure_once opencc "$build" cmake -S "$src" -B . -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+    -DENABLE_GTEST=OFF -DENABLE_BENCHMARK=OFF -DBUILD_PYTHON=OFF -DBUILD_DOCUMENTATION=OFF
+  ninja_build "$build"
+  mkdir -p "$prefix/share/opencc"
+  for file in t2s.json TSPhrases.ocd2 TSCharacters.ocd2; do cp "$data/$file" "$prefix/share/opencc/"; done
 }
 
 build_one() {

@@ -1,5 +1,8 @@
 // Search over verses and Chinese commentary on a small content file: which ranges match, how they
 // are counted and paged.
+#include "core/services/search_index.h"
+#include "core/services/sqlite_connection.h"
+#include "core/utils/search_text.h"
 #include "integration/content_fixture.h"
 
 #include <QtTest>
@@ -31,16 +34,17 @@ void fillSearchContent(ContentFixture &f)
     f.verse(9, 2, 5, 5, "كتاب");
     f.verse(10, 2, 8, 7, "ختم");
     f.verse(11, 2, 9, 8, "والعصر");
+    f.verse(12, 2, 10, 8, "المؤمنون يؤمنون بالآخرة");
 
     f.commentary(1, 1, 1, "第一段", "<p>（1）奉至仁至慈的安拉之名</p>", std::nullopt, "Moses abc");
     f.commentary(2, 2, 1, "First", "<p>(1) In the name</p>", std::nullopt, "zh-less");
     f.commentary(3, 1, 2, "第二段", "<p>（4）报应日的主</p>", "École");
-    f.commentary(4, 1, 3, "第三段", "<p>（1）光明</p>", std::nullopt, "نور فوق نور");
+    f.commentary(4, 1, 3, "第三段", "<p>（1）光明，经典的启示</p>", std::nullopt, "نور فوق نور");
     f.commentary(5, 1, 4, "SUBJECTONLY", "<p>（4）记录</p>");
     f.commentary(6, 2, 5, "Fifth", "<p>(5) English only</p>");
     f.commentary(7, 1, 6, "第六段", "<p>唯一的安拉</p>");
     f.commentary(8, 1, 7, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    f.commentary(9, 1, 8, "第八段", "<p>ac</p>", "MEANINGWORD");
+    f.commentary(9, 1, 8, "第八段", "<p>ac 50%_x\\y</p>", "MEANINGWORD");
     f.exec("COMMIT");
 }
 } // namespace
@@ -57,15 +61,29 @@ private slots:
         QTest::newRow("vowelled Arabic finds unvowelled text") << "الرَّحْمَٰنِ" << QList<qint64>{1};
         QTest::newRow("three verses and the explanation count once") << "نور" << QList<qint64>{3};
         QTest::newRow("empty") << "" << everyRange;
-        QTest::newRow("percent") << "%" << everyRange;
-        QTest::newRow("underscore alone") << "_" << everyRange;
-        QTest::newRow("underscore is one character") << "a_c" << QList<qint64>{1};
+        QTest::newRow("percent is itself") << "%" << QList<qint64>{8};
+        QTest::newRow("underscore is itself") << "_" << QList<qint64>{8};
+        QTest::newRow("underscore is no wildcard") << "a_c" << QList<qint64>{};
+        QTest::newRow("wildcards and backslash as typed") << "50%_x\\y" << QList<qint64>{8};
         QTest::newRow("Latin, lower case") << "moses" << QList<qint64>{1};
         QTest::newRow("Latin, upper case") << "MOSES" << QList<qint64>{1};
-        QTest::newRow("non-ASCII letters compare exactly") << "école" << QList<qint64>{};
+        QTest::newRow("non-ASCII letters without case") << "école" << QList<qint64>{2};
         QTest::newRow("non-ASCII, same case") << "École" << QList<qint64>{2};
         QTest::newRow("Chinese") << "安拉" << QList<qint64>{1};
         QTest::newRow("Chinese, other words") << "真主" << QList<qint64>{};
+        QTest::newRow("traditional Chinese") << "經典的啟示" << QList<qint64>{3};
+        QTest::newRow("one Chinese character") << "啟" << QList<qint64>{3};
+        QTest::newRow("full-width and ASCII brackets") << "(1)" << QList<qint64>{1, 3};
+        QTest::newRow("full-width digit") << "１" << QList<qint64>{1, 3};
+        QTest::newRow("Arabic-Indic digit") << "٤" << QList<qint64>{2, 4};
+        QTest::newRow("alef wasla") << "ٱلله" << QList<qint64>{1, 3};
+        QTest::newRow("alef with hamza") << "إلله" << QList<qint64>{1, 3};
+        QTest::newRow("tatweel") << "الـله" << QList<qint64>{1, 3};
+        QTest::newRow("small alef as written in the verse") << "الرحمٰن" << QList<qint64>{1};
+        QTest::newRow("hamza on a seat") << "المومنون يومنون" << QList<qint64>{8};
+        QTest::newRow("madda and ta marbuta") << "بالاخره" << QList<qint64>{8};
+        QTest::newRow("alef maksura as yeh") << "علي" << QList<qint64>{3};
+        QTest::newRow("one Arabic letter") << "ع" << QList<qint64>{1, 3, 8};
         QTest::newRow("meaning") << "MEANINGWORD" << QList<qint64>{8};
         QTest::newRow("displayed text is not searched") << "XYZ" << QList<qint64>{};
         QTest::newRow("subject is not searched") << "SUBJECTONLY" << QList<qint64>{};
@@ -99,7 +117,32 @@ private slots:
         for (const Range &r : await(repo.search(100, 0, query)))
             all << r.id();
         QCOMPARE(all, ids);
-        QCOMPARE(plainSearchIds(f.database(), query), ids);
+        // Everything the plain query finds is found, wildcards apart.
+        if (!query.contains(QLatin1Char('%')) && !query.contains(QLatin1Char('_'))) {
+            for (qint64 id : plainSearchIds(f.database(), query))
+                QVERIFY2(ids.contains(id), qPrintable(QString::number(id)));
+        }
+    }
+
+    // The index and the scan that serves until it is ready give the same ranges.
+    void indexAgreesWithTheScan_data() { findsCountsAndPages_data(); }
+    void indexAgreesWithTheScan()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<qint64>, ids);
+        ContentFixture f;
+        fillSearchContent(f);
+        f.open();
+        QCOMPARE(await(f.ranges().searchResultCount(query)), qint64(ids.size())); // before the index
+        await(f.database().prepareSearchIndex());
+        QVERIFY(QFile::exists(f.database().searchIndexPath()));
+        QCOMPARE(await(f.ranges().searchResultCount(query)), qint64(ids.size()));
+        SqliteConnection content;
+        content.openExisting(f.path(), SqliteConnection::Access::ReadOnly);
+        const QList<SearchIndex::Document> documents = SearchIndex::readDocuments(content);
+        const QStringList needles = SearchText::needles(query);
+        QCOMPARE(SearchIndex::scan(documents, needles), ids);
+        QCOMPARE(SearchIndex::build(documents).match(needles), ids);
     }
 
     void keepsTheGroupsCommentary()

@@ -11,3 +11,4 @@ add_test(NAME content_generator_test
          COMMAND ${MIRVALE_NODE} --test test/content.test.mjs
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tools/content)
 set_tests_properties(content_generator_test PROPERTIES TIMEOUT 120 LABELS integration)
+mirvale_add_test(NAME search_index_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/search_index_test.cpp)

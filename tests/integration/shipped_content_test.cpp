@@ -5,6 +5,7 @@
 #include "integration/content_fixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -160,33 +161,65 @@ private slots:
         QCOMPARE(await(ranges.searchResultCount("")), qint64(556));
     }
 
-    void searchAgreesWithThePlainQuery_data()
+    // Every range the plain query finds is found; other spellings find more.
+    void searchFindsAtLeastThePlainQuery_data()
     {
         QTest::addColumn<QString>("query");
-        QTest::newRow("vowelled Arabic") << "الرَّحِيمِ";
-        QTest::newRow("Arabic phrase") << "الله لا اله الا هو";
-        QTest::newRow("Chinese") << "安拉";
-        QTest::newRow("rare Chinese") << "黄牛";
-        QTest::newRow("Latin, matching the markup") << "P>";
-        QTest::newRow("Latin, matching nothing") << "Allah";
-        QTest::newRow("empty") << "";
-        QTest::newRow("wildcards") << "_%_";
+        QTest::addColumn<bool>("findsMore");
+        QTest::newRow("vowelled Arabic") << "الرَّحِيمِ" << false;
+        QTest::newRow("Arabic phrase, alef without hamza") << "الله لا اله الا هو" << true;
+        QTest::newRow("Arabic, alef without hamza") << "الاخرة" << true;
+        QTest::newRow("Arabic, ta marbuta as ha") << "رحمه" << true;
+        QTest::newRow("Arabic, wasla and small alef") << "ٱلرَّحۡمَٰنِ" << true;
+        QTest::newRow("one Arabic letter") << "ظ" << false;
+        QTest::newRow("Chinese") << "安拉" << false;
+        QTest::newRow("traditional Chinese") << "經典" << true;
+        QTest::newRow("one Chinese character") << "的" << false;
+        QTest::newRow("rare Chinese") << "黄牛" << false;
+        QTest::newRow("Latin, matching the markup") << "P>" << false;
+        QTest::newRow("Latin, matching nothing") << "Allah" << false;
+        QTest::newRow("full-width digit") << "（１）" << true;
+        QTest::newRow("empty") << "" << false;
     }
-    void searchAgreesWithThePlainQuery()
+    void searchFindsAtLeastThePlainQuery()
     {
         QFETCH(QString, query);
+        QFETCH(bool, findsMore);
         RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
-        const QList<qint64> expected = plainSearchIds(db(), query);
+        const QList<qint64> plain = plainSearchIds(db(), query);
         QList<qint64> found;
         for (const Range &r : await(ranges.search(1000, 0, query)))
             found << r.id();
-        QCOMPARE(found, expected);
-        QCOMPARE(await(ranges.searchResultCount(query)), qint64(expected.size()));
-        if (!expected.isEmpty()) {
-            const QList<Range> last = await(ranges.search(1, expected.size() - 1, query));
+        for (qint64 id : plain)
+            QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
+        QCOMPARE(found.size() > plain.size(), findsMore);
+        QVERIFY(std::is_sorted(found.begin(), found.end()));
+        QCOMPARE(await(ranges.searchResultCount(query)), qint64(found.size()));
+        if (!found.isEmpty()) {
+            const QList<Range> last = await(ranges.search(1, found.size() - 1, query));
             QCOMPARE(last.size(), 1);
-            QCOMPARE(last[0].id(), expected.last());
+            QCOMPARE(last[0].id(), found.last());
         }
+        // Through the index as through the scan.
+        await(db().prepareSearchIndex());
+        QCOMPARE(await(db().searchRangeIds(query)), found);
+    }
+
+    void traditionalFindsWhatSimplifiedFinds()
+    {
+        RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
+        const qint64 simplified = await(ranges.searchResultCount("经典"));
+        QVERIFY(simplified > 0);
+        QCOMPARE(await(ranges.searchResultCount("經典")), simplified);
+        QCOMPARE(await(ranges.searchResultCount("啟示")), await(ranges.searchResultCount("启示")));
+    }
+
+    void wildcardsAreCharacters()
+    {
+        RangeRepository &ranges = m_container->read(rangeRepositoryProvider);
+        QVERIFY(!plainSearchIds(db(), "_").isEmpty()); // the plain query takes it for any character
+        for (const char *query : {"_", "%", "_%_", "\\"})
+            QCOMPARE(await(ranges.searchResultCount(query)), qint64(0));
     }
 
     void introducesEveryChapterInPlainChinese()

@@ -1,6 +1,9 @@
 #include "navigation_frame.h"
 
+#include "core/utils/search_highlight.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "support/coro_test.h"
 
 #include <QImage>
 #include <QtTest>
@@ -82,6 +85,46 @@ private slots:
         QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
         QTest::qWait(300);
         QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_search_results.png")).isEmpty());
+    }
+
+    // The first result card marks the match in the shown verses and translation, typed in another
+    // form than the shown text has it.
+    void searchMarksTheMatch_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("traditional Chinese") << u"經典"_qs << u"sectionContent"_qs << u"经典"_qs
+                                             << u"search_marked_traditional.png"_qs;
+        QTest::newRow("Arabic, alef without hamza") << u"الاخرة"_qs << u"versesParagraph"_qs << u"ٱلۡأٓخِرَةِ"_qs
+                                                    << u"search_marked_alef.png"_qs;
+    }
+    void searchMarksTheMatch()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, item);
+        QFETCH(QString, shown);
+        QFETCH(QString, file);
+        NavigationFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().pushNamed(QStringLiteral("/search"), query);
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
+        const qint64 count = await(frame.container->read(rangeRepositoryProvider).searchResultCount(query));
+        QVERIFY(count > 0);
+        QTRY_COMPARE(frame.find(QStringLiteral("searchHeaderCount"))->property("text").toString(), QString::number(count));
+        QQuickItem *card = frame.find(QStringLiteral("searchResultCardSlot"));
+        const QString mark = QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY((text = frame.find(item, card)) && text->property("text").toString().contains(mark + shown));
+        // The marked text in view, a little below the header.
+        QQuickItem *list = frame.find(QStringLiteral("searchList"));
+        if (item == QLatin1String("sectionContent"))
+            list->setProperty("contentY", text->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 120);
+        QTest::qWait(300);
+        QVERIFY(!save(frame.view->grabWindow(), file).isEmpty());
     }
 };
 

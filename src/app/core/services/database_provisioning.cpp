@@ -141,6 +141,8 @@ QCoro::Task<> DatabaseService::initialize()
     } catch (...) {
         qCDebug(lcProvisioning) << "database update skipped";
     }
+    m_contentVersion = m_container.read(storageServiceProvider).readInt(versionKey()).value_or(0);
+    scheduleSearchIndex();
 }
 
 QString DatabaseService::partialFileTemplate() const { return databasePath() + QStringLiteral(".XXXXXX.part"); }

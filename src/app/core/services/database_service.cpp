@@ -1,6 +1,7 @@
 #include "core/services/database_service.h"
 
 #include "core/services/asset_bundle.h"
+#include "core/services/content_search.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPromise>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -21,12 +23,34 @@ struct DatabaseService::Worker : QObject
     QString path;
     QString tempFolder;
     SqliteConnection connection;
+    std::unique_ptr<ContentSearch> search;
+    bool searchPrepared = false;
 
-    SqlRows run(const QString &sql, const QVariantList &values)
+    SqliteConnection &content()
     {
         if (!connection.isOpen())
             connection.open(path);
-        return connection.query(sql, values);
+        return connection;
+    }
+
+    SqlRows run(const QString &sql, const QVariantList &values) { return content().query(sql, values); }
+
+    void prepareSearch(qint64 contentVersion)
+    {
+        if (searchPrepared)
+            return;
+        searchPrepared = true;
+        search->prepare(content(), path, contentVersion);
+    }
+
+    // For preparations nobody waits for: searches go on reading every text.
+    void prepareSearchQuietly(qint64 contentVersion)
+    {
+        try {
+            prepareSearch(contentVersion);
+        } catch (const std::exception &e) {
+            qWarning("search index not prepared: %s", e.what());
+        }
     }
 };
 
@@ -55,6 +79,7 @@ DatabaseService::DatabaseService(Container &container, QString documentsFolder)
     , m_worker(new Worker)
 {
     m_worker->path = databasePath();
+    m_worker->search = std::make_unique<ContentSearch>(searchIndexPath());
     m_worker->tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     m_thread->setObjectName(QStringLiteral("mirvale-sqlite"));
     m_worker->moveToThread(m_thread.get());
@@ -71,6 +96,11 @@ DatabaseService::~DatabaseService()
 QString DatabaseService::databasePath() const { return QDir(m_documentsFolder).filePath(QStringLiteral("main.db")); }
 
 QString DatabaseService::backupPath() const { return databasePath() + QStringLiteral(".previous"); }
+
+QString DatabaseService::searchIndexPath() const
+{
+    return QDir(m_documentsFolder).filePath(QStringLiteral("search-index.db"));
+}
 
 void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
                                   std::chrono::milliseconds updateDeadline)
@@ -99,6 +129,62 @@ QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
         },
         Qt::QueuedConnection);
     co_return co_await future;
+}
+
+QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
+{
+    auto promise = std::make_shared<QPromise<QList<qint64>>>();
+    QFuture<QList<qint64>> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, query = std::move(query), version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                promise->addResult(worker->search->rangeIds(worker->content(), query));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+            if (!worker->searchPrepared) {
+                // After this answer, so that the first search is not kept waiting for the build.
+                QMetaObject::invokeMethod(worker, [worker, version] { worker->prepareSearchQuietly(version); },
+                                          Qt::QueuedConnection);
+            }
+        },
+        Qt::QueuedConnection);
+    co_return co_await future;
+}
+
+void DatabaseService::scheduleSearchIndex()
+{
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QTimer::singleShot(kSearchIndexDelay, worker, [worker, version] { worker->prepareSearchQuietly(version); });
+}
+
+QCoro::Task<> DatabaseService::prepareSearchIndex()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                worker->prepareSearch(version);
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    co_await future;
 }
 
 } // namespace mirvale

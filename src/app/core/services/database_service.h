@@ -38,6 +38,8 @@ public:
     static constexpr std::chrono::milliseconds kUpdateDeadline{20000};
     // A larger download is refused before its first byte is written.
     static constexpr qint64 kMaxDownloadBytes = qint64(200) * 1024 * 1024;
+    // The search index is prepared this long after start-up, unless a search asks for it first.
+    static constexpr std::chrono::milliseconds kSearchIndexDelay{3000};
 
     // documentsFolder empty: the platform's documents folder.
     DatabaseService(Container &container, QString documentsFolder = {});
@@ -49,9 +51,18 @@ public:
     // Runs one statement on the worker with every value bound. Errors are raised as DatabaseError.
     QCoro::Task<SqlRows> query(QString sql, QVariantList values = {});
 
+    // The ids, ascending, of the ranges whose verses' search text or Chinese commentary hold the
+    // query in its normalised form (SearchText), every character meaning itself. The first search
+    // starts the index's preparation when nothing has; until it is ready every text is read.
+    QCoro::Task<QList<qint64>> searchRangeIds(QString query);
+    // Loads the search index beside main.db, or builds it when it is missing, unreadable or was
+    // made for other content. Started by initialize() without waiting.
+    QCoro::Task<> prepareSearchIndex();
+
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
     [[nodiscard]] QString databasePath() const;
     [[nodiscard]] QString backupPath() const;
+    [[nodiscard]] QString searchIndexPath() const;
 
     // For tests: shorter bounds than the named constants.
     void setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
@@ -72,8 +83,13 @@ private:
     void removeLeftovers() const;
     [[nodiscard]] QString partialFileTemplate() const;
 
+    // Prepares the search index on the worker once start-up's own reads have gone ahead.
+    void scheduleSearchIndex();
+
     Container &m_container;
     QString m_documentsFolder;
+    // The version of main.db as provisioning left it; part of the search index's key.
+    qint64 m_contentVersion = 0;
     std::chrono::milliseconds m_versionCheckTimeout = kVersionCheckTimeout;
     std::chrono::milliseconds m_downloadStallTimeout = kDownloadStallTimeout;
     std::chrono::milliseconds m_updateDeadline = kUpdateDeadline;

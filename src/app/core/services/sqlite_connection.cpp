@@ -34,7 +34,9 @@ void SqliteConnection::openExisting(const QString &path, Access access)
 {
     close();
     sqlite3 *db = nullptr;
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+        : access == Access::Create             ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                               : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     m_db = db;
     if (m_db)

@@ -34,7 +34,8 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    enum class Access { ReadOnly, ReadWrite };
+    // Create: read-write, and a missing file is created empty.
+    enum class Access { ReadOnly, ReadWrite, Create };
 
     // Opens an existing file (a missing one is an error, never created empty) with extended result
     // codes, then brings the schema in line: user_version 0 gets the missing tables and the schema

@@ -5,7 +5,6 @@
 #include "core/services/database_tables.h"
 #include "core/services/dio_service.h"
 #include "core/services/localization.h"
-#include "core/utils/helpers.h"
 #include "features/enterpretations/data/entities/verse_entity.h"
 #include "features/enterpretations/data/repositories/single_row.h"
 
@@ -13,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+
+#include <algorithm>
 
 namespace mirvale {
 
@@ -81,39 +82,16 @@ QString verseSql()
         .arg(Verses.bareLabelledColumns(), Verses.quotedName(), Verses.qualified("sura_id"), Verses.qualified("index"));
 }
 
-// A range matches when one of its verses has the pattern in its search text, or when its Chinese
-// commentary has it and the range has at least one verse: the same ranges as joining every verse
-// and testing all four columns on each joined row, but each commentary text is scanned once per
-// range instead of once per verse. The pattern is bound once per LIKE term.
-QString matchCondition()
+// The matching ranges come from the search (ids in order); a page reads its ranges by id.
+QString rangesByIdSql(qsizetype count)
 {
-    const QString anyVerse = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3")
-                                 .arg(Verses.quotedName(), Verses.qualified("range_id"), Ranges.qualified("id"));
-    return QStringLiteral("%1 = ? AND (((%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ?) AND EXISTS (%5)) "
-                          "OR EXISTS (%5 AND %6 LIKE ?))")
-        .arg(Languages.qualified("iso_code"), RangeTranslations.qualified("ayas_explaination"),
-             RangeTranslations.qualified("total_ayas_meaning"), RangeTranslations.qualified("ayas_translation"),
-             anyVerse, Verses.qualified("clean_text"));
-}
-
-QString searchSql()
-{
-    // GROUP BY yields one row per range; ordering by the same key costs no sort and fixes the
-    // result order whatever the plan.
-    return joinedRangeSql(allRangeColumns(), matchCondition(),
-                          QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id")));
-}
-
-QString countSql()
-{
-    return joinedRangeSql(QStringLiteral("COUNT(DISTINCT %1) AS \"c0\"").arg(Ranges.qualified("id")), matchCondition(),
-                          {});
-}
-
-QVariantList matchValues(const QString &query)
-{
-    const QString pattern = QLatin1Char('%') + Helpers::removeTashkeel(query) + QLatin1Char('%');
-    return {zh(), pattern, pattern, pattern, pattern};
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return joinedRangeSql(allRangeColumns(),
+                          QStringLiteral("%1 = ? AND %2 IN (%3)")
+                              .arg(Languages.qualified("iso_code"), Ranges.qualified("id"), marks.join(QLatin1Char(','))),
+                          QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(Ranges.qualified("id")));
 }
 
 Range joinedRange(const SqlRow &row)
@@ -164,10 +142,12 @@ QVariantList pageValues(qint64 chapterNumber, qint64 limit, qint64 offset)
 
 QVariantList zhAnd(qint64 value) { return {zh(), value}; }
 
-QVariantList searchValues(const QString &query, qint64 limit, qint64 offset)
+// Outside the coroutines: g++ 12 mishandles a braced list's temporaries in a coroutine frame.
+QVariantList zhAndIds(const QList<qint64> &ids)
 {
-    QVariantList values = matchValues(query);
-    values << limit << offset;
+    QVariantList values{zh()};
+    for (qint64 id : ids)
+        values << id;
     return values;
 }
 
@@ -264,15 +244,21 @@ QCoro::Task<qint64> RangeRepositoryImp::getVerseRangeId(qint64 chapterNumber, qi
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::search(qint64 limit, qint64 offset, QString query)
 {
-    const SqlRows rows =
-        co_await m_container.read(databaseServiceProvider).query(searchSql(), searchValues(query, limit, offset));
+    DatabaseService &db = m_container.read(databaseServiceProvider);
+    const QList<qint64> ids = co_await db.searchRangeIds(std::move(query));
+    // As SQL's LIMIT and OFFSET read them: a negative offset is none, a negative limit no limit.
+    const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+    if (limit == 0 || from >= ids.size())
+        co_return QList<Range>{};
+    const QVariantList values = zhAndIds(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
+    const SqlRows rows = co_await db.query(rangesByIdSql(values.size() - 1), values);
     co_return joinedRanges(rows);
 }
 
 QCoro::Task<qint64> RangeRepositoryImp::searchResultCount(QString query)
 {
-    const SqlRows rows = co_await m_container.read(databaseServiceProvider).query(countSql(), matchValues(query));
-    co_return countOf(rows);
+    const QList<qint64> ids = co_await m_container.read(databaseServiceProvider).searchRangeIds(std::move(query));
+    co_return qint64(ids.size());
 }
 
 QCoro::Task<Either<ServerFailure, bool>> RangeRepositoryImp::report(QString email, QString name, QString note,

@@ -30,7 +30,8 @@ public:
     // as a ServerFailure with a translated message.
     virtual QCoro::Task<Either<ServerFailure, bool>> report(QString email, QString name, QString note,
                                                             qint64 rangeId) = 0;
-    // One page of the ranges whose verses or Chinese commentary contain the query.
+    // One page of the ranges whose verses or Chinese commentary contain the query, compared in the
+    // search's normalised form (SearchText); every character of the query means itself.
     virtual QCoro::Task<QList<Range>> search(qint64 limit, qint64 offset, QString query) = 0;
     // How many ranges search() returns over all offsets.
     virtual QCoro::Task<qint64> searchResultCount(QString query) = 0;

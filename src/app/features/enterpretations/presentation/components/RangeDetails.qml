@@ -108,6 +108,7 @@ Item {
                 width: parent.width
                 rangeId: card.rangeId
                 spotlightVerse: card.spotlightVerse
+                matchQuery: card.range.matchQuery || ""
             }
 
             Item {

@@ -10,6 +10,8 @@ Column {
 
     required property int rangeId
     property int spotlightVerse: 0
+    // In a search result: the query, marked in the verses.
+    property string matchQuery: ""
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
     readonly property real verseSize: theme.headlineLarge.size * multiplier
@@ -25,6 +27,7 @@ Column {
         rangeId: panel.rangeId
         fontPixelSize: panel.verseSize
         spotlightVerse: panel.spotlightVerse
+        matchQuery: panel.matchQuery
         onSpotlightStarted: spotlightFade.restart()
     }
 

@@ -1,5 +1,6 @@
 #include "features/enterpretations/presentation/components/range_list_model.h"
 
+#include "core/utils/search_highlight.h"
 #include "features/enterpretations/presentation/components/range_card.h"
 
 #include <algorithm>
@@ -22,6 +23,22 @@ bool RangeListModel::extends(const QList<Range> &ranges) const
     return true;
 }
 
+QVariantMap RangeListModel::cardFor(const Range &range) const
+{
+    QVariantMap card = RangeCard::toVariant(range);
+    if (m_matchQuery.isEmpty())
+        return card;
+    QVariantList sections = card.value(QStringLiteral("sections")).toList();
+    for (QVariant &section : sections) {
+        QVariantMap map = section.toMap();
+        map.insert(QStringLiteral("html"), SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery));
+        section = map;
+    }
+    card.insert(QStringLiteral("sections"), sections);
+    card.insert(QStringLiteral("matchQuery"), m_matchQuery);
+    return card;
+}
+
 void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
 {
     const int before = count();
@@ -32,7 +49,7 @@ void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
         m_cards.clear();
         for (const Range &range : ranges) {
             m_ids.append(range.id());
-            m_cards.append(RangeCard::toVariant(range));
+            m_cards.append(cardFor(range));
         }
         m_rows = target;
         endResetModel();
@@ -40,7 +57,7 @@ void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
         const qsizetype read = m_ids.size();
         for (qsizetype i = read; i < ranges.size(); ++i) {
             m_ids.append(ranges[i].id());
-            m_cards.append(RangeCard::toVariant(ranges[i]));
+            m_cards.append(cardFor(ranges[i]));
         }
         // Placeholders that now hold a range change in place.
         const qsizetype lastFilled = std::min<qsizetype>(ranges.size(), before) - 1;

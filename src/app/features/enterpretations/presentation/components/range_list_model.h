@@ -30,6 +30,9 @@ public:
     // replaces every row. rows is how many rows to show in all: placeholders follow the ranges up to
     // it; a smaller value (or the default) shows the ranges alone.
     void setRanges(const QList<Range> &ranges, qsizetype rows = -1);
+    // Search results: the cards made from now on mark where this query occurs (key "matchQuery"
+    // for the verses, marked section HTML).
+    void setMatchQuery(const QString &query) { m_matchQuery = query; }
 
     [[nodiscard]] int count() const { return int(m_rows); }
     // Rows that hold a range read; the rest are placeholders.
@@ -46,7 +49,9 @@ signals:
 
 private:
     [[nodiscard]] bool extends(const QList<Range> &ranges) const;
+    [[nodiscard]] QVariantMap cardFor(const Range &range) const;
 
+    QString m_matchQuery;
     QList<qint64> m_ids;
     QList<QVariantMap> m_cards;
     qsizetype m_rows = 0;

@@ -2,6 +2,7 @@
 
 #include "core/utils/helpers.h"
 #include "core/utils/invocation.h"
+#include "core/utils/search_highlight.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
 }
 
 QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
-                                       Spotlight spotlight)
+                                       Spotlight spotlight, const QString &matchQuery)
 {
     // "19.60px" would be dropped by the rich-text engine, leaving the paragraph's base size.
     const QString size = QString::number(qRound(fontPixelSize));
@@ -51,7 +52,7 @@ QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highli
             background = QStringLiteral("background-color:%1;").arg(spotlightColor);
         // A space the verse ends with would let its number break away from it.
         html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3</span>")
-                    .arg(size, background, verse.content().trimmed().toHtmlEscaped());
+                    .arg(size, background, SearchHighlight::plainToHtml(verse.content().trimmed(), matchQuery));
         // A no-break space keeps the number on the line of the verse's last word.
         html += QStringLiteral("<span style=\"font-size:%1px;\">%2%3 </span>")
                     .arg(size, QString(kNoBreakSpace), Helpers::convertToArabicNumbers(QString::number(verse.order())));
@@ -66,6 +67,14 @@ void VersesPanelModel::setRangeId(qint64 rangeId)
     m_rangeId = rangeId;
     emit rangeIdChanged();
     watch();
+}
+
+void VersesPanelModel::setMatchQuery(const QString &query)
+{
+    if (query == m_matchQuery)
+        return;
+    m_matchQuery = query;
+    emit contentChanged();
 }
 
 void VersesPanelModel::setFontPixelSize(double size)
@@ -150,7 +159,7 @@ bool VersesPanelModel::showsInvocation() const { return showsInvocationFor(verse
 QString VersesPanelModel::paragraph() const
 {
     return paragraphFor(verses(), m_audio ? m_audio->highlightedVerse(m_rangeId) : 0, m_fontPixelSize,
-                        {m_spotlightVerse, m_spotlightStrength});
+                        {m_spotlightVerse, m_spotlightStrength}, m_matchQuery);
 }
 
 int VersesPanelModel::verseCount() const { return int(verses().size()); }

@@ -32,6 +32,8 @@ class VersesPanelModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(double spotlightStrength READ spotlightStrength WRITE setSpotlightStrength NOTIFY spotlightChanged FINAL)
     // The spotlit verse waits for the range's verses to be read.
     Q_PROPERTY(bool spotlightPending READ spotlightPending NOTIFY spotlightChanged FINAL)
+    // A search result's query, marked wherever it occurs in the verses (SearchHighlight).
+    Q_PROPERTY(QString matchQuery READ matchQuery WRITE setMatchQuery NOTIFY contentChanged FINAL)
 public:
     // A verse shown on the highlight at a strength from 1 (the full highlight) down to 0 (none).
     struct Spotlight
@@ -52,7 +54,7 @@ public:
     // the yellow highlight, the spotlit one on the same yellow at the spotlight's strength. Sizes are
     // whole pixels: the rich-text engine ignores a fractional pixel size.
     [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
-                                              Spotlight spotlight);
+                                              Spotlight spotlight, const QString &matchQuery = {});
     [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize)
     {
         return paragraphFor(verses, highlightedOrder, fontPixelSize, Spotlight{});
@@ -71,6 +73,8 @@ public:
     [[nodiscard]] double spotlightStrength() const { return m_spotlightStrength; }
     void setSpotlightStrength(double strength);
     [[nodiscard]] bool spotlightPending() const { return m_spotlightPending; }
+    [[nodiscard]] QString matchQuery() const { return m_matchQuery; }
+    void setMatchQuery(const QString &query);
 
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
@@ -94,6 +98,7 @@ private:
 
     qint64 m_rangeId = 0;
     double m_fontPixelSize = 20;
+    QString m_matchQuery;
     bool m_complete = false;
     Container *m_container = nullptr;
     WatchHandle<VersesProvider> m_verses;

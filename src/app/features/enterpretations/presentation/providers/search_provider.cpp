@@ -83,6 +83,7 @@ void SearchWatch::setQuery(const QString &query)
         return;
     m_query = query;
     m_hasQuery = true;
+    m_results.setMatchQuery(query);
     emit queryChanged();
     watch();
 }

@@ -1,0 +1,59 @@
+#include "core/services/content_search.h"
+
+#include "core/services/sqlite_connection.h"
+#include "core/utils/search_text.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSearch, "mirvale.search", QtWarningMsg)
+
+namespace mirvale {
+
+QList<qint64> ContentSearch::rangeIds(SqliteConnection &content, const QString &query) const
+{
+    const QStringList needles = SearchText::needles(query);
+    if (m_index)
+        return m_index->match(needles);
+    return SearchIndex::scan(SearchIndex::readDocuments(content), needles);
+}
+
+QString ContentSearch::contentKey(const QString &contentPath, qint64 contentVersion)
+{
+    QFile file(contentPath);
+    QByteArray header;
+    if (file.open(QIODevice::ReadOnly))
+        header = file.read(28);
+    const quint32 changes = header.size() == 28 ? (quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16
+                                                   | quint32(quint8(header[26])) << 8 | quint32(quint8(header[27])))
+                                                : 0;
+    return QStringLiteral("%1/%2/%3").arg(contentVersion).arg(QFileInfo(contentPath).size()).arg(changes);
+}
+
+void ContentSearch::prepare(SqliteConnection &content, const QString &contentPath, qint64 contentVersion)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString key = contentKey(contentPath, contentVersion);
+    if ((m_index = SearchIndex::load(m_indexPath, key))) {
+        qCDebug(lcSearch) << "search index loaded in" << timer.elapsed() << "ms";
+        return;
+    }
+    SearchIndex index = SearchIndex::build(SearchIndex::readDocuments(content));
+    const QString partial = m_indexPath + QStringLiteral(".part");
+    try {
+        index.save(partial, key);
+        QFile::remove(m_indexPath);
+        if (!QFile::rename(partial, m_indexPath))
+            qCWarning(lcSearch) << "cannot move the search index to" << m_indexPath;
+    } catch (const DatabaseError &error) {
+        qCWarning(lcSearch) << "cannot save the search index:" << error.what();
+    }
+    QFile::remove(partial);
+    m_index = std::move(index);
+    qCDebug(lcSearch) << "search index built in" << timer.elapsed() << "ms";
+}
+
+} // namespace mirvale

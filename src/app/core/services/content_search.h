@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/services/search_index.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace mirvale {
+
+class SqliteConnection;
+
+// The search on the database worker: through the index once it is loaded or built, by reading
+// every text until then; both give the same ranges.
+class ContentSearch
+{
+public:
+    explicit ContentSearch(QString indexPath)
+        : m_indexPath(std::move(indexPath))
+    {
+    }
+
+    // The ranges that hold the query (SearchText), in id order.
+    [[nodiscard]] QList<qint64> rangeIds(SqliteConnection &content, const QString &query) const;
+    // Takes the saved index when it was made for this content; builds and saves it otherwise. A
+    // file that cannot be written leaves the index in memory.
+    void prepare(SqliteConnection &content, const QString &contentPath, qint64 contentVersion);
+    [[nodiscard]] bool ready() const { return m_index.has_value(); }
+
+    // What identifies the content the index was made from: its version, the file's size and
+    // SQLite's count of changes in the file's header.
+    [[nodiscard]] static QString contentKey(const QString &contentPath, qint64 contentVersion);
+
+private:
+    QString m_indexPath;
+    std::optional<SearchIndex> m_index;
+};
+
+} // namespace mirvale

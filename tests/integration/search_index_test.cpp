@@ -1,0 +1,133 @@
+// The search index file beside the content file: made once, taken while it matches the content,
+// made again when it is unreadable or was made for other content; the content file never changes.
+#include "core/services/content_search.h"
+#include "core/services/search_index.h"
+#include "core/services/sqlite_connection.h"
+#include "core/utils/search_text.h"
+#include "integration/content_fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace mirvale;
+using namespace content_test;
+
+namespace {
+void fill(ContentFixture &f)
+{
+    f.exec("BEGIN");
+    f.language(1, "zh");
+    f.chapter(1, "الفاتحة");
+    f.range(1, 1, 1, 1);
+    f.range(2, 1, 2, 2);
+    f.verse(1, 1, 1, 1, "بسم الله الرحمن الرحيم");
+    f.verse(2, 1, 2, 2, "الحمد لله رب العالمين");
+    f.commentary(1, 1, 1, "第一段", "<p>奉至仁至慈的安拉之名</p>");
+    f.commentary(2, 1, 2, "第二段", "<p>一切赞颂全归真主</p>");
+    f.exec("COMMIT");
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void execOn(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Whether the file at `path` holds an index that the content at `content` would take.
+bool takenFor(const QString &path, const QString &content)
+{
+    return SearchIndex::load(path, ContentSearch::contentKey(content, 0)).has_value();
+}
+} // namespace
+
+class SearchIndexTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void madeBesideTheUntouchedContentFile()
+    {
+        ContentFixture f;
+        fill(f);
+        f.open();
+        const QByteArray before = digest(f.path());
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+        await(f.database().prepareSearchIndex());
+        const QString index = f.database().searchIndexPath();
+        QCOMPARE(QFileInfo(index).absolutePath(), QFileInfo(f.path()).absolutePath());
+        QVERIFY(takenFor(index, f.path()));
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+        QCOMPARE(digest(f.path()), before);
+        // No table of the index went into the content file.
+        SqliteConnection content;
+        content.openExisting(f.path(), SqliteConnection::Access::ReadOnly);
+        const SqlRows tables =
+            content.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('documents', 'grams', 'meta')");
+        QVERIFY(tables.isEmpty());
+    }
+
+    void unusableFileIsMadeAgain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("otherContent");
+        QTest::newRow("not a database") << QByteArray("not an index at all, just some bytes") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("made for other content") << QByteArray() << true;
+    }
+    void unusableFileIsMadeAgain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, otherContent);
+        ContentFixture f;
+        fill(f);
+        f.open();
+        const QString index = f.database().searchIndexPath();
+        if (otherContent) {
+            // An index whose documents say the opposite of the content: taken, it would find 2.
+            SearchIndex::build({{1, QString()}, {2, SearchText::normalize(u"真主"_qs)}}).save(index, QStringLiteral("0/1/1"));
+            QVERIFY(SearchIndex::load(index, QStringLiteral("0/1/1")));
+            execOn(f.path(), "UPDATE language_range SET ayas_translation = '<p>真主</p>' WHERE id = 1;"
+                             "UPDATE language_range SET ayas_translation = '<p>赞颂</p>' WHERE id = 2");
+        } else {
+            QFile file(index);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        await(f.database().prepareSearchIndex());
+        QVERIFY(takenFor(index, f.path()));
+        QCOMPARE(await(f.ranges().search(1, 0, "真主")).value(0).id(), qint64(otherContent ? 1 : 2));
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+    }
+
+    void changedContentMakesItAgain()
+    {
+        ContentFixture f;
+        fill(f);
+        f.open();
+        await(f.database().prepareSearchIndex());
+        const QString index = f.database().searchIndexPath();
+        QVERIFY(takenFor(index, f.path()));
+        // An update brings other content under the same name.
+        execOn(f.path(), "UPDATE ayas SET clean_text = 'قل هو الله احد' WHERE id = 2");
+        QVERIFY(!takenFor(index, f.path()));
+        f.open(); // a new start
+        await(f.database().prepareSearchIndex());
+        QVERIFY(takenFor(index, f.path()));
+        QCOMPARE(await(f.ranges().searchResultCount("أحد")), qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(SearchIndexTest)
+#include "search_index_test.moc"
