@@ -11,6 +11,7 @@
 #include "core/services/storage_service.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_recitation_cache.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -29,8 +30,8 @@
 #include <memory>
 
 // The whole frame in a real QQuickView over the generated content database (a copy in a temporary
-// documents folder) with the real repositories. Only the window manager and the audio output are
-// fakes. A test may hand in extra components by type name (the note form, for one).
+// documents folder) with the real repositories. Only the window manager, the audio output and the
+// recitation cache are fakes. A test may hand in extra components by type name (the note form, for one).
 class ReadingFrame
 {
 public:
@@ -52,6 +53,8 @@ public:
         container = std::make_unique<mirvale::Container>(std::vector<mirvale::Override>{
             override(mirvale::windowManagerProvider, [wm](mirvale::Container &) { return wm; }),
             override(mirvale::audioPlayerServiceProvider, [player](mirvale::Container &) { return player; }),
+            override(mirvale::recitationCacheProvider,
+                     [](mirvale::Container &) { return std::make_shared<FakeRecitationCache>(); }),
             override(mirvale::databaseServiceProvider,
                      [docs](mirvale::Container &c) { return std::make_shared<mirvale::DatabaseService>(c, docs); }),
             override(mirvale::storageServiceProvider,
