@@ -64,6 +64,19 @@ Item {
                 objectName: "chapterScrollBar"
             }
 
+            // The card being recited is kept in view; Space and the media keys play or pause.
+            RecitationFollower {
+                id: follower
+
+                list: list
+            }
+
+            Shortcut {
+                sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+                enabled: screen.visible
+                onActivated: follower.togglePlay()
+            }
+
             header: Item {
                 width: list.width
                 height: top.implicitHeight
@@ -78,6 +91,12 @@ Item {
                         width: parent.width
                         title: watch.introductionTitle
                         content: watch.introductionContent
+                    }
+
+                    ChapterDownloadRow {
+                        topPadding: 10
+                        chapterNumber: screen.chapterNumber
+                        versesCount: watch.versesCount
                     }
 
                     Item {
