@@ -10,3 +10,8 @@ mirvale_add_test(NAME fault_drills_test DISPLAY xvfb AUDIO TIMEOUT 900
 
 # Real input and time stamps want the machine to themselves: a busy machine drops or delays them.
 set_tests_properties(journeys_test fault_drills_test PROPERTIES RUN_SERIAL TRUE)
+
+mirvale_add_test(NAME recitation_journeys_test DISPLAY xvfb AUDIO TIMEOUT 900
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(recitation_journeys_test PROPERTIES RUN_SERIAL TRUE)
