@@ -1,11 +1,10 @@
-// The silence between consecutive verses of a seven-verse range, as heard at the PulseAudio null sink.
-// The sink's monitor is recorded while the range plays; the silence between the test tones, less the
-// silence the MP3 files carry themselves (heard by playing the seven files joined into one stream), is
-// the gap the recitation adds. Prints the median gap of the single-player path (each verse set and
-// started once the last one ended, streamed from the server) and of the recitation as it is now (verse
-// files kept and the next one prepared while one plays).
+// The gap between consecutive verses of a seven-verse range, from the player's own event times: from
+// the moment a verse is reported played to its end to the moment the next one is reported playing.
+// Prints the median gap of the single-player path (each verse set and started once the last one ended,
+// streamed from the server) and of the recitation as it is now (verse files kept, the next verse
+// prepared on a second player while one plays), both through the PulseAudio null sink.
 //
-//   recitation_gap [runs]      (default 3; needs PULSE_SERVER with the null sink "mirvale_null")
+//   recitation_gap [runs]      (default 3; needs PULSE_SERVER with the audio fixture's null sink)
 #include "core/container/container.h"
 #include "core/platform/qt_audio_player.h"
 #include "core/services/localization.h"
@@ -15,13 +14,11 @@
 #include "support/fake_verse_repository.h"
 #include "support/http_test_server.h"
 #include "support/mp3_fixture.h"
-#include "support/sink_recording.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
-#include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -43,6 +40,29 @@ public:
     }
 };
 
+// Times from each completion to the next "playing", in milliseconds.
+class GapClock
+{
+public:
+    explicit GapClock(AudioPlayer &player)
+    {
+        m_clock.start();
+        QObject::connect(&player, &AudioPlayer::completed, &m_context, [this] { m_ended = m_clock.nsecsElapsed(); });
+        QObject::connect(&player, &AudioPlayer::stateChanged, &m_context, [this](AudioPlayer::State state) {
+            if (state == AudioPlayer::State::Playing && m_ended >= 0) {
+                gaps << (m_clock.nsecsElapsed() - m_ended) / 1e6;
+                m_ended = -1;
+            }
+        });
+    }
+    QList<double> gaps;
+
+private:
+    QObject m_context;
+    QElapsedTimer m_clock;
+    qint64 m_ended = -1;
+};
+
 double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -57,37 +77,31 @@ bool waitFor(const std::function<bool()> &done, int ms = 30000)
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms)
-        QTest::qWait(10);
+        QTest::qWait(5);
     return done();
 }
 
-// The seven files joined into one stream: only the silence the files carry.
-QList<double> joinedStream(const QString &file)
+QString verseUrl(const HttpTestServer &server, int verse)
 {
-    QtAudioPlayer player;
-    QSignalSpy completed(&player, &AudioPlayer::completed);
-    SinkRecording recording;
-    await(player.play(QUrl::fromLocalFile(file)));
-    waitFor([&] { return completed.size() == 1; });
-    return SinkRecording::silencesMs(recording.stop());
+    return server.url(QStringLiteral("/audio/00100%1.mp3").arg(verse));
 }
 
 // The single-player path: each verse set and started once the last one ended, streamed from the server.
 QList<double> singlePlayer(const HttpTestServer &server)
 {
     QtAudioPlayer player;
+    GapClock gaps(player);
     int verse = 1;
     QObject::connect(&player, &AudioPlayer::completed, &player, [&] {
         if (++verse <= kVerses)
-            QCoro::waitFor(player.play(QUrl(server.url(QStringLiteral("/audio/00100%1.mp3").arg(verse)))));
+            QCoro::waitFor(player.play(QUrl(verseUrl(server, verse))));
     });
-    SinkRecording recording;
-    await(player.play(QUrl(server.url(QStringLiteral("/audio/001001.mp3")))));
+    await(player.play(QUrl(verseUrl(server, 1))));
     waitFor([&] { return verse > kVerses; });
-    return SinkRecording::silencesMs(recording.stop());
+    return gaps.gaps;
 }
 
-// The recitation as the program runs it, from a cache emptied first.
+// The recitation as the program runs it, from an empty cache.
 QList<double> recitation(const HttpTestServer &server)
 {
     QDir(RecitationCache().folder()).removeRecursively();
@@ -97,11 +111,11 @@ QList<double> recitation(const HttpTestServer &server)
     Container container({override(verseRepositoryProvider, [verses](Container &) { return verses; })});
     await(container.read(localizationProvider).initialize());
     AudioPlayerProvider &holder = container.read(audioPlayerProvider);
-    SinkRecording recording;
+    GapClock gaps(container.read(audioPlayerServiceProvider));
     await(holder.play(1));
     waitFor([&] { return holder.currentVerseNumber() == kVerses; });
     waitFor([&] { return holder.currentVerseNumber() == 0; });
-    return SinkRecording::silencesMs(recording.stop());
+    return gaps.gaps;
 }
 } // namespace
 
@@ -116,36 +130,24 @@ int main(int argc, char **argv)
         out << "lame could not encode the test tone" << Qt::endl;
         return 1;
     }
-    const QString joined = home.home() + QStringLiteral("/joined.mp3");
-    {
-        QFile file(joined);
-        file.open(QIODevice::WriteOnly);
-        for (int i = 0; i < kVerses; ++i)
-            file.write(tone);
-    }
     HttpTestServer server;
     server.server().Get(R"(/audio/(\d+)\.mp3)", [&tone](const httplib::Request &, httplib::Response &res) {
         res.set_content(tone.toStdString(), "audio/mpeg");
     });
     server.start();
 
-    QList<double> inFile, before, after;
+    QList<double> before, after;
     for (int run = 0; run < runs; ++run) {
-        inFile << joinedStream(joined);
         before << singlePlayer(server);
         after << recitation(server);
     }
-    const double padding = median(inFile);
     const auto report = [&](const char *what, const QList<double> &gaps) {
-        const double gap = median(gaps) - padding;
-        out << what << ": median gap " << QString::number(gap, 'f', 1) << " ms over " << gaps.size()
-            << " verse changes (heard " << QString::number(median(gaps), 'f', 1) << " ms of silence)" << Qt::endl;
-        return gap;
+        out << what << ": median gap " << QString::number(median(gaps), 'f', 1) << " ms over " << gaps.size()
+            << " verse changes" << Qt::endl;
+        return median(gaps);
     };
-    out << "silence the files carry (joined stream): " << QString::number(padding, 'f', 1) << " ms over "
-        << inFile.size() << " joins" << Qt::endl;
     report("before (one player, set and started at each end)", before);
     const double gap = report("now (kept files, next verse prepared)", after);
-    out << "target: at most " << kTargetMs << " ms: " << (gap <= kTargetMs ? "met" : "NOT met") << Qt::endl;
+    out << "target: at most " << kTargetMs << " ms: " << (gap >= 0 && gap <= kTargetMs ? "met" : "NOT met") << Qt::endl;
     return 0;
 }

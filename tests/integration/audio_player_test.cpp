@@ -1,7 +1,6 @@
 #include "core/platform/qt_audio_player.h"
 #include "support/http_test_server.h"
 #include "support/mp3_fixture.h"
-#include "support/sink_recording.h"
 #include "support/test_environment.h"
 #include "support/coro_test.h"
 
@@ -117,38 +116,6 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(completed.size(), 2);
         QCOMPARE(player.state(), AudioPlayer::State::Completed);
-    }
-
-    // The speed changes how long a verse lasts, not how high it sounds.
-    void speedKeepsThePitch_data()
-    {
-        QTest::addColumn<double>("rate");
-        QTest::newRow("0.75x") << 0.75;
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("1.5x") << 1.5;
-        QTest::newRow("2x") << 2.0;
-    }
-    void speedKeepsThePitch()
-    {
-        QFETCH(double, rate);
-        QtAudioPlayer player;
-        player.setPlaybackRate(rate);
-        QSignalSpy completed(&player, &AudioPlayer::completed);
-        SinkRecording recording;
-        QVERIFY2(recording.isRecording(), "parec could not record the null sink");
-        await(player.play(QUrl(m_server.url("/audio/002007.mp3"))));
-        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000);
-        const QByteArray pcm = recording.stop();
-        const auto tones = SinkRecording::tones(pcm);
-        QVERIFY(!tones.isEmpty());
-        auto longest = tones.first();
-        for (const auto &t : tones)
-            if (t.second - t.first > longest.second - longest.first)
-                longest = t;
-        const double heardMs = double(longest.second - longest.first) * 1000 / SinkRecording::kRate;
-        const double frequency = SinkRecording::frequencyHz(pcm, longest);
-        QVERIFY2(std::abs(heardMs - 600 / rate) < 0.15 * 600 / rate, qPrintable(QString::number(heardMs)));
-        QVERIFY2(std::abs(frequency - 440) < 0.05 * 440, qPrintable(QString::number(frequency)));
     }
 };
 

@@ -210,7 +210,7 @@ private slots:
 
     void pauseBetweenRepetitionsKeepsTheButtonOnPause()
     {
-        options().setVerseRepeatIndex(1);
+        options().setVerseRepeatIndex(2); // three times
         options().setPauseIndex(1);
         await(holder().play(10));
         m_player->finish();
@@ -218,18 +218,21 @@ private slots:
         QVERIFY(holder().isPlayingRange(10));
         QTRY_COMPARE(played(), (QStringList{"002005", "002005"}));
 
-        // Paused during the pause: play goes on with the verse that was to come.
+        // Paused during the pause: play goes on with the repetition that was to come.
         m_player->finish();
         await(holder().pause());
         QVERIFY(!holder().isPlayingRange(10));
         QTest::qWait(options().pauseMs() + 200);
         QCOMPARE(played().size(), 2);
         await(holder().play(10));
+        QCOMPARE(played(), (QStringList{"002005", "002005", "002005"}));
+        m_player->finish(); // the last repetition: the next verse follows without a pause
         QCOMPARE(played().last(), QStringLiteral("002006"));
     }
 
     void speedIsAppliedAndRemembered()
     {
+        holder(); // the recitation exists, as the window's singleton makes it
         QCOMPARE(m_player->rate, 1.0);
         options().choose("speed", 3);
         QCOMPARE(m_player->rate, 1.5);
@@ -239,6 +242,7 @@ private slots:
         m_container.reset();
         build();
         QCOMPARE(options().speedIndex(), 3);
+        holder();
         QCOMPARE(m_player->rate, 1.5); // a new run starts at the remembered speed
         QVERIFY(options().continuous());
         QCOMPARE(options().verseRepeats(), 10);

@@ -1,5 +1,7 @@
 #include "core/platform/system_media_controls.h"
 
+#include <QtGlobal>
+
 #ifdef MIRVALE_HAS_MPRIS
 #include "core/platform/mpris/mpris_media_controls.h"
 #endif

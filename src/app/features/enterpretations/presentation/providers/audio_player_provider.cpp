@@ -320,10 +320,11 @@ void AudioPlayerProvider::followChapter(qint64 chapterNumber)
 QCoro::Task<> AudioPlayerProvider::pause()
 {
     if (m_pauseTimer.isActive()) {
-        // Paused between repetitions: play goes on with the verse that was to come.
+        // Paused between repetitions: nothing is playing; play starts the verse that was to come.
         m_pauseTimer.stop();
         m_afterPause = nullptr;
         setState(state().copyWith({.isPlaying = false}));
+        co_return;
     }
     co_await m_player.pause();
 }
