@@ -69,14 +69,6 @@ Row {
         value: download.progress
     }
 
-    Text {
-        objectName: "chapterDownloadCount"
-        anchors.verticalCenter: parent.verticalCenter
-        visible: download.running
-        text: download.done + " / " + download.versesCount
-        font: row.theme.bodyMedium.font
-    }
-
     ShellIconButton {
         objectName: "chapterDownloadCancel"
         anchors.verticalCenter: parent.verticalCenter

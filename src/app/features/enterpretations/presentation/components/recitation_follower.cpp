@@ -94,14 +94,17 @@ qint64 RecitationFollower::rangeInView() const
     const QAbstractItemModel *rows = model();
     if (!m_list || !rows)
         return 0;
-    // The card under a point a little below the top edge: the one being read.
+    // The first card from a little below the top edge down; above the first card is the chapter's
+    // introduction, which is no range.
     const qreal x = m_list->width() / 2;
-    const qreal y = m_list->property("contentY").toReal() + qMin<qreal>(m_list->height() / 4, 60);
-    int row = -1;
-    QMetaObject::invokeMethod(m_list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, x), Q_ARG(qreal, y));
-    if (row < 0)
-        return 0;
-    return rows->data(rows->index(row, 0), RangeListModel::RangeIdRole).toLongLong();
+    const qreal top = m_list->property("contentY").toReal();
+    for (qreal y = top + qMin<qreal>(m_list->height() / 4, 60); y < top + m_list->height(); y += 20) {
+        int row = -1;
+        QMetaObject::invokeMethod(m_list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        if (row >= 0)
+            return rows->data(rows->index(row, 0), RangeListModel::RangeIdRole).toLongLong();
+    }
+    return 0;
 }
 
 bool RecitationFollower::textFieldHasFocus() const
