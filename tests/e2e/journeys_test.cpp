@@ -182,6 +182,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("stopIcon")); }));
         QVERIFY(program.waitUntil([&] { return highlighted() > paused; }));
+        QVERIFY(program.waitUntil([&] { return recitedVerses(program.log()).size() > started; }));
         // The paused verse went on from where it was: the next verse started is the one after it.
         QCOMPARE(recitedVerses(program.log()).value(started), QStringLiteral("1:%1").arg(paused + 1));
         QCOMPARE(journey.backend.audioRequests().first(), QStringLiteral("001001"));

@@ -80,8 +80,8 @@ private slots:
         QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
         QTRY_VERIFY(frame.find("rangeDetails", page));
         QQuickItem *list = frame.find("chapterList", page);
-        QTRY_VERIFY(rangeIdAt(list, 1) != 0);
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 1));
+        // The chapter's introduction fills the top of the view: the first card below it is in view.
+        QTRY_VERIFY(rangeIdAt(list, 0) != 0);
         frame.settle();
         frame.view->requestActivate();
         AudioPlayerProvider &recitation = frame.container->read(audioPlayerProvider);
@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(recitation.currentRangeId(), 0);
             return;
         }
-        QTRY_COMPARE(recitation.currentRangeId(), rangeIdAt(list, 1));
+        QTRY_COMPARE(recitation.currentRangeId(), rangeIdAt(list, 0));
         QTRY_VERIFY(recitation.isPlaying());
         QTest::keyClick(frame.view.get(), Qt::Key_Space);
         QTRY_VERIFY(!recitation.isPlaying());

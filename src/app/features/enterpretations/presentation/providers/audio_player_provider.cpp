@@ -309,8 +309,10 @@ void AudioPlayerProvider::followChapter(qint64 chapterNumber)
 {
     NavigationService &navigation = m_container.read(navigationServiceProvider);
     const QStringList routes = navigation.routeNames();
-    if (!navigation.contentNavigator() || routes.isEmpty() || routes.last() != kChapterRoute
-        || navigation.topRouteId() != m_ownerRoute)
+    // The home page is a chapter page too.
+    const bool onChapterPage = !routes.isEmpty()
+        && (routes.last() == kChapterRoute || routes.last() == QLatin1String(NavigationService::kInitialRoute));
+    if (!navigation.contentNavigator() || !onChapterPage || navigation.topRouteId() != m_ownerRoute)
         return; // the reader is elsewhere: the recitation goes on without moving the page
     m_ownerRoute = 0; // this page change is the recitation's own
     ReadingActions::pushNamedAndRemoveAll(m_container, kChapterRoute, chapterNumber);
