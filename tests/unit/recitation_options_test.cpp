@@ -199,13 +199,12 @@ private slots:
         QCOMPARE(played().last(), QStringLiteral("002007"));
     }
 
-    void nextVerseIsPrepared()
+    void nextVerseIsFetchedAhead()
     {
         await(holder().play(10));
-        QCOMPARE(m_player->prepared.fileName(), QStringLiteral("002006.mp3"));
+        QCOMPARE(m_cache->fetched, (QStringList{"002005.mp3", "002006.mp3"})); // the next one is fetched ahead
         m_player->finish();
-        QCOMPARE(m_player->prepared.fileName(), QStringLiteral("002007.mp3"));
-        QCOMPARE(m_cache->fetched.mid(0, 3), (QStringList{"002005.mp3", "002006.mp3", "002006.mp3"}));
+        QCOMPARE(m_cache->fetched, (QStringList{"002005.mp3", "002006.mp3", "002006.mp3", "002007.mp3"}));
     }
 
     void pauseBetweenRepetitionsKeepsTheButtonOnPause()

@@ -199,17 +199,13 @@ std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
 
 QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber)
 {
-    auto self = guard();
-    const quint64 ticket = m_ticket;
-    QUrl local;
+    // Kept ahead, the verse starts from disk. Handing it to the player's second source is left off:
+    // the gap benchmark measured longer gaps with it than without.
     try {
-        local = co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
+        co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
     } catch (const RecitationFetchError &) {
-        co_return; // reported when the verse's turn comes
+        // Reported when the verse's turn comes.
     }
-    if (!self || ticket != m_ticket)
-        co_return;
-    m_player.prepare(local);
 }
 
 void AudioPlayerProvider::afterPause(std::function<void()> step)
