@@ -94,6 +94,13 @@ Column {
         focusPolicy: Qt.NoFocus
         onClicked: verses.toggle()
 
+        // Beside the button, outside its own width, so the panel's layout stays as it was.
+        RecitationControls {
+            x: play.width + 8
+            anchors.verticalCenter: parent.verticalCenter
+            ink: panel.ink
+        }
+
         contentItem: Item {
             AppIcon {
                 anchors.centerIn: parent

@@ -74,6 +74,19 @@ Item {
                 onPressedChanged: if (!pressed) list.followsEnd = list.atYEnd
             }
 
+            // The card being recited is kept in view; Space and the media keys play or pause.
+            RecitationFollower {
+                id: follower
+
+                list: list
+            }
+
+            Shortcut {
+                sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+                enabled: screen.visible
+                onActivated: follower.togglePlay()
+            }
+
             header: Item {
                 width: list.width
                 height: top.implicitHeight
@@ -88,6 +101,12 @@ Item {
                         width: parent.width
                         title: watch.introductionTitle
                         content: watch.introductionContent
+                    }
+
+                    ChapterDownloadRow {
+                        topPadding: 10
+                        chapterNumber: screen.chapterNumber
+                        versesCount: watch.versesCount
                     }
 
                     Item {

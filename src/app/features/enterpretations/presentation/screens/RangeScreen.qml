@@ -35,6 +35,20 @@ Item {
         Component.onCompleted: schedule()
     }
 
+    // Space and the media keys play or pause this range.
+    RecitationFollower {
+        id: follower
+
+        list: page.scroller
+        rangeId: page.rangeId
+    }
+
+    Shortcut {
+        sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+        enabled: page.visible
+        onActivated: follower.togglePlay()
+    }
+
     DotsLoading {
         anchors.centerIn: parent
         visible: watch.loading
