@@ -9,7 +9,7 @@ Rectangle {
 
     objectName: "desktopApp"
     color: AppServices.theme.backgroundColor
-    Material.theme: Material.Light
+    Material.theme: AppServices.theme.dark ? Material.Dark : Material.Light
     Material.accent: AppServices.theme.primaryColor
     Material.primary: AppServices.theme.primaryColor
 
@@ -20,6 +20,12 @@ Rectangle {
         value: Qt.size(app.Window.width, app.Window.height)
         // A window not yet laid out reports 0 × 0.
         when: app.Window.window !== null && app.Window.width > 0 && app.Window.height > 0
+    }
+    Binding {
+        target: AppServices
+        property: "dark"
+        value: ThemeSetting.notifier.dark
+        when: ThemeSetting.notifier !== null
     }
     Binding {
         target: AppServices

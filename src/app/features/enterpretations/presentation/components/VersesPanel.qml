@@ -13,7 +13,7 @@ Column {
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
     readonly property real verseSize: theme.headlineLarge.size * multiplier
-    readonly property color ink: "#DE000000"
+    readonly property color ink: theme.reading.ink
     readonly property alias model: verses
 
     objectName: "versesPanel"
@@ -25,6 +25,8 @@ Column {
         rangeId: panel.rangeId
         fontPixelSize: panel.verseSize
         spotlightVerse: panel.spotlightVerse
+        highlightColor: panel.theme.reading.highlight
+        highlightInk: panel.theme.reading.highlightInk
         onSpotlightStarted: spotlightFade.restart()
     }
 
@@ -48,7 +50,7 @@ Column {
         width: panel.width
         height: box.implicitHeight + 2 * box.y
         radius: 10
-        color: "#FBF3E2"
+        color: panel.theme.reading.versesBox
 
         Column {
             id: box
@@ -103,15 +105,15 @@ Column {
 
         background: Rectangle {
             radius: 15
-            color: play.hovered ? "#F5F5F5" : "white"
-            border.color: "#1F000000"
+            color: play.hovered ? panel.theme.reading.buttonHover : panel.theme.reading.button
+            border.color: panel.theme.reading.buttonBorder
             border.width: 1
 
             InkRipple {
                 anchors.fill: parent
                 clipRadius: 15
                 control: play
-                color: Qt.rgba(0, 0, 0, 0.1)
+                color: panel.theme.reading.ripple
             }
         }
     }

@@ -293,6 +293,11 @@ Item {
                     }
                 }
 
+                ThemeModeSelector {
+                    Layout.fillWidth: true
+                    Material.accent: "#800000"
+                }
+
                 RowLayout {
                     spacing: 8
                     AppIcon { outline: sheet.previewIcon; color: "#800000"; size: 23 }
