@@ -39,6 +39,8 @@ Rectangle {
         home: masterPage
     }
 
+    AppShortcuts {}
+
     ToastLayer {
         anchors.fill: parent
         controller: AppServices.toasts

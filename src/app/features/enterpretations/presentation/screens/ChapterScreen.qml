@@ -39,8 +39,23 @@ Item {
         onRetryClicked: watch.retry()
     }
 
+    PageKeys {
+        flickable: chapterLoader.item
+        active: screen.visible && AppServices.navigation.rootDepth < 2
+        onNextRequested: if (watch.hasNextChapter) watch.goToNextChapter()
+        onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
+        onGoToRequested: {
+            const list = chapterLoader.item
+            list.positionViewAtBeginning()
+            if (list.headerItem)
+                list.headerItem.goToInput.focusField()
+        }
+    }
+
     // Built once the chapter is read, so the list starts with its whole introduction in place.
     Loader {
+        id: chapterLoader
+
         anchors.fill: parent
         active: !watch.loading && watch.hasChapter
         sourceComponent: ListView {
@@ -75,6 +90,8 @@ Item {
             }
 
             header: Item {
+                readonly property alias goToInput: goToInput
+
                 width: list.width
                 height: top.implicitHeight
 
@@ -96,6 +113,8 @@ Item {
                     }
 
                     CustomSearchInput {
+                        id: goToInput
+
                         width: parent.width
                         chapterNumber: screen.chapterNumber
                         versesCount: watch.versesCount
@@ -181,6 +200,7 @@ Item {
                     ShellIconButton {
                         objectName: "previousChapterButton"
                         iconName: "arrow_back"
+                        label: AppServices.t("Previous")
                         enabled: watch.hasPreviousChapter
                         iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
                         hoverColor: Qt.rgba(0, 0, 0, 0.05)

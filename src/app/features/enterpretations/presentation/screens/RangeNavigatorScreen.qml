@@ -47,6 +47,18 @@ Item {
         }
     }
 
+    PageKeys {
+        flickable: scroller
+        active: navigator.visible && AppServices.navigation.rootDepth < 2
+        onNextRequested: if (page.watch.hasNextRange) navigator.changeRange(page.watch.nextRangeId())
+        onPreviousRequested: if (page.watch.hasPrevRange) navigator.changeRange(page.watch.prevRangeId())
+        onGoToRequested: {
+            toTop.stop()
+            scroller.contentY = scroller.originY - scroller.topMargin
+            page.focusGoTo()
+        }
+    }
+
     FrameScheduler {
         id: afterChange
 
