@@ -74,7 +74,28 @@ Item {
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
-            onContentYChanged: watch.scrolled(list)
+            onContentYChanged: {
+                watch.scrolled(list)
+                placeInView.restart()
+            }
+
+            // The range at the top of the view is the place to come back to; the introduction, the
+            // chapter alone.
+            Timer {
+                id: placeInView
+
+                interval: 400
+                running: true
+                onTriggered: {
+                    if (!Resume.reading || !screen.visible)
+                        return
+                    const row = list.itemAt(list.width / 2, list.contentY + list.height / 3)
+                    if (row && row.loaded && row.range)
+                        Resume.reading.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
+                    else if (!row || list.contentY + list.height / 3 < list.originY + (list.headerItem ? list.headerItem.height : 0))
+                        Resume.reading.record(screen.chapterNumber, 0, 0)
+                }
+            }
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
@@ -100,6 +121,15 @@ Item {
 
                     x: 20
                     width: parent.width - 40
+
+                    ResumeBar {
+                        width: parent.width
+                    }
+
+                    Item {
+                        width: 1
+                        height: 4
+                    }
 
                     ChapterInformation {
                         width: parent.width

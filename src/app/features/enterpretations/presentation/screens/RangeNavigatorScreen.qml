@@ -15,6 +15,12 @@ Item {
 
     objectName: "rangeNavigatorScreen"
 
+    // The range shown is the place to come back to.
+    readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
+    onShownRangeChanged: if (shownRange && Resume.reading)
+                             Resume.reading.record(shownRange.chapterNumber, shownRange.fromVerseNumber,
+                                                   shownRange.toVerseNumber)
+
     function changeRange(nextId) {
         spotlightVerse = 0
         currentRangeId = nextId
