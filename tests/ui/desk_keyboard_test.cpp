@@ -2,6 +2,7 @@
 
 #include "core/presentation/components/keyboard_shortcuts.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/settings/presentation/providers/arabic_size_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 
@@ -286,6 +287,29 @@ private slots:
         }
         QVERIFY(focusedButton);
         QTRY_VERIFY(frame.find("focusRing", focusedButton));
+    }
+
+    // The Arabic size moves the verses alone; the text size moves both.
+    void arabicAndTextSizesAreSeparate()
+    {
+        ReadingFrame frame;
+        QVERIFY(ready(frame));
+        QQuickItem *page = openChapter(frame, 2);
+        QVERIFY(page);
+        QQuickItem *verses = frame.find("versesPanel", page);
+        QQuickItem *content = frame.find("sectionContent", page);
+        QVERIFY(verses && content);
+        const qreal verseSize = verses->property("verseSize").toReal();
+        const qreal textSize = content->property("font").value<QFont>().pointSizeF();
+        await(frame.container->read(arabicSizeProvider).setStep(4));
+        QTRY_COMPARE(verses->property("verseSize").toReal(), verseSize * 1.3);
+        QCOMPARE(content->property("font").value<QFont>().pointSizeF(), textSize);
+        press(frame, "Ctrl+=");
+        QTRY_COMPARE(content->property("font").value<QFont>().pointSizeF(), textSize * 1.2);
+        QTRY_COMPARE(verses->property("verseSize").toReal(), verseSize * 1.3 * 1.2);
+        await(frame.container->read(arabicSizeProvider).setStep(0));
+        QTRY_COMPARE(verses->property("verseSize").toReal(), verseSize * 0.8 * 1.2);
+        QCOMPARE(content->property("font").value<QFont>().pointSizeF(), textSize * 1.2);
     }
 
     // The dark page for a person to look at (docs/images keeps a copy), with its colours checked.
