@@ -2,11 +2,14 @@
 
 #include "core/presentation/components/keyboard_shortcuts.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/domain/repositories/verse_repository.h"
 #include "features/settings/presentation/providers/arabic_size_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 
+#include <QClipboard>
 #include <QImage>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace mirvale;
@@ -310,6 +313,46 @@ private slots:
         await(frame.container->read(arabicSizeProvider).setStep(0));
         QTRY_COMPARE(verses->property("verseSize").toReal(), verseSize * 0.8 * 1.2);
         QCOMPARE(content->property("font").value<QFont>().pointSizeF(), textSize * 1.2);
+    }
+
+    // The card's copy action puts the range on the clipboard as plain text, line by line.
+    void copyTakesTheRangeAsPlainText()
+    {
+        ReadingFrame frame;
+        QVERIFY(ready(frame));
+        QQuickItem *page = frame.open("/range", 3);
+        QTRY_VERIFY(frame.find("rangeArrows", page));
+        const Range range = await(frame.container->read(rangeRepositoryProvider).getSingle(3));
+        const QList<Verse> verses = await(frame.container->read(verseRepositoryProvider).get(3));
+        QVERIFY(!verses.isEmpty());
+        QGuiApplication::clipboard()->clear();
+        QQuickItem *copy = frame.find("copyButton", page);
+        QVERIFY(copy);
+        QCOMPARE(copy->property("label").toString(), QString::fromUtf8("复制"));
+        frame.click(copy);
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+        QVERIFY2(lines.size() >= verses.size() + 3, qPrintable(lines.join('|')));
+        QCOMPARE(lines.first(), frame.find("subjectText", page)->property("text").toString());
+        const QString digits = QString::fromUtf8("٠١٢٣٤٥٦٧٨٩");
+        for (int i = 0; i < verses.size(); ++i) {
+            QString number;
+            for (const QChar c : QString::number(verses.at(i).order()))
+                number += digits.at(c.digitValue());
+            QCOMPARE(lines.at(1 + i), verses.at(i).content().trimmed() + " (" + number + ")");
+        }
+        QVERIFY(range.hasTranslation() && range.translation().translation());
+        const QString translation = lines.mid(1 + verses.size(), lines.size() - verses.size() - 2).join(" ");
+        QVERIFY(!translation.isEmpty());
+        QVERIFY(!translation.contains('<'));
+        const QString firstWords = QString(*range.translation().translation()).remove(QRegularExpression("<[^>]*>")).left(8);
+        QVERIFY2(translation.startsWith(firstWords), qPrintable(translation.left(40) + " / " + firstWords));
+        QVERIFY(QRegularExpression(QString("^%1:%2-%3 https?://.+/app/range/3$")
+                                       .arg(range.chapterNumber())
+                                       .arg(range.fromVerseNumber())
+                                       .arg(range.toVerseNumber()))
+                    .match(lines.last())
+                    .hasMatch());
     }
 
     // The dark page for a person to look at (docs/images keeps a copy), with its colours checked.

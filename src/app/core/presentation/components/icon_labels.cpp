@@ -12,6 +12,7 @@ QString IconLabels::keyFor(const QString &iconName)
         {QStringLiteral("arrow_back"), QStringLiteral("Back")},
         {QStringLiteral("arrow_forward"), QStringLiteral("Next")},
         {QStringLiteral("share"), QStringLiteral("Share")},
+        {QStringLiteral("content_copy"), QStringLiteral("Copy")},
         {QStringLiteral("warning"), QStringLiteral("Add_note")},
         {QStringLiteral("more_vert"), QStringLiteral("More")},
         {QStringLiteral("remove"), QStringLiteral("window_minimize")},

@@ -158,6 +158,16 @@ Item {
                     rippleColor: card.theme.reading.ripple
                     onClicked: ReadingActions.share(card.rangeId, Qt.size(card.Window.width, card.Window.height))
                 }
+
+                ShellIconButton {
+                    objectName: "copyButton"
+                    iconName: "content_copy"
+                    iconSize: 24
+                    iconColor: card.theme.reading.secondaryIcon
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
+                    onClicked: RangeCopy.copy(card.rangeId, Qt.size(card.Window.width, card.Window.height))
+                }
             }
         }
     }
