@@ -345,8 +345,12 @@ private slots:
         const QString translation = lines.mid(1 + verses.size(), lines.size() - verses.size() - 2).join(" ");
         QVERIFY(!translation.isEmpty());
         QVERIFY(!translation.contains('<'));
-        const QString firstWords = QString(*range.translation().translation()).remove(QRegularExpression("<[^>]*>")).left(8);
-        QVERIFY2(translation.startsWith(firstWords), qPrintable(translation.left(40) + " / " + firstWords));
+        // The stored translation without its markup and escaped line breaks; spacing aside, the same text.
+        const auto bare = [](QString text) {
+            return text.remove(QRegularExpression("<[^>]*>")).remove(QRegularExpression("\\\\[rn]")).remove('\\')
+                .remove(QRegularExpression("\\s"));
+        };
+        QCOMPARE(bare(translation), bare(*range.translation().translation()));
         QVERIFY(QRegularExpression(QString("^%1:%2-%3 https?://.+/app/range/3$")
                                        .arg(range.chapterNumber())
                                        .arg(range.fromVerseNumber())
