@@ -24,7 +24,7 @@ Rectangle {
     Binding {
         target: AppServices
         property: "dark"
-        value: ThemeSetting.notifier.dark
+        value: ThemeSetting.notifier ? ThemeSetting.notifier.dark : false
         when: ThemeSetting.notifier !== null
     }
     Binding {

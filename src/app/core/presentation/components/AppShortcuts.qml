@@ -6,7 +6,7 @@ import Mirvale
 Item {
     id: shortcuts
 
-    readonly property bool sheetOpen: AppServices.navigation.rootDepth > 1
+    readonly property bool sheetOpen: (AppServices.navigation ? AppServices.navigation.rootDepth : 1) > 1
     readonly property var fontSize: FontSize.notifier
 
     objectName: "appShortcuts"

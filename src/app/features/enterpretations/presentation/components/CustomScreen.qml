@@ -16,7 +16,7 @@ Rectangle {
     readonly property alias page: pageLoader.item
     readonly property alias appBar: appBar
     // The page on top takes the keyboard, unless a sheet or dialog is open over it.
-    readonly property bool keyboardActive: visible && AppServices.navigation.rootDepth < 2
+    readonly property bool keyboardActive: visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
 
     objectName: "customScreen"
     color: AppServices.theme.backgroundColor

@@ -41,7 +41,7 @@ Item {
 
     PageKeys {
         flickable: chapterLoader.item
-        active: screen.visible && AppServices.navigation.rootDepth < 2
+        active: screen.visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
         onNextRequested: if (watch.hasNextChapter) watch.goToNextChapter()
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
         onGoToRequested: {

@@ -55,7 +55,7 @@ Item {
 
     PageKeys {
         flickable: scroller
-        active: navigator.visible && AppServices.navigation.rootDepth < 2
+        active: navigator.visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
         onNextRequested: if (page.watch.hasNextRange) navigator.changeRange(page.watch.nextRangeId())
         onPreviousRequested: if (page.watch.hasPrevRange) navigator.changeRange(page.watch.prevRangeId())
         onGoToRequested: {
