@@ -1,3 +1,5 @@
-# The reader's desk: night reading and the keyboard, on a real window over the generated content.
+# The reader's desk: night reading, the keyboard, the sizes and the copy action, on a real window over
+# the generated content.
 mirvale_add_test(NAME desk_keyboard_test DISPLAY xvfb
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/desk_keyboard_test.cpp ${reading_frame})
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/desk_keyboard_test.cpp ${CMAKE_CURRENT_LIST_DIR}/reading_frame.h
+                 ${CMAKE_CURRENT_LIST_DIR}/shell_fake_window_manager.h)
