@@ -23,6 +23,10 @@ class DeskKeyboardTest : public QObject
 
     static bool ready(ReadingFrame &frame)
     {
+        if (!QTest::qWaitForWindowExposed(frame.view.get()))
+            return false;
+        // Shortcuts act in the active window only.
+        frame.view->requestActivate();
         return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
     }
 
