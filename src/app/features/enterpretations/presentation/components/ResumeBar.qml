@@ -27,6 +27,14 @@ Rectangle {
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()
 
+    // Enter anywhere on the page takes the offer, except in a text field (the go-to-verse input has
+    // its own Enter); text fields are told apart by their cursor.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: bar.visible && !(bar.Window.activeFocusItem && bar.Window.activeFocusItem.cursorVisible !== undefined)
+        onActivated: bar.reading.resume()
+    }
+
     FocusRing {
         control: bar
         radiusValue: bar.radius + 2

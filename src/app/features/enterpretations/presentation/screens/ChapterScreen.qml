@@ -123,12 +123,15 @@ Item {
                     width: parent.width - 40
 
                     ResumeBar {
+                        id: resumeBar
+
                         width: parent.width
                     }
 
+                    // Room for the introduction's title label, which rises above its card.
                     Item {
                         width: 1
-                        height: 4
+                        height: resumeBar.visible ? 16 : 0
                     }
 
                     ChapterInformation {
