@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirvale
 
@@ -30,23 +29,46 @@ ColumnLayout {
         Repeater {
             model: selector.notifier ? selector.notifier.stepCount : 0
 
-            Button {
-                required property int index
-                readonly property bool chosen: selector.notifier && selector.notifier.step === index
+            Rectangle {
+                id: choice
 
-                objectName: "arabicSize" + index
+                required property int index
+                readonly property bool chosen: selector.notifier && selector.notifier.step === choice.index
+
+                objectName: "arabicSize" + choice.index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                // The letter grows with the step it stands for.
-                text: "ع"
-                font.family: "hafs"
-                font.pixelSize: 14 + 3 * index
-                checkable: true
-                checked: chosen
-                highlighted: chosen
-                flat: !chosen
-                Accessible.name: AppServices.t("arabic_size") + " " + (index + 1)
-                onClicked: if (selector.notifier) selector.notifier.select(index)
+                implicitHeight: choiceText.implicitHeight + 12
+                radius: 4
+                color: chosen ? selector.accent : "#ECECEC"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: AppServices.t("arabic_size") + " " + (choice.index + 1)
+                Accessible.checked: chosen
+                Keys.onSpacePressed: if (selector.notifier) selector.notifier.select(choice.index)
+                Keys.onReturnPressed: if (selector.notifier) selector.notifier.select(choice.index)
+
+                TapHandler {
+                    onTapped: if (selector.notifier) selector.notifier.select(choice.index)
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                FocusRing {
+                    control: choice
+                    radiusValue: 6
+                    visible: choice.activeFocus
+                }
+
+                Text {
+                    id: choiceText
+
+                    anchors.centerIn: parent
+                    text: "ع"
+                    color: choice.chosen ? "white" : "#707289"
+                    font.family: "hafs"
+                    font.pixelSize: 14 + 3 * choice.index
+                }
             }
         }
     }

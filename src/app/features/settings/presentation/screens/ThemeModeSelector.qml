@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirvale
 
@@ -30,21 +29,47 @@ ColumnLayout {
         Repeater {
             model: ["theme_light", "theme_dark", "theme_system"]
 
-            Button {
+            Rectangle {
+                id: choice
+
                 required property int index
                 required property string modelData
-                readonly property bool chosen: selector.notifier && selector.notifier.mode === index
+                readonly property bool chosen: selector.notifier && selector.notifier.mode === choice.index
 
-                objectName: "themeMode" + index
+                objectName: "themeMode" + choice.index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: AppServices.t(modelData)
-                checkable: true
-                checked: chosen
-                highlighted: chosen
-                flat: !chosen
-                Accessible.name: text
-                onClicked: if (selector.notifier) selector.notifier.select(index)
+                implicitHeight: choiceText.implicitHeight + 12
+                radius: 4
+                color: chosen ? selector.accent : "#ECECEC"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: AppServices.t(choice.modelData)
+                Accessible.checked: chosen
+                Keys.onSpacePressed: if (selector.notifier) selector.notifier.select(choice.index)
+                Keys.onReturnPressed: if (selector.notifier) selector.notifier.select(choice.index)
+
+                TapHandler {
+                    onTapped: if (selector.notifier) selector.notifier.select(choice.index)
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+                FocusRing {
+                    control: choice
+                    radiusValue: 6
+                    visible: choice.activeFocus
+                }
+
+                Text {
+                    id: choiceText
+
+                    anchors.centerIn: parent
+                    text: AppServices.t(choice.modelData)
+                    color: choice.chosen ? "white" : "#707289"
+                    font.family: selector.theme.bodyMedium.family
+                    font.pixelSize: selector.theme.bodyMedium.size
+                }
             }
         }
     }
