@@ -375,12 +375,11 @@ private slots:
         frame.settle();
         // The page is dark and the title bar keeps the amber (once the page's slide has ended).
         QImage shot;
-        const auto pageCorner = [&] {
+        const auto colours = [&] {
             shot = frame.view->grabWindow();
-            return shot.pixelColor(shot.width() - 10, shot.height() - 10);
+            return QList<QColor>{shot.pixelColor(shot.width() - 10, shot.height() - 10), shot.pixelColor(shot.width() / 2, 10)};
         };
-        QTRY_COMPARE(pageCorner(), QColor(0x12, 0x13, 0x16));
-        QCOMPARE(shot.pixelColor(shot.width() / 2, 10), QColor(0xE4, 0x94, 0x23));
+        QTRY_COMPARE(colours(), (QList<QColor>{QColor(0x12, 0x13, 0x16), QColor(0xE4, 0x94, 0x23)}));
         const QString path = TestEnvironment::outputDir() + QStringLiteral("/night_reading_range.png");
         QVERIFY(shot.save(path));
         qInfo().noquote() << "saved" << path;
