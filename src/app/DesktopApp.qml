@@ -9,7 +9,7 @@ Rectangle {
 
     objectName: "desktopApp"
     color: AppServices.theme.backgroundColor
-    Material.theme: Material.Light
+    Material.theme: AppServices.theme.dark ? Material.Dark : Material.Light
     Material.accent: AppServices.theme.primaryColor
     Material.primary: AppServices.theme.primaryColor
 
@@ -23,6 +23,12 @@ Rectangle {
     }
     Binding {
         target: AppServices
+        property: "dark"
+        value: ThemeSetting.notifier ? ThemeSetting.notifier.dark : false
+        when: ThemeSetting.notifier !== null
+    }
+    Binding {
+        target: AppServices
         property: "devicePixelRatio"
         value: app.Screen.devicePixelRatio
         when: app.Screen.devicePixelRatio > 0
@@ -32,6 +38,8 @@ Rectangle {
         anchors.fill: parent
         home: masterPage
     }
+
+    AppShortcuts {}
 
     ToastLayer {
         anchors.fill: parent

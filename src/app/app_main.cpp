@@ -4,6 +4,7 @@
 #include "core/diagnostics/inspection_hook.h"
 #include "core/diagnostics/startup_timing.h"
 #include "core/platform/quick_window_manager.h"
+#include "core/platform/system_media_controls.h"
 #include "core/presentation/appearance.h"
 #include "core/services/asset_bundle.h"
 #include "frame_preparation.h"
@@ -82,6 +83,7 @@ QCoro::Task<> AppMain::run()
     markStage(kLoaderFinished);
 
     m_container->attachTo(m_view->engine());
+    m_mediaControls = SystemMediaControls::start(*m_container);
     if (QQuickItem *root = m_view->rootObject())
         root->setProperty("frameSource", kFrameUrl);
     markStage(kFrameBuilt);

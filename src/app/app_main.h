@@ -16,6 +16,7 @@ class QQuickView;
 namespace mirvale {
 
 class InspectionHook;
+class SystemMediaControls;
 class WindowManager;
 
 struct AppOptions
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<WindowManager> m_windowManager;
     std::unique_ptr<Container> m_container;
     std::unique_ptr<InspectionHook> m_inspectionHook;
+    std::unique_ptr<SystemMediaControls> m_mediaControls; // goes before the container it reads
     bool m_frameStarted = false;
 };
 

@@ -17,3 +17,8 @@ mirvale_add_test(NAME renderer_journey_test DISPLAY xvfb TIMEOUT 600
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderer_journey_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)
 set_tests_properties(renderer_journey_test PROPERTIES RUN_SERIAL TRUE)
+
+mirvale_add_test(NAME recitation_journeys_test DISPLAY xvfb AUDIO TIMEOUT 900
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(recitation_journeys_test PROPERTIES RUN_SERIAL TRUE)

@@ -37,6 +37,25 @@ QString verseFile(int chapter, int verse)
     return QStringLiteral("%1%2").arg(chapter, 3, 10, QLatin1Char('0')).arg(verse, 3, 10, QLatin1Char('0'));
 }
 
+// The program's options with its recitation log on: it says which verse it starts ("reciting 1:2 ...").
+ProgramSession::Options listening(const Journey &journey)
+{
+    ProgramSession::Options options = journey.options();
+    options.environment << QStringLiteral("QT_LOGGING_RULES=mirvale.recitation.debug=true");
+    return options;
+}
+
+// The verses started so far, in order, as "chapter:verse".
+QStringList recitedVerses(const QByteArray &log)
+{
+    static const QRegularExpression line(QStringLiteral("reciting (\\d+:\\d+) of range"));
+    QStringList verses;
+    auto it = line.globalMatch(QString::fromUtf8(log));
+    while (it.hasNext())
+        verses << it.next().captured(1);
+    return verses;
+}
+
 } // namespace
 
 class JourneysTest : public QObject
@@ -141,7 +160,7 @@ private slots:
     void listen()
     {
         Journey journey(makeMp3(0.8, 440, QDir::tempPath()));
-        ProgramSession program(journey.options());
+        ProgramSession program(listening(journey));
         startOnChapterOne(program);
         const auto highlighted = [&] {
             return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
@@ -159,32 +178,32 @@ private slots:
         QVERIFY(paused >= 2);
         QTest::qWait(1500);
         QCOMPARE(highlighted(), paused);
-        const int requested = int(journey.backend.audioRequests().size());
+        const int started = int(recitedVerses(program.log()).size());
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("stopIcon")); }));
         QVERIFY(program.waitUntil([&] { return highlighted() > paused; }));
-        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > requested; }));
-        // The paused verse went on from where it was: the next file asked for is the next verse's.
-        QCOMPARE(journey.backend.audioRequests().value(requested), verseFile(1, paused + 1));
+        QVERIFY(program.waitUntil([&] { return recitedVerses(program.log()).size() > started; }));
+        // The paused verse went on from where it was: the next verse started is the one after it.
+        QCOMPARE(recitedVerses(program.log()).value(started), QStringLiteral("1:%1").arg(paused + 1));
         QCOMPARE(journey.backend.audioRequests().first(), QStringLiteral("001001"));
 
         // At the range's end nothing stays highlighted, and play starts it again at its first verse.
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }, 30000));
         QCOMPARE(highlighted(), 0);
-        const int ended = int(journey.backend.audioRequests().size());
+        const int ended = int(recitedVerses(program.log()).size());
         QVERIFY(program.click(QStringLiteral("playButton")));
-        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > ended; }));
-        QCOMPARE(journey.backend.audioRequests().at(ended), QStringLiteral("001001"));
+        QVERIFY(program.waitUntil([&] { return recitedVerses(program.log()).size() > ended; }));
+        QCOMPARE(recitedVerses(program.log()).at(ended), QStringLiteral("1:1"));
         closeCleanly(program);
     }
 
-    // A verse file missing on the server: the reader is told, the recitation stops cleanly, and play
-    // starts the range again.
+    // A verse file missing on the server: the reader is told once and the recitation goes on with the
+    // next verse; at the range's end play starts the range again.
     void listenThroughAMissingVerse()
     {
         Journey journey(makeMp3(0.5, 440, QDir::tempPath()));
         journey.backend.setMissingVerse(verseFile(1, 2));
-        ProgramSession program(journey.options());
+        ProgramSession program(listening(journey));
         startOnChapterOne(program);
         const auto highlighted = [&] {
             return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
@@ -194,14 +213,17 @@ private slots:
             return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
                    == QStringLiteral("无法连接服务器，请检查网络后重试");
         }));
-        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")) && highlighted() == 0; }));
-        QList<QString> asked = journey.backend.audioRequests();
-        asked.removeDuplicates();
-        QCOMPARE(asked, (QList<QString>{verseFile(1, 1), verseFile(1, 2)}));
-        const qsizetype before = journey.backend.audioRequests().size();
+        QVERIFY(program.waitUntil([&] { return highlighted() == 3; }));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")) && highlighted() == 0; }, 30000));
+        const QStringList verses = recitedVerses(program.log());
+        QVERIFY(verses.startsWith(QStringLiteral("1:1")));
+        QVERIFY(!verses.contains(QStringLiteral("1:2"))); // reported, not played
+        QVERIFY(verses.contains(QStringLiteral("1:3")));
+        QCOMPARE(program.log().count("001002.mp3 is not on the server"), 1); // reported once
+        const qsizetype before = verses.size();
         QVERIFY(program.click(QStringLiteral("playButton")));
-        QVERIFY(program.waitUntil([&] { return journey.backend.audioRequests().size() > before; }));
-        QCOMPARE(journey.backend.audioRequests().at(before), verseFile(1, 1));
+        QVERIFY(program.waitUntil([&] { return recitedVerses(program.log()).size() > before; }));
+        QCOMPARE(recitedVerses(program.log()).at(before), QStringLiteral("1:1"));
         QVERIFY(program.waitUntil([&] { return highlighted() == 1; }));
         closeCleanly(program);
     }
@@ -217,7 +239,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         const qsizetype asked = journey.backend.audioRequests().size();
@@ -238,8 +260,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
-        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
@@ -295,7 +316,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
@@ -327,7 +348,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
@@ -342,8 +363,7 @@ private slots:
         QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
         QVERIFY(program.click(QStringLiteral("searchField")));
         program.key(QStringLiteral("ctrl+a"));
-        program.type(second);
-        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), second);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), second));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == second

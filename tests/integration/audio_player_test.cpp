@@ -98,6 +98,25 @@ private slots:
         QTest::qWait(300);
         QVERIFY(player.state() != AudioPlayer::State::Playing);
     }
+
+    // A prepared source starts when played, and plays to its end like any other.
+    void preparedSourcePlaysNext()
+    {
+        QtAudioPlayer player;
+        QSignalSpy completed(&player, &AudioPlayer::completed);
+        const QUrl first(m_server.url("/audio/002005.mp3"));
+        const QUrl second(m_server.url("/audio/002006.mp3"));
+        connect(&player, &AudioPlayer::completed, this, [&] {
+            if (completed.size() == 1)
+                QCoro::connect(player.play(second), this, [] {});
+        });
+        await(player.play(first));
+        player.prepare(second);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 10000);
+        QTest::qWait(300);
+        QCOMPARE(completed.size(), 2);
+        QCOMPARE(player.state(), AudioPlayer::State::Completed);
+    }
 };
 
 QTEST_GUILESS_MAIN(AudioPlayerTest)

@@ -2,6 +2,7 @@
 #include "core/platform/qt_audio_player.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
+#include "core/services/recitation_cache.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_verse_repository.h"
@@ -56,6 +57,8 @@ private slots:
     void init()
     {
         m_served.clear();
+        // Every test starts without kept verses, so what it hears comes from the server.
+        QDir(RecitationCache().folder()).removeRecursively();
         m_verses = std::make_shared<LocalVerses>();
         m_verses->base = m_server.url("/audio/");
         m_verses->addRange(1, 2, 5, 7);
@@ -96,17 +99,19 @@ private slots:
         QCOMPARE(m_served.count("002005"), 1); // the paused verse went on; it was not fetched again
     }
 
-    void missingVerseShowsTheToastAndStops()
+    void missingVerseIsReportedOnceAndSkipped()
     {
-        await(holder().play(3));
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
+        const int before = toasts->serial();
+        await(holder().play(3));
         QTRY_COMPARE_WITH_TIMEOUT(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"),
                                   10000);
-        QTRY_VERIFY(!holder().isPlaying());
-        QTest::qWait(500);
-        QCOMPARE(holder().state().currentVerseNumber, 0); // a clean stop: nothing highlighted
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 3, 10000); // went on after 3:2
+        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 0, 10000);
+        QCOMPARE(toasts->serial(), before + 1); // reported once
         QVERIFY(m_served.contains("003002"));
-        QVERIFY(!m_served.contains("003003"));
+        QVERIFY(m_served.contains("003003"));
     }
 
     void anotherRangeTakesOver()
@@ -117,8 +122,13 @@ private slots:
         QCOMPARE(holder().state().rangeId, std::optional<qint64>(2));
         QCOMPARE(holder().state().currentVerseNumber, 8);
         QCOMPARE(holder().highlightedVerse(1), 0);
+        QList<qint64> recited;
+        connect(&holder(), &AudioPlayerProvider::stateChanged, this,
+                [&] { recited << holder().currentRangeId() * 1000 + holder().currentVerseNumber(); });
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 9, 10000);
-        QVERIFY(!m_served.contains("002006"));
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 0, 10000);
+        disconnect(&holder(), &AudioPlayerProvider::stateChanged, this, nullptr);
+        QVERIFY(!recited.contains(1006)); // range 1 did not go on
     }
 };
 

@@ -12,6 +12,8 @@ class FakeAudioPlayer : public mirvale::AudioPlayer
 public:
     QStringList calls;
     QUrl source;
+    double rate = 1.0;
+    QUrl prepared;
 
     QCoro::Task<> play(QUrl url) override
     {
@@ -50,6 +52,8 @@ public:
         co_return;
     }
     [[nodiscard]] State state() const override { return m_state; }
+    void setPlaybackRate(double r) override { rate = r; }
+    void prepare(QUrl url) override { prepared = url; }
 
     // The current source played to its end.
     void finish()

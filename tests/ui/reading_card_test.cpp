@@ -9,6 +9,7 @@
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_recitation_cache.h"
 #include "support/fake_url_opener.h"
 #include "support/fake_verse_repository.h"
 #include "support/quick_items.h"
@@ -205,6 +206,7 @@ private slots:
         m_container = std::make_unique<Container>(std::vector<Override>{
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
             override(audioPlayerServiceProvider, [](Container &) { return std::make_shared<FakeAudioPlayer>(); }),
+            override(recitationCacheProvider, [](Container &) { return std::make_shared<FakeRecitationCache>(); }),
             override(urlOpenerProvider, [opener](Container &) { return opener; }),
             override(storageServiceProvider,
                      [settings](Container &) { return std::make_shared<StorageService>(settings); }),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/fake_audio_player.h"
+#include "support/fake_recitation_cache.h"
 #include "support/quick_frame.h"
 
 #include "core/platform/audio_player.h"
@@ -13,8 +14,8 @@
 #include <sqlite3.h>
 
 // The whole frame over the generated content database (a copy in the frame's own documents folder)
-// with the real repositories. Only the window manager and the audio output are fakes. A test may hand
-// in extra components by type name (the note form, for one).
+// with the real repositories. Only the window manager, the audio output and the recitation cache are
+// fakes. A test may hand in extra components by type name (the note form, for one).
 class ReadingFrame : public QuickFrame
 {
 public:
@@ -31,6 +32,8 @@ public:
         const QString settings = home() + QStringLiteral("/settings.json");
         start({
                   override(mirvale::audioPlayerServiceProvider, [player](mirvale::Container &) { return player; }),
+                  override(mirvale::recitationCacheProvider,
+                           [](mirvale::Container &) { return std::make_shared<FakeRecitationCache>(); }),
                   override(mirvale::databaseServiceProvider,
                            [docs](mirvale::Container &c) { return std::make_shared<mirvale::DatabaseService>(c, docs); }),
                   override(mirvale::storageServiceProvider,

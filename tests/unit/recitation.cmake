@@ -1,1 +1,2 @@
 mirvale_add_test(NAME recitation_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_test.cpp)
+mirvale_add_test(NAME recitation_options_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_options_test.cpp)

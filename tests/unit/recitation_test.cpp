@@ -7,6 +7,7 @@
 #include "features/enterpretations/presentation/providers/verses_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_recitation_cache.h"
 #include "support/fake_verse_repository.h"
 
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
         m_container = std::make_unique<Container>(std::vector<Override>{
             override(audioPlayerServiceProvider, [player](Container &) { return player; }),
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
+            override(recitationCacheProvider, [](Container &) { return std::make_shared<FakeRecitationCache>(); }),
         });
         await(m_container->read(localizationProvider).initialize());
     }

@@ -127,6 +127,28 @@ LightTheme lightTheme(const ScreenConfig &config)
     theme.raisedButton.borderRadius = 5;
     theme.textButton.color = amber;
     theme.textButton.minimumHeight = config.isMobile() ? 50 : 65;
+
+    ReadingColors &r = theme.reading;
+    r.ink = QColor::fromRgba(0xDE000000);
+    r.onPrimaryInk = r.ink;
+    r.secondaryIcon = QColor::fromRgba(0xFF424242);
+    r.card = QColor::fromRgba(0xFFFFFBF2);
+    r.versesBox = QColor::fromRgba(0xFFFBF3E2);
+    r.section = QColor::fromRgba(0xFFFFF8EC);
+    r.sectionBorder = QColor::fromRgba(0xFFD4AF37);
+    r.sectionTitle = QColor::fromRgba(0xFFE3E3E3);
+    r.introduction = QColor(Qt::white);
+    r.introductionBorder = QColor::fromRgba(0x14000000);
+    r.introductionTitle = QColor::fromRgba(0xFFFCE9CC);
+    r.button = QColor(Qt::white);
+    r.buttonHover = QColor::fromRgba(0xFFF5F5F5);
+    r.buttonBorder = QColor::fromRgba(0x1F000000);
+    r.hover = QColor::fromRgbF(0, 0, 0, 0.05);
+    r.ripple = QColor::fromRgbF(0, 0, 0, 0.12);
+    r.highlight = QColor::fromRgba(0xFFFFFF00);
+    r.focusRing = amber.darker(140);
+    r.sheet = QColor(Qt::white);
+    r.sheetInk = QColor::fromRgba(0xDE000000);
     return theme;
 }
 

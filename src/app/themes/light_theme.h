@@ -104,12 +104,68 @@ public:
     bool operator==(const ButtonTheme &other) const = default;
 };
 
+// The colours of the reading cards, the focus ring and the sheets; the light values are the ones the
+// cards always had.
+class ReadingColors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(readingColors)
+    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
+    Q_PROPERTY(QColor onPrimaryInk MEMBER onPrimaryInk CONSTANT FINAL)
+    Q_PROPERTY(QColor secondaryIcon MEMBER secondaryIcon CONSTANT FINAL)
+    Q_PROPERTY(QColor card MEMBER card CONSTANT FINAL)
+    Q_PROPERTY(QColor versesBox MEMBER versesBox CONSTANT FINAL)
+    Q_PROPERTY(QColor section MEMBER section CONSTANT FINAL)
+    Q_PROPERTY(QColor sectionBorder MEMBER sectionBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor sectionTitle MEMBER sectionTitle CONSTANT FINAL)
+    Q_PROPERTY(QColor introduction MEMBER introduction CONSTANT FINAL)
+    Q_PROPERTY(QColor introductionBorder MEMBER introductionBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor introductionTitle MEMBER introductionTitle CONSTANT FINAL)
+    Q_PROPERTY(QColor button MEMBER button CONSTANT FINAL)
+    Q_PROPERTY(QColor buttonHover MEMBER buttonHover CONSTANT FINAL)
+    Q_PROPERTY(QColor buttonBorder MEMBER buttonBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor hover MEMBER hover CONSTANT FINAL)
+    Q_PROPERTY(QColor ripple MEMBER ripple CONSTANT FINAL)
+    Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT FINAL)
+    Q_PROPERTY(QColor highlightInk MEMBER highlightInk CONSTANT FINAL)
+    Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT FINAL)
+    Q_PROPERTY(QColor sheet MEMBER sheet CONSTANT FINAL)
+    Q_PROPERTY(QColor sheetInk MEMBER sheetInk CONSTANT FINAL)
+public:
+    QColor ink;
+    // Text on the amber accent (the subject buttons).
+    QColor onPrimaryInk;
+    QColor secondaryIcon;
+    QColor card;
+    QColor versesBox;
+    QColor section;
+    QColor sectionBorder;
+    QColor sectionTitle;
+    QColor introduction;
+    QColor introductionBorder;
+    QColor introductionTitle;
+    QColor button;
+    QColor buttonHover;
+    QColor buttonBorder;
+    QColor hover;
+    QColor ripple;
+    // The verse being recited.
+    QColor highlight;
+    // Text on the highlight; invalid: the text keeps its ink.
+    QColor highlightInk;
+    QColor focusRing;
+    QColor sheet;
+    QColor sheetInk;
+
+    bool operator==(const ReadingColors &other) const = default;
+};
+
 // The complete visual theme for one screen configuration.
 class LightTheme
 {
     Q_GADGET
     QML_VALUE_TYPE(lightTheme)
-    Q_PROPERTY(bool dark READ dark CONSTANT FINAL)
+    Q_PROPERTY(bool dark MEMBER dark CONSTANT FINAL)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT FINAL)
     Q_PROPERTY(QColor backgroundColor MEMBER backgroundColor CONSTANT FINAL)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT FINAL)
@@ -130,14 +186,14 @@ class LightTheme
     Q_PROPERTY(mirvale::InputTheme input MEMBER input CONSTANT FINAL)
     Q_PROPERTY(mirvale::ButtonTheme raisedButton MEMBER raisedButton CONSTANT FINAL)
     Q_PROPERTY(mirvale::ButtonTheme textButton MEMBER textButton CONSTANT FINAL)
+    Q_PROPERTY(mirvale::ReadingColors reading MEMBER reading CONSTANT FINAL)
 public:
     static constexpr QRgb kAmber = 0xFFE49423;
     static constexpr QRgb kPageBackground = 0xFFEEF2F6;
     static constexpr QRgb kTextColor = 0xFF707289;
     static constexpr const char *kFontFamily = "times_new_roman";
 
-    [[nodiscard]] bool dark() const { return false; }
-
+    bool dark = false;
     QColor primaryColor;
     QColor backgroundColor;
     QString fontFamily;
@@ -158,6 +214,7 @@ public:
     InputTheme input;
     ButtonTheme raisedButton;
     ButtonTheme textButton;
+    ReadingColors reading;
 
     bool operator==(const LightTheme &other) const = default;
 };

@@ -28,6 +28,11 @@ public:
     // Stops and frees the current source.
     virtual QCoro::Task<> release() = 0;
     [[nodiscard]] virtual State state() const = 0;
+    // The speed of this and every later source, the pitch kept (1 is the recorded speed).
+    virtual void setPlaybackRate(double rate) = 0;
+    // Readies url to be played next, so that play(url) starts it without a gap. A player that cannot
+    // prepare ignores it.
+    virtual void prepare(QUrl url) { Q_UNUSED(url) }
 
 signals:
     // The current source played to its end (once per source played).

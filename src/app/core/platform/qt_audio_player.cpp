@@ -9,37 +9,75 @@ const Provider<AudioPlayer> audioPlayerServiceProvider{
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
     : AudioPlayer(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
+    , m_players{new QMediaPlayer(this), new QMediaPlayer(this)}
+    , m_player(m_players[0])
 {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayer::onPlaybackStateChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatusChanged);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayer::onError);
+    for (QMediaPlayer *player : m_players) {
+        player->setAudioOutput(new QAudioOutput(player));
+        connect(player, &QMediaPlayer::playbackStateChanged, this,
+                [this, player](QMediaPlayer::PlaybackState state) { onPlaybackStateChanged(player, state); });
+        connect(player, &QMediaPlayer::mediaStatusChanged, this,
+                [this, player](QMediaPlayer::MediaStatus status) { onMediaStatusChanged(player, status); });
+        connect(player, &QMediaPlayer::errorOccurred, this,
+                [this, player](QMediaPlayer::Error error, const QString &message) { onError(player, error, message); });
+    }
 }
 
 QtAudioPlayer::~QtAudioPlayer()
 {
     m_stopRequested = true;
-    m_player->stop();
+    for (QMediaPlayer *player : m_players)
+        player->stop();
+}
+
+void QtAudioPlayer::beginSource()
+{
+    ++m_generation;
+    m_completed = false;
+    m_failed = false;
+    m_played = false;
 }
 
 void QtAudioPlayer::setSource(QUrl url)
 {
     m_stopRequested = true;
     m_player->stop();
-    ++m_generation;
-    m_completed = false;
-    m_failed = false;
-    m_played = false;
+    beginSource();
     // Setting the same URL again would be ignored: clear it first so the verse plays from its start.
     m_player->setSource(QUrl());
     m_player->setSource(url);
+    m_player->setPlaybackRate(m_rate);
     m_stopRequested = false;
+}
+
+void QtAudioPlayer::prepare(QUrl url)
+{
+    QMediaPlayer *other = idle();
+    if (url == m_prepared && other->source() == url)
+        return;
+    other->stop();
+    other->setSource(QUrl());
+    other->setSource(url);
+    other->setPlaybackRate(m_rate);
+    m_prepared = url;
 }
 
 QCoro::Task<> QtAudioPlayer::play(QUrl url)
 {
+    QMediaPlayer *other = idle();
+    const QMediaPlayer::MediaStatus status = other->mediaStatus();
+    if (!url.isEmpty() && url == m_prepared && other->source() == url
+        && (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)) {
+        // Loaded while the last source played: swap and start, nothing left to fetch or decode first.
+        m_stopRequested = true;
+        m_player->stop();
+        m_player = other;
+        m_prepared.clear();
+        beginSource();
+        m_stopRequested = false;
+        m_player->play();
+        co_return;
+    }
     setSource(std::move(url));
     m_player->play();
     co_return;
@@ -68,10 +106,20 @@ QCoro::Task<> QtAudioPlayer::stop()
 QCoro::Task<> QtAudioPlayer::release()
 {
     m_stopRequested = true;
-    m_player->stop();
-    m_player->setSource(QUrl());
+    for (QMediaPlayer *player : m_players) {
+        player->stop();
+        player->setSource(QUrl());
+    }
+    m_prepared.clear();
     setState(State::Stopped);
     co_return;
+}
+
+void QtAudioPlayer::setPlaybackRate(double rate)
+{
+    m_rate = rate;
+    for (QMediaPlayer *player : m_players)
+        player->setPlaybackRate(rate);
 }
 
 void QtAudioPlayer::setState(State state)
@@ -107,8 +155,10 @@ bool QtAudioPlayer::reachedEnd() const
     return duration > 0 && m_player->position() >= duration - kEndTolerance;
 }
 
-void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
+void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer *player, QMediaPlayer::PlaybackState state)
 {
+    if (player != m_player)
+        return; // the prepared one, or the one just swapped out
     switch (state) {
     case QMediaPlayer::PlayingState:
         m_played = true;
@@ -125,14 +175,19 @@ void QtAudioPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
     }
 }
 
-void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+void QtAudioPlayer::onMediaStatusChanged(QMediaPlayer *player, QMediaPlayer::MediaStatus status)
 {
-    if (status == QMediaPlayer::EndOfMedia && !m_stopRequested)
+    if (player == m_player && status == QMediaPlayer::EndOfMedia && !m_stopRequested)
         complete();
 }
 
-void QtAudioPlayer::onError(QMediaPlayer::Error error, const QString &message)
+void QtAudioPlayer::onError(QMediaPlayer *player, QMediaPlayer::Error error, const QString &message)
 {
+    if (player != m_player) {
+        // A source that cannot be prepared is tried again, and reported, when it is played.
+        m_prepared.clear();
+        return;
+    }
     if (error == QMediaPlayer::NoError || m_failed)
         return; // one failure per source, however many the backend reports
     m_failed = true;

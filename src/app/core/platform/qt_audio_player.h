@@ -25,19 +25,26 @@ public:
     QCoro::Task<> stop() override;
     QCoro::Task<> release() override;
     [[nodiscard]] State state() const override { return m_state; }
+    void setPlaybackRate(double rate) override;
+    void prepare(QUrl url) override;
 
 private:
-    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void onError(QMediaPlayer::Error error, const QString &message);
+    void onPlaybackStateChanged(QMediaPlayer *player, QMediaPlayer::PlaybackState state);
+    void onMediaStatusChanged(QMediaPlayer *player, QMediaPlayer::MediaStatus status);
+    void onError(QMediaPlayer *player, QMediaPlayer::Error error, const QString &message);
+    // Makes the next source current: resets what is known of the source and counts it.
+    void beginSource();
+    [[nodiscard]] QMediaPlayer *idle() const { return m_player == m_players[0] ? m_players[1] : m_players[0]; }
     void complete();
     [[nodiscard]] bool reachedEnd() const;
 
     static constexpr qint64 kEndTolerance = 300; // ms
     void setState(State state);
 
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    QMediaPlayer *m_players[2];
+    QMediaPlayer *m_player; // the current one of the two
+    QUrl m_prepared;        // the source loaded into the other one
+    double m_rate = 1.0;
     State m_state = State::Stopped;
     bool m_stopRequested = false; // a stop that is ours, not the end of the stream
     bool m_completed = false;     // completion already reported for this source

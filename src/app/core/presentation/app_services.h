@@ -34,6 +34,8 @@ class AppServices : public QObject
     Q_PROPERTY(qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY screenConfigChanged FINAL)
     Q_PROPERTY(mirvale::ScreenConfig screenConfig READ screenConfig NOTIFY screenConfigChanged FINAL)
     Q_PROPERTY(mirvale::LightTheme theme READ theme NOTIFY screenConfigChanged FINAL)
+    // The frame binds it to the reader's page-colour choice.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY screenConfigChanged FINAL)
     Q_PROPERTY(QString locale READ locale CONSTANT FINAL)
 public:
     explicit AppServices(Container *container, QObject *parent = nullptr);
@@ -51,6 +53,8 @@ public:
     void setDevicePixelRatio(qreal ratio) { m_responsive.setDevicePixelRatio(ratio); }
     [[nodiscard]] ScreenConfig screenConfig() const { return m_responsive.config(); }
     [[nodiscard]] LightTheme theme() const { return m_responsive.theme(); }
+    [[nodiscard]] bool dark() const { return m_responsive.dark(); }
+    void setDark(bool dark) { m_responsive.setDark(dark); }
     [[nodiscard]] QString locale() const;
 
     // Navigation on the content navigator; the tasks complete with the value the page returns.

@@ -21,7 +21,8 @@ StackView {
             "routeName": route.name,
             "pageUrl": route.pageUrl,
             "pageProperties": route.pageProperties,
-            "canPop": route.canPop
+            "canPop": route.canPop,
+            "dialog": route.kind === "fullScreenDialog"
         }
     }
 

@@ -17,6 +17,11 @@ Rectangle {
     readonly property alias search: search
     readonly property real searchPadding: screenConfig.isTablet ? 8 : 1
 
+    function focusSearchField() {
+        if (searchSlot.item)
+            searchSlot.item.forceActiveFocus()
+    }
+
     objectName: "customAppBar"
     implicitHeight: screenConfig.appBarHeight
     color: theme.appBarColor
@@ -127,6 +132,8 @@ Rectangle {
         }
 
         Loader {
+            id: searchSlot
+
             objectName: "searchFieldSlot"
             active: search.searchMode
             anchors.left: parent.left

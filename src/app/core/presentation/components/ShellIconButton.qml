@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Mirvale
 
-// A round icon button with the ink ripple and a hover tint.
+// A round icon button with the ink ripple and a hover tint; reached with Tab, it shows a focus ring,
+// and its label is its tooltip and its name for screen readers.
 AbstractButton {
     id: button
 
@@ -13,12 +14,20 @@ AbstractButton {
     property color hoverColor: Qt.rgba(1, 1, 1, 0.1)
     property color rippleColor: Qt.rgba(1, 1, 1, 0.3)
     property real splashRadius: 23
+    property string label: IconLabels.keyFor(iconName) !== "" ? AppServices.t(IconLabels.keyFor(iconName)) : ""
 
     implicitWidth: splashRadius * 2
     implicitHeight: splashRadius * 2
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    ToolTip.text: label
+    ToolTip.delay: 500
+    ToolTip.visible: hovered && label.length > 0
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         AppIcon {
@@ -49,6 +58,11 @@ AbstractButton {
             clipRadius: button.splashRadius
             control: button
             color: button.rippleColor
+        }
+
+        FocusRing {
+            control: button
+            radiusValue: button.splashRadius + 2
         }
     }
 }

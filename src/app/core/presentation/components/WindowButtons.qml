@@ -46,6 +46,8 @@ Rectangle {
         property string tooltip
         property bool danger: false
 
+        label: tooltip
+
         iconSize: 16
         iconColor: "white"
         hoverColor: danger ? Qt.rgba(1, 0, 0, 0.2) : Qt.rgba(1, 1, 1, 0.1)

@@ -18,13 +18,22 @@ void ResponsiveBuilder::setWindowSize(QSizeF size) { rebuild(size, m_config.devi
 
 void ResponsiveBuilder::setDevicePixelRatio(qreal ratio) { rebuild(m_config.screenSize(), ratio); }
 
+void ResponsiveBuilder::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    m_theme = themeFor(m_config, m_dark);
+    emit changed();
+}
+
 void ResponsiveBuilder::rebuild(QSizeF size, qreal ratio)
 {
     ScreenConfig next(size, ratio);
     if (next == m_config)
         return;
     m_config = next;
-    m_theme = lightTheme(m_config);
+    m_theme = themeFor(m_config, m_dark);
     emit changed();
 }
 

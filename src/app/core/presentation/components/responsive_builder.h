@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/presentation/components/screen_config.h"
-#include "themes/light_theme.h"
+#include "themes/dark_theme.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -18,6 +18,8 @@ public:
 
     void setWindowSize(QSizeF size);
     void setDevicePixelRatio(qreal ratio);
+    void setDark(bool dark);
+    [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
     [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
     [[nodiscard]] const ScreenConfig &config() const { return m_config; }
@@ -30,6 +32,7 @@ private:
     void rebuild(QSizeF size, qreal ratio);
 
     ScreenConfig m_config;
+    bool m_dark = false;
     LightTheme m_theme;
 };
 

@@ -10,7 +10,7 @@ Item {
     required property string content
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
-    readonly property color ink: "#DE000000"
+    readonly property color ink: theme.reading.ink
 
     objectName: "chapterInformation"
     implicitHeight: card.y + card.height
@@ -22,8 +22,8 @@ Item {
         width: parent.width
         height: contentText.implicitHeight + 2 * contentText.y
         radius: 10
-        color: "white"
-        border.color: "#14000000"
+        color: information.theme.reading.introduction
+        border.color: information.theme.reading.introductionBorder
 
         Text {
             id: contentText
@@ -49,7 +49,7 @@ Item {
         width: Math.min(parent.width, titleText.implicitWidth + 40)
         height: 40
         radius: 20
-        color: "#FCE9CC"
+        color: information.theme.reading.introductionTitle
         border.color: information.theme.primaryColor
 
         Text {

@@ -11,8 +11,12 @@ Rectangle {
     required property url pageUrl
     required property var pageProperties
     required property bool canPop
+    // A full-screen dialog (the search results) closes with Esc.
+    property bool dialog: false
     readonly property alias page: pageLoader.item
     readonly property alias appBar: appBar
+    // The page on top takes the keyboard, unless a sheet or dialog is open over it.
+    readonly property bool keyboardActive: visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
 
     objectName: "customScreen"
     color: AppServices.theme.backgroundColor
@@ -26,6 +30,32 @@ Rectangle {
         leading: screen.canPop ? backArrow : null
         title: titleText
         pageQuery: screen.pageProperties.searchText ?? ""
+    }
+
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("search")
+        enabled: screen.keyboardActive
+        onActivated: {
+            if (appBar.search.searchMode)
+                appBar.focusSearchField()
+            else
+                appBar.search.searchMode = true
+        }
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("escape")
+        enabled: screen.keyboardActive && (appBar.search.searchMode || (screen.dialog && screen.canPop))
+        onActivated: {
+            if (appBar.search.searchMode)
+                appBar.search.searchMode = false
+            else
+                AppServices.pop()
+        }
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("back")
+        enabled: screen.keyboardActive && screen.canPop
+        onActivated: AppServices.pop()
     }
 
     Loader {

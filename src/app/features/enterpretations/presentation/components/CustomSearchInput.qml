@@ -12,6 +12,10 @@ Rectangle {
     readonly property alias text: field.text
     readonly property alias logic: logic
 
+    function focusField() {
+        field.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
     objectName: "customSearchInput"
     implicitHeight: 40
     radius: 5

@@ -10,12 +10,12 @@ Rectangle {
     required property string html
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
-    readonly property color ink: "#DE000000"
+    readonly property color ink: theme.reading.ink
 
     objectName: "informationSection"
     implicitHeight: column.implicitHeight + 2 * column.y
-    color: "#FFF8EC"
-    border.color: "#D4AF37"
+    color: theme.reading.section
+    border.color: theme.reading.sectionBorder
     border.width: 1
     radius: 10
 
@@ -38,7 +38,7 @@ Rectangle {
             width: Math.min(parent.width, titleText.implicitWidth + 24)
             height: 28
             radius: 14
-            color: "#E3E3E3"
+            color: section.theme.reading.sectionTitle
 
             Text {
                 id: titleText

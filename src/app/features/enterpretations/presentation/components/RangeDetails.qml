@@ -14,7 +14,7 @@ Item {
     property int spotlightVerse: 0
     readonly property int rangeId: range.id || 0
     readonly property var theme: AppServices.theme
-    readonly property color ink: "#DE000000"
+    readonly property color ink: theme.reading.ink
 
     objectName: "rangeDetails"
     implicitHeight: 20 + background.height
@@ -26,7 +26,7 @@ Item {
         width: parent.width
         height: column.implicitHeight + 10
         radius: 10
-        color: "#FFFBF2"
+        color: card.theme.reading.card
 
         Column {
             id: column
@@ -84,7 +84,7 @@ Item {
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: card.range.subject || ""
-                    color: card.ink
+                    color: card.theme.reading.onPrimaryInk
                     font: card.theme.bodyLarge.withWeight(500).font
                     lineHeightMode: Text.FixedHeight
                     lineHeight: card.theme.bodyLarge.size * 1.2
@@ -95,7 +95,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "open_in_new"
                     size: 22
-                    color: card.ink
+                    color: card.theme.reading.onPrimaryInk
                 }
             }
 
@@ -145,8 +145,8 @@ Item {
                     iconName: "warning"
                     iconSize: 30
                     iconColor: card.theme.primaryColor
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
                     onClicked: ReadingActions.openNoteForm(card.rangeId)
                 }
 
@@ -154,10 +154,20 @@ Item {
                     objectName: "shareButton"
                     iconName: "share"
                     iconSize: 26
-                    iconColor: "#424242"
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    iconColor: card.theme.reading.secondaryIcon
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
                     onClicked: ReadingActions.share(card.rangeId, Qt.size(card.Window.width, card.Window.height))
+                }
+
+                ShellIconButton {
+                    objectName: "copyButton"
+                    iconName: "content_copy"
+                    iconSize: 24
+                    iconColor: card.theme.reading.secondaryIcon
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
+                    onClicked: RangeCopy.copy(card.rangeId, Qt.size(card.Window.width, card.Window.height))
                 }
             }
         }

@@ -14,8 +14,10 @@ Column {
     property string matchQuery: ""
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
-    readonly property real verseSize: theme.headlineLarge.size * multiplier
-    readonly property color ink: "#DE000000"
+    // The Arabic has a size of its own on top of the reading text's.
+    readonly property real arabicFactor: ArabicSize.notifier ? ArabicSize.notifier.factor : 1
+    readonly property real verseSize: theme.headlineLarge.size * multiplier * arabicFactor
+    readonly property color ink: theme.reading.ink
     readonly property alias model: verses
 
     objectName: "versesPanel"
@@ -28,6 +30,8 @@ Column {
         fontPixelSize: panel.verseSize
         spotlightVerse: panel.spotlightVerse
         matchQuery: panel.matchQuery
+        highlightColor: panel.theme.reading.highlight
+        highlightInk: panel.theme.reading.highlightInk
         onSpotlightStarted: spotlightFade.restart()
     }
 
@@ -51,7 +55,7 @@ Column {
         width: panel.width
         height: box.implicitHeight + 2 * box.y
         radius: 10
-        color: "#FBF3E2"
+        color: panel.theme.reading.versesBox
 
         Column {
             id: box
@@ -94,6 +98,13 @@ Column {
         focusPolicy: Qt.NoFocus
         onClicked: verses.toggle()
 
+        // Beside the button, outside its own width, so the panel's layout stays as it was.
+        RecitationControls {
+            x: play.width + 8
+            anchors.verticalCenter: parent.verticalCenter
+            ink: panel.ink
+        }
+
         contentItem: Item {
             AppIcon {
                 anchors.centerIn: parent
@@ -106,15 +117,15 @@ Column {
 
         background: Rectangle {
             radius: 15
-            color: play.hovered ? "#F5F5F5" : "white"
-            border.color: "#1F000000"
+            color: play.hovered ? panel.theme.reading.buttonHover : panel.theme.reading.button
+            border.color: panel.theme.reading.buttonBorder
             border.width: 1
 
             InkRipple {
                 anchors.fill: parent
                 clipRadius: 15
                 control: play
-                color: Qt.rgba(0, 0, 0, 0.1)
+                color: panel.theme.reading.ripple
             }
         }
     }

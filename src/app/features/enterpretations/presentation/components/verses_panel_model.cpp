@@ -33,23 +33,26 @@ bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
 }
 
 QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
-                                       Spotlight spotlight, const QString &matchQuery)
+                                       Spotlight spotlight, const VerseHighlightColors &colors,
+                                       const QString &matchQuery)
 {
     // "19.60px" would be dropped by the rich-text engine, leaving the paragraph's base size.
     const QString size = QString::number(qRound(fontPixelSize));
     // Lines twice the font size apart. A percentage would be taken of the Arabic font's own, much
     // taller, line spacing, so the height is fixed in pixels.
     const QString lineHeight = QString::number(qRound(2 * fontPixelSize));
-    const QString spotlightColor
-        = QColor(255, 255, 0, qRound(255 * std::clamp(spotlight.strength, 0.0, 1.0))).name(QColor::HexArgb);
+    QColor spotlightBackground = colors.background;
+    spotlightBackground.setAlpha(qRound(255 * std::clamp(spotlight.strength, 0.0, 1.0)));
+    const QString spotlightColor = spotlightBackground.name(QColor::HexArgb);
+    const QString ink = colors.ink.isValid() ? QStringLiteral("color:%1;").arg(colors.ink.name()) : QString();
     QString html = QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:%1px; -qt-line-height-type:fixed;\">")
                        .arg(lineHeight);
     for (const Verse &verse : verses) {
         QString background;
         if (verse.order() == highlightedOrder)
-            background = QStringLiteral("background-color:#ffff00;");
+            background = QStringLiteral("background-color:%1;").arg(colors.background.name()) + ink;
         else if (verse.order() == spotlight.order && spotlight.strength > 0)
-            background = QStringLiteral("background-color:%1;").arg(spotlightColor);
+            background = QStringLiteral("background-color:%1;").arg(spotlightColor) + ink;
         // A space the verse ends with would let its number break away from it.
         html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3</span>")
                     .arg(size, background, SearchHighlight::plainToHtml(verse.content().trimmed(), matchQuery));
@@ -159,7 +162,23 @@ bool VersesPanelModel::showsInvocation() const { return showsInvocationFor(verse
 QString VersesPanelModel::paragraph() const
 {
     return paragraphFor(verses(), m_audio ? m_audio->highlightedVerse(m_rangeId) : 0, m_fontPixelSize,
-                        {m_spotlightVerse, m_spotlightStrength}, m_matchQuery);
+                        {m_spotlightVerse, m_spotlightStrength}, m_highlight, m_matchQuery);
+}
+
+void VersesPanelModel::setHighlightColor(const QColor &color)
+{
+    if (color == m_highlight.background || !color.isValid())
+        return;
+    m_highlight.background = color;
+    emit contentChanged();
+}
+
+void VersesPanelModel::setHighlightInk(const QColor &color)
+{
+    if (color == m_highlight.ink)
+        return;
+    m_highlight.ink = color;
+    emit contentChanged();
 }
 
 int VersesPanelModel::verseCount() const { return int(verses().size()); }

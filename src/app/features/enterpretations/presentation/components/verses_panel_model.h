@@ -4,6 +4,7 @@
 #include "features/enterpretations/data/models/verse.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -12,6 +13,13 @@
 namespace mirvale {
 
 class AudioPlayerProvider;
+
+// The recited verse's background, and its text colour (invalid: the paragraph's own).
+struct VerseHighlightColors
+{
+    QColor background = QColor(255, 255, 0);
+    QColor ink;
+};
 
 // What a verses panel shows for one range: the invocation line rule, the verse paragraph with the
 // recited verse highlighted, and the play/stop button's state. A panel opened by going to a verse
@@ -34,6 +42,9 @@ class VersesPanelModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool spotlightPending READ spotlightPending NOTIFY spotlightChanged FINAL)
     // A search result's query, marked wherever it occurs in the verses (SearchHighlight).
     Q_PROPERTY(QString matchQuery READ matchQuery WRITE setMatchQuery NOTIFY contentChanged FINAL)
+    // The theme's highlight, and the text colour on it (invalid: the paragraph's own).
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QColor highlightInk READ highlightInk WRITE setHighlightInk NOTIFY contentChanged FINAL)
 public:
     // A verse shown on the highlight at a strength from 1 (the full highlight) down to 0 (none).
     struct Spotlight
@@ -54,7 +65,8 @@ public:
     // the yellow highlight, the spotlit one on the same yellow at the spotlight's strength. Sizes are
     // whole pixels: the rich-text engine ignores a fractional pixel size.
     [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
-                                              Spotlight spotlight, const QString &matchQuery = {});
+                                              Spotlight spotlight, const VerseHighlightColors &colors = {},
+                                              const QString &matchQuery = {});
     [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize)
     {
         return paragraphFor(verses, highlightedOrder, fontPixelSize, Spotlight{});
@@ -75,6 +87,10 @@ public:
     [[nodiscard]] bool spotlightPending() const { return m_spotlightPending; }
     [[nodiscard]] QString matchQuery() const { return m_matchQuery; }
     void setMatchQuery(const QString &query);
+    [[nodiscard]] QColor highlightColor() const { return m_highlight.background; }
+    void setHighlightColor(const QColor &color);
+    [[nodiscard]] QColor highlightInk() const { return m_highlight.ink; }
+    void setHighlightInk(const QColor &color);
 
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
@@ -107,6 +123,7 @@ private:
     int m_spotlightVerse = 0;
     double m_spotlightStrength = 0;
     bool m_spotlightPending = false;
+    VerseHighlightColors m_highlight;
 };
 
 } // namespace mirvale

@@ -5,29 +5,61 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
+#include "core/services/recitation_cache.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
+#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
+
+Q_LOGGING_CATEGORY(lcRecitation, "mirvale.recitation", QtWarningMsg)
 
 namespace mirvale {
 
 const Provider<AudioPlayerProvider> audioPlayerProvider{
     "audioPlayerProvider", [](Container &c) { return std::make_unique<AudioPlayerProvider>(c); }};
 
+namespace {
+constexpr qint64 kLastChapter = 114;
+const QString kChapterRoute = QStringLiteral("/chapter");
+} // namespace
+
 AudioPlayerProvider::AudioPlayerProvider(Container &container)
     : m_container(container)
     , m_player(container.read(audioPlayerServiceProvider))
 {
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] {
+        if (auto step = std::exchange(m_afterPause, nullptr))
+            step();
+    });
     registerPlayerEvents();
 }
 
 void AudioPlayerProvider::registerPlayerEvents()
 {
+    RecitationOptions &options = m_container.read(recitationOptionsProvider);
+    m_player.setPlaybackRate(options.speed());
+    connect(&options, &RecitationOptions::changed, this,
+            [this, &options] { m_player.setPlaybackRate(options.speed()); });
+
     connect(&m_player, &AudioPlayer::completed, this, &AudioPlayerProvider::advance);
     connect(&m_player, &AudioPlayer::stateChanged, this, [this](AudioPlayer::State playerState) {
         setState(state().copyWith({.isPlaying = playerState == AudioPlayer::State::Playing}));
     });
     connect(&m_player, &AudioPlayer::failed, this, [this](const QString &) {
-        m_container.read(contextServiceProvider)
-            .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
+        RecitationCache &cache = m_container.read(recitationCacheProvider);
+        if (m_playing.isValid() && !m_playing.isLocalFile() && cache.contains(m_playing)) {
+            // A kept file the player cannot decode is damaged: fetched once more, then skipped.
+            cache.forget(m_playing);
+            if (!std::exchange(m_retried, true)) {
+                fireAndForget(playVerse(state().currentVerseNumber), QStringLiteral("Fetching a verse again"));
+                return;
+            }
+            showFailure();
+            nextVerse();
+            return;
+        }
+        showFailure();
         // A clean stop: nothing highlighted, and play starts the range again.
         fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
@@ -38,6 +70,12 @@ void AudioPlayerProvider::registerPlayerEvents()
         if (m_ownerRoute != 0 && navigation.topRouteId() != m_ownerRoute)
             fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
+}
+
+void AudioPlayerProvider::showFailure()
+{
+    m_container.read(contextServiceProvider)
+        .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
 }
 
 QUrl AudioPlayerProvider::addressOf(qint64 chapterNumber, qint64 verseNumber) const
@@ -55,51 +93,252 @@ QCoro::Task<> AudioPlayerProvider::play(qint64 rangeId)
             if (state().loading)
                 co_return;
         } else {
+            m_pauseTimer.stop();
+            m_afterPause = nullptr;
             // After a pause the verse goes on from where it stopped, without fetching it again.
-            if (m_player.state() != AudioPlayer::State::Paused)
-                m_player.setSource(addressOf(state().verses.first().chapterNumber(), state().currentVerseNumber));
-            co_await m_player.resume();
+            if (m_player.state() == AudioPlayer::State::Paused)
+                co_await m_player.resume();
+            else
+                co_await playVerse(state().currentVerseNumber);
             co_return;
         }
     }
 
+    // A recitation the network cut off goes on from the verse it stopped at.
+    const qint64 startVerse = m_resume && m_resume->rangeId == rangeId ? m_resume->verseNumber : 0;
+    m_resume.reset();
     co_await stop();
     if (!self)
         co_return;
     m_ownerRoute = m_container.read(navigationServiceProvider).topRouteId();
+    co_await startRange(rangeId, startVerse);
+}
+
+QCoro::Task<> AudioPlayerProvider::startRange(qint64 rangeId, qint64 startVerse)
+{
+    auto self = guard();
+    const quint64 ticket = ++m_ticket;
     setState(state().copyWith({.loading = true, .rangeId = rangeId}));
     QList<Verse> verses = co_await m_container.read(verseRepositoryProvider).get(rangeId);
-    if (!self)
+    if (!self || ticket != m_ticket)
         co_return;
     setState(state().copyWith({.loading = false, .verses = verses}));
     if (verses.isEmpty())
         co_return; // nothing to recite
     const Verse &first = verses.first();
-    setState(state().copyWith({.chapterNumber = first.chapterNumber(), .currentVerseNumber = first.order()}));
-    co_await m_player.play(addressOf(first.chapterNumber(), first.order()));
+    const qint64 verse =
+        startVerse >= first.order() && startVerse <= verses.last().order() ? startVerse : first.order();
+    m_verseRound = 0;
+    m_rangeRound = 0;
+    m_playedInRound = false;
+    setState(state().copyWith({.chapterNumber = first.chapterNumber(), .currentVerseNumber = verse}));
+    co_await playVerse(verse);
+}
+
+QCoro::Task<> AudioPlayerProvider::playVerse(qint64 verseNumber)
+{
+    auto self = guard();
+    const quint64 ticket = ++m_ticket;
+    const qint64 chapter = state().chapterNumber;
+    const QUrl remote = addressOf(chapter, verseNumber);
+    if (remote != m_playing)
+        m_retried = false;
+    m_playing = remote;
+    QUrl local;
+    std::optional<RecitationFetchError::Kind> failure;
+    try {
+        local = co_await m_container.read(recitationCacheProvider).localCopy(remote);
+    } catch (const RecitationFetchError &error) {
+        qCWarning(lcRecitation).noquote() << error.what();
+        failure = error.kind();
+    }
+    if (!self || ticket != m_ticket)
+        co_return; // stopped or replaced meanwhile
+    if (failure) {
+        showFailure();
+        if (*failure == RecitationFetchError::Kind::Network) {
+            // Play goes on from this verse once the network is back.
+            const ResumePoint resume{currentRangeId(), verseNumber};
+            co_await stop();
+            m_resume = resume;
+        } else {
+            // Missing on the server or no audio at all: reported, not played; the next verse follows.
+            nextVerse();
+        }
+        co_return;
+    }
+    m_playedInRound = true;
+    const RecitationOptions &options = m_container.read(recitationOptionsProvider);
+    qCDebug(lcRecitation).noquote() << QStringLiteral("reciting %1:%2 of range %3 at %4x")
+                                           .arg(chapter)
+                                           .arg(verseNumber)
+                                           .arg(currentRangeId())
+                                           .arg(options.speed());
+    co_await m_player.play(local);
+    if (!self || ticket != m_ticket)
+        co_return;
+    // The verse to come after this one is fetched and readied while this one plays.
+    if (const std::optional<qint64> upcoming = upcomingVerse())
+        fireAndForget(prepareVerse(chapter, *upcoming), QStringLiteral("Preparing the next verse"));
+}
+
+std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
+{
+    const AudioPlayerState &s = state();
+    if (s.verses.isEmpty())
+        return std::nullopt;
+    const RecitationOptions &options = m_container.read(recitationOptionsProvider);
+    if (options.verseRepeats() == 0 || m_verseRound + 1 < options.verseRepeats())
+        return s.currentVerseNumber;
+    if (s.currentVerseNumber < s.verses.last().order())
+        return s.currentVerseNumber + 1;
+    if (options.rangeRepeats() == 0 || m_rangeRound + 1 < options.rangeRepeats())
+        return s.verses.first().order();
+    return std::nullopt; // the range ends, or goes on with a range not read yet
+}
+
+QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber)
+{
+    // Kept ahead and loaded into the player's second source, the verse starts the moment this one ends.
+    auto self = guard();
+    const quint64 ticket = m_ticket;
+    QUrl local;
+    try {
+        local = co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
+    } catch (const RecitationFetchError &) {
+        co_return; // reported when the verse's turn comes
+    }
+    if (self && ticket == m_ticket)
+        m_player.prepare(local);
+}
+
+void AudioPlayerProvider::afterPause(std::function<void()> step)
+{
+    const int pause = m_container.read(recitationOptionsProvider).pauseMs();
+    if (pause <= 0) {
+        step();
+        return;
+    }
+    m_afterPause = std::move(step);
+    m_pauseTimer.start(pause);
+    // The pause is part of the recitation: the button still offers to pause it.
+    setState(state().copyWith({.isPlaying = true}));
 }
 
 void AudioPlayerProvider::advance()
 {
-    const AudioPlayerState &s = state();
-    if (s.verses.isEmpty())
+    if (state().verses.isEmpty())
         return; // reset meanwhile
-    const qint64 next = s.currentVerseNumber + 1;
-    if (next < s.verses.first().order() || next > s.verses.last().order()) {
-        // Recited to the end: nothing stays highlighted, and play starts the range again.
-        fireAndForget(stop(), QStringLiteral("Ending the recitation"));
+    const int repeats = m_container.read(recitationOptionsProvider).verseRepeats();
+    if (repeats == 0 || ++m_verseRound < repeats) {
+        const qint64 verse = state().currentVerseNumber;
+        afterPause([this, verse] {
+            fireAndForget(playVerse(verse), QStringLiteral("Repeating a verse"));
+        });
         return;
     }
-    setState(s.copyWith({.currentVerseNumber = next}));
-    fireAndForget(m_player.play(addressOf(state().chapterNumber, next)), QStringLiteral("Playing the next verse"));
+    nextVerse();
 }
 
-QCoro::Task<> AudioPlayerProvider::pause() { co_await m_player.pause(); }
+void AudioPlayerProvider::nextVerse()
+{
+    const AudioPlayerState &s = state();
+    if (s.verses.isEmpty())
+        return;
+    m_verseRound = 0;
+    const qint64 next = s.currentVerseNumber + 1;
+    if (next >= s.verses.first().order() && next <= s.verses.last().order()) {
+        setState(s.copyWith({.currentVerseNumber = next}));
+        fireAndForget(playVerse(next), QStringLiteral("Playing the next verse"));
+        return;
+    }
+    const RecitationOptions &options = m_container.read(recitationOptionsProvider);
+    const int repeats = options.rangeRepeats();
+    // A round in which no verse could be played is not repeated: it would only fail again.
+    if (m_playedInRound && (repeats == 0 || ++m_rangeRound < repeats)) {
+        m_playedInRound = false;
+        const qint64 first = s.verses.first().order();
+        setState(s.copyWith({.currentVerseNumber = first}));
+        afterPause([this, first] { fireAndForget(playVerse(first), QStringLiteral("Repeating the range")); });
+        return;
+    }
+    if (options.continuous()) {
+        fireAndForget(continueWithNextRange(), QStringLiteral("Going on with the next range"));
+        return;
+    }
+    // Recited to the end: nothing stays highlighted, and play starts the range again.
+    fireAndForget(stop(), QStringLiteral("Ending the recitation"));
+}
+
+QCoro::Task<> AudioPlayerProvider::continueWithNextRange()
+{
+    auto self = guard();
+    const quint64 ticket = m_ticket;
+    const qint64 chapter = state().chapterNumber;
+    const qint64 lastVerse = state().verses.isEmpty() ? 0 : state().verses.last().order();
+    RangeRepository &ranges = m_container.read(rangeRepositoryProvider);
+    std::optional<qint64> next;
+    qint64 nextChapter = chapter;
+    try {
+        next = co_await ranges.getVerseRangeId(chapter, lastVerse + 1);
+    } catch (const std::exception &) {
+        // No such verse: the chapter ends here.
+    }
+    if (!self || ticket != m_ticket)
+        co_return;
+    if (!next && chapter < kLastChapter) {
+        nextChapter = chapter + 1;
+        try {
+            next = co_await ranges.getVerseRangeId(nextChapter, 1);
+        } catch (const std::exception &error) {
+            qCWarning(lcRecitation).noquote() << "no first range of chapter" << nextChapter << error.what();
+        }
+        if (!self || ticket != m_ticket)
+            co_return;
+    }
+    if (!next) {
+        co_await stop();
+        co_return;
+    }
+    if (nextChapter != chapter)
+        followChapter(nextChapter);
+    co_await startRange(*next, 0);
+}
+
+void AudioPlayerProvider::followChapter(qint64 chapterNumber)
+{
+    NavigationService &navigation = m_container.read(navigationServiceProvider);
+    const QStringList routes = navigation.routeNames();
+    // The home page is a chapter page too.
+    const bool onChapterPage = !routes.isEmpty()
+        && (routes.last() == kChapterRoute || routes.last() == QLatin1String(NavigationService::kInitialRoute));
+    if (!navigation.contentNavigator() || !onChapterPage || navigation.topRouteId() != m_ownerRoute)
+        return; // the reader is elsewhere: the recitation goes on without moving the page
+    m_ownerRoute = 0; // this page change is the recitation's own
+    ReadingActions::pushNamedAndRemoveAll(m_container, kChapterRoute, chapterNumber);
+    m_ownerRoute = navigation.topRouteId();
+}
+
+QCoro::Task<> AudioPlayerProvider::pause()
+{
+    if (m_pauseTimer.isActive()) {
+        // Paused between repetitions: nothing is playing; play starts the verse that was to come.
+        m_pauseTimer.stop();
+        m_afterPause = nullptr;
+        setState(state().copyWith({.isPlaying = false}));
+        co_return;
+    }
+    co_await m_player.pause();
+}
 
 QCoro::Task<> AudioPlayerProvider::stop()
 {
     auto self = guard();
     m_ownerRoute = 0;
+    ++m_ticket;
+    m_pauseTimer.stop();
+    m_afterPause = nullptr;
+    m_playing.clear();
     co_await m_player.release();
     if (!self)
         co_return;

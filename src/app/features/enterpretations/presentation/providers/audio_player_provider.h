@@ -6,7 +6,15 @@
 #include "features/enterpretations/presentation/states/audio_player_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// Each verse started and each failure; debug lines are off unless asked for.
+Q_DECLARE_LOGGING_CATEGORY(lcRecitation)
 
 namespace mirvale {
 
@@ -14,6 +22,9 @@ class Container;
 
 // The program's one recitation: which range and verse are being recited, verse after verse.
 // It lives as long as the container, so recitation goes on while the reader moves between pages.
+// By default a range is recited once and the recitation stops at its end; the recitation options add
+// repeats of each verse and of the range, continuous play into the next range and chapter, and speed.
+// Verse files come through the recitation cache, and the next verse is prepared while one plays.
 class AudioPlayerProvider : public StateHolder<AudioPlayerState>
 {
     Q_OBJECT
@@ -50,12 +61,44 @@ protected:
 
 private:
     void registerPlayerEvents();
+    // The current verse played to its end: the same verse again, the next one, or the range's end.
     void advance();
+    // Goes on after the current verse without repeating it.
+    void nextVerse();
+    // After the pause between repetitions, if one is chosen.
+    void afterPause(std::function<void()> step);
+    void showFailure();
     [[nodiscard]] QUrl addressOf(qint64 chapterNumber, qint64 verseNumber) const;
+    // Reads the range's verses and recites them from startVerse (0: the first).
+    QCoro::Task<> startRange(qint64 rangeId, qint64 startVerse);
+    QCoro::Task<> playVerse(qint64 verseNumber);
+    // Fetches a verse into the cache ahead of its turn and loads it into the player's second source.
+    QCoro::Task<> prepareVerse(qint64 chapterNumber, qint64 verseNumber);
+    // The verse that plays after the current one within the range (itself when it repeats).
+    [[nodiscard]] std::optional<qint64> upcomingVerse() const;
+    QCoro::Task<> continueWithNextRange();
+    // When the recitation crosses into another chapter while that chapter's page is open, the page
+    // follows.
+    void followChapter(qint64 chapterNumber);
+
+    struct ResumePoint
+    {
+        qint64 rangeId = 0;
+        qint64 verseNumber = 0;
+    };
 
     Container &m_container;
     AudioPlayer &m_player;
-    int m_ownerRoute = 0; // the page the recitation was started on
+    int m_ownerRoute = 0;         // the page the recitation was started on
+    int m_verseRound = 0;         // repetitions of the current verse done
+    int m_rangeRound = 0;         // repetitions of the range done
+    bool m_playedInRound = false; // a verse of this round of the range played (not all were missing)
+    bool m_retried = false;       // the current verse's damaged file was fetched again once
+    quint64 m_ticket = 0;         // counts verse starts and stops, so a late fetch is told apart
+    QUrl m_playing;               // the remote address of the verse being played
+    std::optional<ResumePoint> m_resume; // where a recitation cut off by the network goes on
+    QTimer m_pauseTimer;
+    std::function<void()> m_afterPause;
 };
 
 extern const Provider<AudioPlayerProvider> audioPlayerProvider;

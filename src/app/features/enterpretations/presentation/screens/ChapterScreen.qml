@@ -39,8 +39,23 @@ Item {
         onRetryClicked: watch.retry()
     }
 
+    PageKeys {
+        flickable: chapterLoader.item
+        active: screen.visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
+        onNextRequested: if (watch.hasNextChapter) watch.goToNextChapter()
+        onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
+        onGoToRequested: {
+            const list = chapterLoader.item
+            list.positionViewAtBeginning()
+            if (list.headerItem)
+                list.headerItem.goToInput.focusField()
+        }
+    }
+
     // Built once the chapter is read, so the list starts with its whole introduction in place.
     Loader {
+        id: chapterLoader
+
         anchors.fill: parent
         active: !watch.loading && watch.hasChapter
         sourceComponent: ListView {
@@ -59,7 +74,28 @@ Item {
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
-            onContentYChanged: watch.scrolled(list)
+            onContentYChanged: {
+                watch.scrolled(list)
+                placeInView.restart()
+            }
+
+            // The range at the top of the view is the place to come back to; the introduction, the
+            // chapter alone.
+            Timer {
+                id: placeInView
+
+                interval: 400
+                running: true
+                onTriggered: {
+                    if (!Resume.reading || !screen.visible)
+                        return
+                    const row = list.itemAt(list.width / 2, list.contentY + list.height / 3)
+                    if (row && row.loaded && row.range)
+                        Resume.reading.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
+                    else if (!row || list.contentY + list.height / 3 < list.originY + (list.headerItem ? list.headerItem.height : 0))
+                        Resume.reading.record(screen.chapterNumber, 0, 0)
+                }
+            }
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
@@ -74,7 +110,22 @@ Item {
                 onPressedChanged: if (!pressed) list.followsEnd = list.atYEnd
             }
 
+            // The card being recited is kept in view; Space and the media keys play or pause.
+            RecitationFollower {
+                id: follower
+
+                list: list
+            }
+
+            Shortcut {
+                sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+                enabled: screen.visible
+                onActivated: follower.togglePlay()
+            }
+
             header: Item {
+                readonly property alias goToInput: goToInput
+
                 width: list.width
                 height: top.implicitHeight
 
@@ -84,10 +135,28 @@ Item {
                     x: 20
                     width: parent.width - 40
 
+                    ResumeBar {
+                        id: resumeBar
+
+                        width: parent.width
+                    }
+
+                    // Room for the introduction's title label, which rises above its card.
+                    Item {
+                        width: 1
+                        height: resumeBar.visible ? 16 : 0
+                    }
+
                     ChapterInformation {
                         width: parent.width
                         title: watch.introductionTitle
                         content: watch.introductionContent
+                    }
+
+                    ChapterDownloadRow {
+                        topPadding: 10
+                        chapterNumber: screen.chapterNumber
+                        versesCount: watch.versesCount
                     }
 
                     Item {
@@ -96,6 +165,8 @@ Item {
                     }
 
                     CustomSearchInput {
+                        id: goToInput
+
                         width: parent.width
                         chapterNumber: screen.chapterNumber
                         versesCount: watch.versesCount
@@ -181,6 +252,7 @@ Item {
                     ShellIconButton {
                         objectName: "previousChapterButton"
                         iconName: "arrow_back"
+                        label: AppServices.t("Previous")
                         enabled: watch.hasPreviousChapter
                         iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
                         hoverColor: Qt.rgba(0, 0, 0, 0.05)

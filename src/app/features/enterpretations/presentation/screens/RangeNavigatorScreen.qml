@@ -15,6 +15,12 @@ Item {
 
     objectName: "rangeNavigatorScreen"
 
+    // The range shown is the place to come back to.
+    readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
+    onShownRangeChanged: if (shownRange && Resume.reading)
+                             Resume.reading.record(shownRange.chapterNumber, shownRange.fromVerseNumber,
+                                                   shownRange.toVerseNumber)
+
     function changeRange(nextId) {
         spotlightVerse = 0
         currentRangeId = nextId
@@ -44,6 +50,18 @@ Item {
             spotlightVerse: navigator.spotlightVerse
             scroller: scroller
             onRangeChangeRequested: nextId => navigator.changeRange(nextId)
+        }
+    }
+
+    PageKeys {
+        flickable: scroller
+        active: navigator.visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
+        onNextRequested: if (page.watch.hasNextRange) navigator.changeRange(page.watch.nextRangeId())
+        onPreviousRequested: if (page.watch.hasPrevRange) navigator.changeRange(page.watch.prevRangeId())
+        onGoToRequested: {
+            toTop.stop()
+            scroller.contentY = scroller.originY - scroller.topMargin
+            page.focusGoTo()
         }
     }
 

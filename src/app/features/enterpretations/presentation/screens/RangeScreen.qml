@@ -17,6 +17,11 @@ Item {
     // The navigator's range-change callback.
     signal rangeChangeRequested(int rangeId)
 
+    function focusGoTo() {
+        if (content.item)
+            content.item.goToInput.focusField()
+    }
+
     objectName: "rangeScreen"
     height: content.item ? content.item.implicitHeight : scroller.height - scroller.topMargin - scroller.bottomMargin
 
@@ -33,6 +38,20 @@ Item {
 
         onFrameDrawn: watch.syncChapterNumber()
         Component.onCompleted: schedule()
+    }
+
+    // Space and the media keys play or pause this range.
+    RecitationFollower {
+        id: follower
+
+        list: page.scroller
+        rangeId: page.rangeId
+    }
+
+    Shortcut {
+        sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+        enabled: page.visible
+        onActivated: follower.togglePlay()
     }
 
     DotsLoading {
@@ -55,12 +74,16 @@ Item {
         width: parent.width
         active: !watch.loading && watch.hasRange
         sourceComponent: Column {
+            readonly property alias goToInput: goToInput
+
             Item {
                 width: 1
                 height: 20
             }
 
             CustomSearchInput {
+                id: goToInput
+
                 width: parent.width
                 chapterNumber: watch.chapterNumber
                 versesCount: watch.versesCount
@@ -152,6 +175,7 @@ Item {
                 ShellIconButton {
                     objectName: "previousRangeButton"
                     iconName: "arrow_back"
+                    label: AppServices.t("Previous")
                     enabled: watch.hasPrevRange
                     iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
                     hoverColor: Qt.rgba(0, 0, 0, 0.05)

@@ -6,6 +6,8 @@
 #include "core/utils/invocation.h"
 #include "features/settings/data/models/font_size_settings.h"
 
+#include <algorithm>
+
 namespace mirvale {
 
 const Provider<FontSizeNotifier> fontSizeProvider{
@@ -75,6 +77,20 @@ QCoro::Task<> FontSizeNotifier::loadFontSize()
 void FontSizeNotifier::selectIndex(int index)
 {
     fireAndForget(setFontSizeByIndex(index), QString::fromLatin1("Saving the font size"));
+}
+
+int FontSizeNotifier::steppedIndex(int highlightedIndex, int delta)
+{
+    const int normal = FontSizeSettings::getIndexFromMultiplier(kDefaultFontSize.multiplier);
+    const int from = highlightedIndex < 0 ? normal : highlightedIndex;
+    return std::clamp(from + delta, 0, int(kFontSizeOptions.size()) - 1);
+}
+
+void FontSizeNotifier::step(int delta)
+{
+    const int to = steppedIndex(highlightedIndex(), delta);
+    if (to != highlightedIndex())
+        selectIndex(to);
 }
 
 QCoro::Task<> FontSizeNotifier::setFontSizeByIndex(int index)

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] static QStringList labels();
 
     Q_INVOKABLE void selectIndex(int index); // fire-and-forget form for QML
+    // The keyboard's larger/smaller: the neighbouring step, stopping at either end; from a size no
+    // step has, the step next to the normal one.
+    Q_INVOKABLE void step(int delta);
+    [[nodiscard]] static int steppedIndex(int highlightedIndex, int delta);
     QCoro::Task<> setFontSizeByIndex(int index);
     QCoro::Task<> setFontSize(double multiplier);
 

@@ -293,6 +293,16 @@ Item {
                     }
                 }
 
+                ArabicSizeSelector {
+                    Layout.fillWidth: true
+                    Material.accent: "#800000"
+                }
+
+                ThemeModeSelector {
+                    Layout.fillWidth: true
+                    Material.accent: "#800000"
+                }
+
                 RowLayout {
                     spacing: 8
                     AppIcon { outline: sheet.previewIcon; color: "#800000"; size: 23 }
@@ -327,6 +337,7 @@ Item {
                             color: "#800000"
                             font.family: "hafs"
                             font.pixelSize: sheet.theme.headlineLarge.size * sheet.multiplier
+                                            * (ArabicSize.notifier ? ArabicSize.notifier.factor : 1)
                             lineHeight: 1.8
                         }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#ECECEC" }

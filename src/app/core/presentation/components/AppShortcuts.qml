@@ -1,0 +1,39 @@
+import QtQuick
+import Mirvale
+
+// The shortcuts that act wherever the reader is: text size, the shortcuts sheet, and Esc for the
+// sheet or dialog on top. The pages keep their own (search, back, scrolling, neighbours).
+Item {
+    id: shortcuts
+
+    readonly property bool sheetOpen: (AppServices.navigation ? AppServices.navigation.rootDepth : 1) > 1
+    readonly property var fontSize: FontSize.notifier
+
+    objectName: "appShortcuts"
+
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("bigger")
+        enabled: shortcuts.fontSize !== null
+        onActivated: shortcuts.fontSize.step(1)
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("smaller")
+        enabled: shortcuts.fontSize !== null
+        onActivated: shortcuts.fontSize.step(-1)
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("resetSize")
+        enabled: shortcuts.fontSize !== null
+        onActivated: shortcuts.fontSize.selectIndex(-1)
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("help")
+        enabled: !shortcuts.sheetOpen
+        onActivated: AppServices.showSheet(AppServices.componentUrl("ShortcutsSheet"))
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("escape")
+        enabled: shortcuts.sheetOpen
+        onActivated: AppServices.popBottomSheet()
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Mirvale
+
+// The keyboard of a reading page: arrows, Page Up/Down, Home/End scroll `flickable`; Ctrl+Right/Left
+// ask for the next/previous item and Ctrl+G for the go-to-verse input. Active only while `active`.
+Item {
+    id: keys
+
+    property Flickable flickable: null
+    property bool active: true
+    readonly property bool live: active && flickable !== null
+
+    signal nextRequested()
+    signal previousRequested()
+    signal goToRequested()
+
+    function scroll(action) {
+        const f = keys.flickable
+        f.cancelFlick()
+        f.contentY = PageScroll.target(action, f.contentY, f.originY, f.contentHeight, f.height, f.topMargin,
+                                       f.bottomMargin)
+    }
+
+    Repeater {
+        model: ["lineUp", "lineDown", "pageUp", "pageDown", "top", "bottom"]
+
+        Item {
+            id: scrollKey
+
+            required property string modelData
+
+            Shortcut {
+                sequences: KeyboardShortcuts.sequences(scrollKey.modelData)
+                enabled: keys.live
+                onActivated: keys.scroll(scrollKey.modelData)
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("next")
+        enabled: keys.live
+        onActivated: keys.nextRequested()
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("previous")
+        enabled: keys.live
+        onActivated: keys.previousRequested()
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("goto")
+        enabled: keys.live
+        onActivated: keys.goToRequested()
+    }
+}

@@ -1,0 +1,70 @@
+#include "core/presentation/components/keyboard_shortcuts.h"
+
+#include "core/container/container.h"
+#include "core/services/localization.h"
+
+#include <QKeySequence>
+
+namespace mirvale {
+
+KeyboardShortcuts::KeyboardShortcuts(Container *container, QObject *parent)
+    : QObject(parent)
+    , m_container(container)
+{
+}
+
+KeyboardShortcuts *KeyboardShortcuts::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    return new KeyboardShortcuts(Container::of(qmlEngine));
+}
+
+const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
+{
+    // Space stays with the recitation.
+    static const QList<Entry> entries{
+        {"search", {QStringLiteral("Ctrl+F")}, "shortcut_search"},
+        {"escape", {QStringLiteral("Esc")}, "shortcut_escape"},
+        {"goto", {QStringLiteral("Ctrl+G")}, "shortcut_goto"},
+        {"back", {QStringLiteral("Alt+Left")}, "shortcut_back"},
+        {"lineUp", {QStringLiteral("Up")}, "shortcut_line_up"},
+        {"lineDown", {QStringLiteral("Down")}, "shortcut_line_down"},
+        {"pageUp", {QStringLiteral("PgUp")}, "shortcut_page_up"},
+        {"pageDown", {QStringLiteral("PgDown")}, "shortcut_page_down"},
+        {"top", {QStringLiteral("Home")}, "shortcut_top"},
+        {"bottom", {QStringLiteral("End")}, "shortcut_bottom"},
+        {"next", {QStringLiteral("Ctrl+Right")}, "shortcut_next"},
+        {"previous", {QStringLiteral("Ctrl+Left")}, "shortcut_previous"},
+        {"bigger", {QStringLiteral("Ctrl+="), QStringLiteral("Ctrl++")}, "shortcut_bigger"},
+        {"smaller", {QStringLiteral("Ctrl+-")}, "shortcut_smaller"},
+        {"resetSize", {QStringLiteral("Ctrl+0")}, "shortcut_reset"},
+        {"help", {QStringLiteral("F1"), QStringLiteral("Ctrl+/")}, "shortcut_help"},
+    };
+    return entries;
+}
+
+QStringList KeyboardShortcuts::sequences(const QString &action)
+{
+    for (const Entry &entry : all())
+        if (action == QLatin1String(entry.action))
+            return entry.sequences;
+    return {};
+}
+
+QVariantList KeyboardShortcuts::entries() const
+{
+    QVariantList list;
+    for (const Entry &entry : all()) {
+        QStringList shown;
+        for (const QString &sequence : entry.sequences)
+            shown << QKeySequence(sequence).toString(QKeySequence::NativeText);
+        const QString key = QString::fromLatin1(entry.descriptionKey);
+        list.append(QVariantMap{
+            {QStringLiteral("action"), QString::fromLatin1(entry.action)},
+            {QStringLiteral("keys"), shown.join(QStringLiteral(" / "))},
+            {QStringLiteral("description"), m_container ? m_container->read(localizationProvider).translate(key) : key},
+        });
+    }
+    return list;
+}
+
+} // namespace mirvale

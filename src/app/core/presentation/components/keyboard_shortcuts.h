@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QVariantList>
+
+namespace mirvale {
+
+class Container;
+
+// The one list of the program's keyboard shortcuts: the views bind their Shortcut items to it and the
+// shortcuts sheet shows it, so the two cannot disagree.
+class KeyboardShortcuts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // [{action, keys (as shown), description (translated)}] in the order the sheet lists them.
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT FINAL)
+public:
+    struct Entry
+    {
+        const char *action;
+        QStringList sequences;
+        const char *descriptionKey;
+    };
+
+    explicit KeyboardShortcuts(Container *container = nullptr, QObject *parent = nullptr);
+    static KeyboardShortcuts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    [[nodiscard]] static const QList<Entry> &all();
+    // The key sequences of an action ("search", "next", …); empty for an unknown action.
+    Q_INVOKABLE static QStringList sequences(const QString &action);
+    [[nodiscard]] QVariantList entries() const;
+
+private:
+    Container *m_container;
+};
+
+} // namespace mirvale

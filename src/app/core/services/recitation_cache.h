@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/container/provider.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace mirvale {
+
+// Why a verse's recitation could not be had.
+class RecitationFetchError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        Missing,  // the server has no such file
+        Network,  // no connection, a broken transfer or another server failure
+        NotAudio, // what came is no MP3
+    };
+    RecitationFetchError(Kind kind, const QString &message);
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Every verse file played is kept in the user's cache folder, so a verse once heard plays without the
+// network. The folder is held under a size limit; the least recently played files go first.
+class RecitationCache
+{
+public:
+    // folder empty: "recitation" in the application's cache folder. limitBytes is asked at each trim.
+    explicit RecitationCache(QString folder = {}, std::function<qint64()> limitBytes = {});
+    virtual ~RecitationCache();
+
+    // A local file with the recitation at remote: the kept one, or one fetched now. Throws
+    // RecitationFetchError. A kept file that is no MP3 is deleted and fetched again.
+    virtual QCoro::Task<QUrl> localCopy(QUrl remote);
+    // Deletes the kept copy of remote (a file the player could not decode).
+    virtual void forget(const QUrl &remote);
+    // Whether remote is kept.
+    [[nodiscard]] virtual bool contains(const QUrl &remote) const;
+
+    [[nodiscard]] QString folder() const { return m_folder; }
+    [[nodiscard]] QString pathOf(const QUrl &remote) const;
+    // Whether bytes start like an MP3 file (an ID3 tag or an MPEG audio frame).
+    [[nodiscard]] static bool looksLikeMp3(const QByteArray &head);
+    // Deletes the least recently played files until the folder fits the limit.
+    void trim();
+
+private:
+    [[nodiscard]] bool isValidFile(const QString &path) const;
+
+    QString m_folder;
+    std::function<qint64()> m_limitBytes;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+extern const Provider<RecitationCache> recitationCacheProvider;
+
+} // namespace mirvale

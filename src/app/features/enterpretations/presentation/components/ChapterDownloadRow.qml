@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Mirvale
+
+// "Download this chapter's recitation": a button, then a progress bar with a cancel button while it
+// runs. Pressing the button again after a cancel or a failure goes on where it stopped.
+Row {
+    id: row
+
+    required property int chapterNumber
+    required property int versesCount
+    readonly property alias download: download
+    readonly property var theme: AppServices.theme
+
+    objectName: "chapterDownload"
+    spacing: 8
+
+    ChapterDownload {
+        id: download
+
+        chapterNumber: row.chapterNumber
+        versesCount: row.versesCount
+    }
+
+    AbstractButton {
+        id: start
+
+        objectName: "chapterDownloadButton"
+        visible: !download.running
+        height: 30
+        width: label.implicitWidth + 44
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        onClicked: download.start()
+
+        contentItem: Row {
+            spacing: 6
+            leftPadding: 10
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "download"
+                size: 18
+                color: row.theme.primaryColor
+            }
+
+            Text {
+                id: label
+
+                objectName: "chapterDownloadLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppServices.t(download.finished ? "Chapter_recitation_downloaded" : "Download_chapter_recitation")
+                color: row.theme.primaryColor
+                font: row.theme.bodyMedium.font
+            }
+        }
+        background: Rectangle {
+            radius: 15
+            color: start.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+        }
+    }
+
+    ProgressBar {
+        objectName: "chapterDownloadProgress"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: download.running
+        width: 200
+        value: download.progress
+    }
+
+    ShellIconButton {
+        objectName: "chapterDownloadCancel"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: download.running
+        iconName: "close"
+        iconSize: 18
+        splashRadius: 15
+        iconColor: row.theme.primaryColor
+        hoverColor: Qt.rgba(0, 0, 0, 0.05)
+        rippleColor: Qt.rgba(0, 0, 0, 0.12)
+        onClicked: download.cancel()
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Mirvale
+
+// Beside the play button: the continuous-play switch and the recitation options (repeats, the pause
+// between repeats, speed). The choices live in RecitationSettings.options and are remembered.
+Row {
+    id: controls
+
+    required property color ink
+    readonly property var options: RecitationSettings.options
+    readonly property var theme: AppServices.theme
+
+    objectName: "recitationControls"
+    spacing: 6
+
+    AbstractButton {
+        id: continuous
+
+        objectName: "continuousButton"
+        width: 30
+        height: 30
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        checkable: true
+        checked: controls.options ? controls.options.continuous : false
+        onToggled: controls.options.continuous = checked
+        ToolTip.visible: hovered
+        ToolTip.text: AppServices.t("Recitation_continuous")
+
+        contentItem: Item {
+            AppIcon {
+                anchors.centerIn: parent
+                // playlist_play
+                outline: "M19 9H2v2h17V9zm0-4H2v2h17V5zM2 15h13v-2H2v2zm15-2v6l5-3-5-3z"
+                size: 20
+                color: continuous.checked ? controls.theme.primaryColor : controls.ink
+            }
+        }
+        background: Rectangle {
+            radius: 15
+            color: continuous.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+        }
+    }
+
+    AbstractButton {
+        id: more
+
+        objectName: "recitationOptionsButton"
+        width: 30
+        height: 30
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        onClicked: popup.open()
+        ToolTip.visible: hovered && !popup.visible
+        ToolTip.text: AppServices.t("Recitation_options")
+
+        contentItem: Item {
+            AppIcon {
+                anchors.centerIn: parent
+                // tune
+                outline: "M3 17v2h6v-2H3zM3 5v2h10V5H3zm10 16v-2h8v-2h-8v-2h-2v6h2zM7 9v2H3v2h4v2h2V9H7zm14 4v-2H11v2h10zm-6-4h2V7h4V5h-4V3h-2v6z"
+                size: 20
+                color: controls.ink
+            }
+        }
+        background: Rectangle {
+            radius: 15
+            color: more.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+        }
+
+        Popup {
+            id: popup
+
+            objectName: "recitationOptionsPopup"
+            y: more.height
+            padding: 12
+
+            contentItem: Column {
+                spacing: 8
+
+                Repeater {
+                    // Each row: its label, its choices, the chosen one, and how a choice is stored.
+                    model: controls.options ? [
+                        { key: "Recitation_verse_repeat", name: "verseRepeat", labels: controls.options.repeatLabels, chosen: controls.options.verseRepeatIndex },
+                        { key: "Recitation_range_repeat", name: "rangeRepeat", labels: controls.options.repeatLabels, chosen: controls.options.rangeRepeatIndex },
+                        { key: "Recitation_pause", name: "pause", labels: controls.options.pauseLabels, chosen: controls.options.pauseIndex },
+                        { key: "Recitation_speed", name: "speed", labels: controls.options.speedLabels, chosen: controls.options.speedIndex }
+                    ] : []
+
+                    delegate: Column {
+                        id: row
+
+                        required property var modelData
+
+                        spacing: 4
+
+                        Text {
+                            text: AppServices.t(row.modelData.key)
+                            color: controls.ink
+                            font: controls.theme.bodyMedium.font
+                        }
+
+                        Row {
+                            spacing: 4
+
+                            Repeater {
+                                model: row.modelData.labels
+
+                                delegate: AbstractButton {
+                                    id: choice
+
+                                    required property int index
+                                    required property string modelData
+                                    readonly property bool chosen: index === row.modelData.chosen
+
+                                    objectName: row.modelData.name + "Choice" + index
+                                    width: 44
+                                    height: 26
+                                    focusPolicy: Qt.NoFocus
+                                    onClicked: controls.options.choose(row.modelData.name, index)
+
+                                    contentItem: Text {
+                                        text: choice.modelData
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        color: choice.chosen ? "white" : controls.ink
+                                        font: controls.theme.bodyMedium.font
+                                    }
+                                    background: Rectangle {
+                                        radius: 13
+                                        color: choice.chosen ? controls.theme.primaryColor : "transparent"
+                                        border.color: Qt.rgba(0, 0, 0, 0.12)
+                                        border.width: choice.chosen ? 0 : 1
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mirvale
+
+// The slim "continue reading" bar at the top of the start page: a click or Enter goes back to the
+// remembered place; the cross dismisses it.
+Rectangle {
+    id: bar
+
+    readonly property var reading: Resume.reading
+    readonly property var theme: AppServices.theme
+
+    objectName: "resumeBar"
+    visible: reading !== null && reading.offered
+    implicitHeight: visible ? 44 : 0
+    radius: 8
+    color: theme.reading.card
+    border.color: theme.primaryColor
+    border.width: 1
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: reading ? reading.text : ""
+    Keys.onReturnPressed: bar.reading.resume()
+    Keys.onEnterPressed: bar.reading.resume()
+    Keys.onEscapePressed: bar.reading.dismiss()
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Component.onCompleted: if (visible) forceActiveFocus()
+
+    // Enter anywhere on the page takes the offer, except in a text field (the go-to-verse input has
+    // its own Enter); text fields are told apart by their cursor.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: bar.visible && !(bar.Window.activeFocusItem && bar.Window.activeFocusItem.cursorVisible !== undefined)
+        onActivated: bar.reading.resume()
+    }
+
+    FocusRing {
+        control: bar
+        radiusValue: bar.radius + 2
+        visible: bar.activeFocus
+    }
+
+    AbstractButton {
+        id: go
+
+        objectName: "resumeButton"
+        anchors.left: parent.left
+        anchors.right: close.left
+        height: parent.height
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        onClicked: bar.reading.resume()
+
+        contentItem: Text {
+            objectName: "resumeText"
+            leftPadding: 16
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: bar.reading ? bar.reading.text : ""
+            color: bar.theme.reading.ink
+            font: bar.theme.bodyMedium.withWeight(600).font
+        }
+        background: Rectangle {
+            radius: bar.radius
+            color: go.hovered ? bar.theme.reading.hover : "transparent"
+        }
+    }
+
+    ShellIconButton {
+        id: close
+
+        objectName: "resumeDismiss"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        splashRadius: 18
+        iconName: "close"
+        iconSize: 18
+        label: AppServices.t("dismiss")
+        iconColor: bar.theme.reading.secondaryIcon
+        hoverColor: bar.theme.reading.hover
+        rippleColor: bar.theme.reading.ripple
+        onClicked: bar.reading.dismiss()
+    }
+}

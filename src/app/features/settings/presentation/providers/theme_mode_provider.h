@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/container/holder_base.h"
+#include "core/container/provider.h"
+#include "themes/theme_mode.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+
+#include <functional>
+
+namespace mirvale {
+
+class Container;
+
+// The reader's page colours (light, dark or the system's), persisted under "theme_mode".
+class ThemeModeNotifier : public HolderBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("read through ThemeSetting")
+    Q_PROPERTY(int mode READ modeIndex NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool dark READ dark NOTIFY stateChanged FINAL)
+public:
+    static constexpr const char *kStorageKey = "theme_mode";
+    using SystemScheme = std::function<std::optional<bool>()>;
+
+    explicit ThemeModeNotifier(Container &container, SystemScheme systemScheme = systemPrefersDark);
+
+    [[nodiscard]] ThemeMode mode() const { return m_mode; }
+    [[nodiscard]] int modeIndex() const { return int(m_mode); }
+    [[nodiscard]] bool dark() const { return m_dark; }
+
+    Q_INVOKABLE void select(int mode); // fire-and-forget form for QML
+    QCoro::Task<> setMode(ThemeMode mode);
+    // Asks the system again (it may have changed while "follow the system" is chosen).
+    Q_INVOKABLE void refreshSystem();
+
+signals:
+    void stateChanged();
+
+private:
+    void apply(ThemeMode mode);
+
+    Container &m_container;
+    SystemScheme m_systemScheme;
+    ThemeMode m_mode = ThemeMode::Light;
+    bool m_dark = false;
+};
+
+extern const Provider<ThemeModeNotifier> themeModeProvider;
+
+// QML access to the one ThemeModeNotifier: `ThemeSetting.notifier.dark`.
+class ThemeSetting : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(mirvale::ThemeModeNotifier *notifier READ notifier CONSTANT FINAL)
+public:
+    explicit ThemeSetting(ThemeModeNotifier *notifier)
+        : m_notifier(notifier)
+    {
+    }
+    static ThemeSetting *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    [[nodiscard]] ThemeModeNotifier *notifier() const { return m_notifier; }
+
+private:
+    ThemeModeNotifier *m_notifier;
+};
+
+} // namespace mirvale

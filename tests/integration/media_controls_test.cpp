@@ -1,0 +1,106 @@
+#include "core/container/container.h"
+#include "core/platform/mpris/mpris_media_controls.h"
+#include "core/services/localization.h"
+#include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "support/coro_test.h"
+#include "support/fake_audio_player.h"
+#include "support/fake_recitation_cache.h"
+#include "support/fake_verse_repository.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QtTest>
+
+using namespace mirvale;
+
+// The recitation as an MPRIS player on a real (private) session bus, read and driven as a desktop
+// panel would: through the bus, by name.
+class MediaControlsTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakeAudioPlayer> m_player;
+    std::unique_ptr<Container> m_container;
+    std::unique_ptr<SystemMediaControls> m_controls;
+
+    AudioPlayerProvider &holder() { return m_container->read(audioPlayerProvider); }
+
+    QVariant property(const QString &name)
+    {
+        QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
+                             "org.freedesktop.DBus.Properties");
+        QDBusReply<QVariant> reply = props.call("Get", "org.mpris.MediaPlayer2.Player", name);
+        return reply.isValid() ? reply.value() : QVariant();
+    }
+    void call(const QString &method)
+    {
+        QDBusInterface player(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
+                              "org.mpris.MediaPlayer2.Player");
+        // The call is answered by this very process: wait for the answer without blocking its loop.
+        QDBusPendingCall pending = player.asyncCall(method);
+        QTRY_VERIFY(pending.isFinished());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus"); }
+
+    void init()
+    {
+        m_player = std::make_shared<FakeAudioPlayer>();
+        auto verses = std::make_shared<FakeVerseRepository>();
+        verses->addRange(10, 2, 5, 7);
+        auto player = m_player;
+        m_container = std::make_unique<Container>(std::vector<Override>{
+            override(audioPlayerServiceProvider, [player](Container &) { return player; }),
+            override(verseRepositoryProvider, [verses](Container &) { return verses; }),
+            override(recitationCacheProvider, [](Container &) { return std::make_shared<FakeRecitationCache>(); }),
+        });
+        await(m_container->read(localizationProvider).initialize());
+        m_controls = SystemMediaControls::start(*m_container);
+        QVERIFY(m_controls);
+    }
+
+    void cleanup()
+    {
+        m_controls.reset();
+        m_container.reset();
+    }
+
+    void showsTheVerseBeingRecited()
+    {
+        QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Stopped"));
+        await(holder().play(10));
+        QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Playing"));
+        const QString sura = m_container->read(localizationProvider).translate("Sura");
+        QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
+                             "org.freedesktop.DBus.Properties");
+        QDBusReply<QVariant> reply = props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata");
+        QVERIFY(reply.isValid());
+        const QVariantMap metadata = qdbus_cast<QVariantMap>(reply.value().value<QDBusArgument>());
+        QCOMPARE(metadata.value("xesam:title").toString(), sura + " 2:5");
+        m_player->finish();
+        const QVariantMap next = qdbus_cast<QVariantMap>(
+            QDBusReply<QVariant>(props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata")).value().value<QDBusArgument>());
+        QCOMPARE(next.value("xesam:title").toString(), sura + " 2:6");
+    }
+
+    void controlsDriveTheRecitation()
+    {
+        await(holder().play(10));
+        call("PlayPause");
+        QTRY_VERIFY(!holder().isPlaying());
+        QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Paused"));
+        call("Play");
+        QTRY_VERIFY(holder().isPlaying());
+        QCOMPARE(m_player->calls.last(), QStringLiteral("resume"));
+        call("Pause");
+        QTRY_VERIFY(!holder().isPlaying());
+        call("Stop");
+        QTRY_COMPARE(holder().currentRangeId(), 0);
+        QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Stopped"));
+    }
+};
+
+QTEST_GUILESS_MAIN(MediaControlsTest)
+#include "media_controls_test.moc"

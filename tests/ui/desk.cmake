@@ -1,0 +1,4 @@
+# The reader's desk: night reading, the keyboard, the sizes and the copy action, in a window over
+# the generated content.
+mirvale_add_test(NAME desk_keyboard_test
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/desk_keyboard_test.cpp ${CMAKE_CURRENT_LIST_DIR}/reading_frame.h)

@@ -1,0 +1,285 @@
+#include "core/container/container.h"
+#include "core/presentation/components/responsive_builder.h"
+#include "core/presentation/components/screen_config.h"
+#include "core/services/storage_service.h"
+#include "features/enterpretations/presentation/components/verses_panel_model.h"
+#include "features/settings/presentation/providers/theme_mode_provider.h"
+#include "support/coro_test.h"
+#include "support/test_environment.h"
+#include "themes/contrast.h"
+#include "themes/dark_theme.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace mirvale;
+
+class NightThemeTest : public QObject
+{
+    Q_OBJECT
+
+    static std::unique_ptr<Container> containerAt(const QString &settingsPath)
+    {
+        auto c = std::make_unique<Container>(std::vector<Override>{override(
+            storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+        await(c->read(storageServiceProvider).initialize());
+        return c;
+    }
+
+    static void writeSettings(const QString &path, const QByteArray &json)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+
+    static QColor textOn(const LightTheme &theme, const QString &surface, QColor *background)
+    {
+        const ReadingColors &r = theme.reading;
+        if (surface == "card") {
+            *background = r.card;
+            return r.ink;
+        }
+        if (surface == "verses") {
+            *background = r.versesBox;
+            return r.ink;
+        }
+        if (surface == "section") {
+            *background = r.section;
+            return r.ink;
+        }
+        if (surface == "section title") {
+            *background = r.sectionTitle;
+            return r.ink;
+        }
+        if (surface == "introduction") {
+            *background = r.introduction;
+            return r.ink;
+        }
+        if (surface == "introduction title") {
+            *background = r.introductionTitle;
+            return r.ink;
+        }
+        if (surface == "recited verse") {
+            *background = r.highlight;
+            return r.highlightInk.isValid() ? r.highlightInk : r.ink;
+        }
+        if (surface == "subject") {
+            *background = theme.primaryColor;
+            return r.onPrimaryInk;
+        }
+        *background = r.sheet;
+        return r.sheetInk;
+    }
+
+private slots:
+    void contrastRatioKnownPairs_data()
+    {
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("same colour") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+        QTest::newRow("grey 777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+        // Half-transparent black over white shows as mid grey.
+        QTest::newRow("translucent") << QColor::fromRgbF(0, 0, 0, 0.5) << QColor(Qt::white) << 3.98;
+    }
+
+    void contrastRatioKnownPairs()
+    {
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QVERIFY2(qAbs(contrastRatio(foreground, background) - ratio) < 0.02,
+                 qPrintable(QString::number(contrastRatio(foreground, background))));
+    }
+
+    // The reading text keeps at least 7:1 on every surface it is set on, in both themes and at every
+    // screen class.
+    void readingTextContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("surface");
+        for (const bool dark : {false, true})
+            for (const double width : {500.0, 1280.0})
+                for (const char *surface : {"card", "verses", "section", "section title", "introduction",
+                                            "introduction title", "recited verse", "subject", "sheet"})
+                    QTest::addRow("%s %g %s", dark ? "dark" : "light", width, surface) << dark << width << surface;
+    }
+
+    void readingTextContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, width);
+        QFETCH(QString, surface);
+        const LightTheme theme = themeFor(ScreenConfig(QSizeF(width, 800)), dark);
+        QColor background;
+        const QColor text = textOn(theme, surface, &background);
+        QCOMPARE(background.alpha(), 255);
+        const double ratio = contrastRatio(text, background);
+        QVERIFY2(ratio >= 7.0, qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
+    }
+
+    // The dark page carries the text styles in a light colour; the accent is kept.
+    void darkPageTextAndAccent()
+    {
+        const ScreenConfig config(QSizeF(1280, 800));
+        const LightTheme light = lightTheme(config);
+        const LightTheme dark = darkTheme(config);
+        QVERIFY(!light.dark);
+        QVERIFY(dark.dark);
+        QCOMPARE(dark.primaryColor, light.primaryColor);
+        QCOMPARE(dark.appBarColor, light.appBarColor);
+        QVERIFY(dark.backgroundColor.lightnessF() < 0.15);
+        for (const TextStyle &style : {dark.bodyLarge, dark.bodyMedium, dark.bodySmall, dark.titleLarge, dark.headlineLarge}) {
+            QVERIFY(contrastRatio(style.color(), dark.backgroundColor) >= 7.0);
+            QCOMPARE(style.size() > 0, true);
+        }
+        // Sizes are the light theme's.
+        QCOMPARE(dark.bodyLarge.size(), light.bodyLarge.size());
+        QCOMPARE(dark.iconSize, light.iconSize);
+    }
+
+    void builderFollowsTheChoice()
+    {
+        ResponsiveBuilder builder;
+        QSignalSpy changed(&builder, &ResponsiveBuilder::changed);
+        QVERIFY(!builder.theme().dark);
+        builder.setDark(true);
+        QVERIFY(builder.theme().dark);
+        QCOMPARE(changed.size(), 1);
+        builder.setDark(true);
+        QCOMPARE(changed.size(), 1);
+        // A new window size keeps the dark page.
+        builder.setWindowSize(QSizeF(500, 700));
+        QVERIFY(builder.theme().dark);
+        QCOMPARE(builder.theme(), darkTheme(builder.config()));
+    }
+
+    void recitedVerseTakesTheThemeHighlight()
+    {
+        const QList<Verse> verses{Verse({.id = 1, .order = 1, .content = QStringLiteral("ا"), .chapterNumber = 2}),
+                                  Verse({.id = 2, .order = 2, .content = QStringLiteral("ب"), .chapterNumber = 2})};
+        const QString light = VersesPanelModel::paragraphFor(verses, 2, 20, {});
+        QVERIFY(light.contains("background-color:#ffff00;"));
+        QVERIFY(!light.contains("color:#000000"));
+        const QString dark = VersesPanelModel::paragraphFor(verses, 2, 20, {},
+                                                            {QColor(0xE6, 0xC8, 0x4A), QColor(Qt::black)});
+        QVERIFY(dark.contains("background-color:#e6c84a;color:#000000;"));
+        QVERIFY(!dark.contains("#ffff00"));
+    }
+
+    void modeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << "light" << int(ThemeMode::Light);
+        QTest::newRow("dark") << "dark" << int(ThemeMode::Dark);
+        QTest::newRow("system") << "system" << int(ThemeMode::System);
+        QTest::newRow("capitals") << "Dark" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("number") << "1" << -1;
+    }
+
+    void modeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        const std::optional<ThemeMode> parsed = themeModeFromText(text);
+        QCOMPARE(parsed ? int(*parsed) : -1, mode);
+        if (parsed)
+            QCOMPARE(themeModeText(*parsed), text);
+    }
+
+    void darkFor_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("system"); // -1 unknown, 0 light, 1 dark
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light, system dark") << int(ThemeMode::Light) << 1 << false;
+        QTest::newRow("dark, system light") << int(ThemeMode::Dark) << 0 << true;
+        QTest::newRow("system dark") << int(ThemeMode::System) << 1 << true;
+        QTest::newRow("system light") << int(ThemeMode::System) << 0 << false;
+        QTest::newRow("system unknown") << int(ThemeMode::System) << -1 << false;
+    }
+
+    void darkFor()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, system);
+        QFETCH(bool, dark);
+        const std::optional<bool> scheme = system < 0 ? std::nullopt : std::optional<bool>(system == 1);
+        QCOMPARE(isDarkFor(ThemeMode(mode), scheme), dark);
+    }
+
+    void choiceIsStoredAndReadBack()
+    {
+        TestEnvironment env;
+        const QString path = env.home() + "/settings.json";
+        bool systemDark = true;
+        const auto scheme = [&systemDark] { return std::optional<bool>(systemDark); };
+        {
+            auto c = containerAt(path);
+            ThemeModeNotifier notifier(*c, scheme);
+            QCOMPARE(notifier.mode(), ThemeMode::Light);
+            QVERIFY(!notifier.dark());
+            QSignalSpy changed(&notifier, &ThemeModeNotifier::stateChanged);
+            await(notifier.setMode(ThemeMode::System));
+            QVERIFY(notifier.dark());
+            QCOMPARE(changed.size(), 1);
+            systemDark = false;
+            notifier.refreshSystem();
+            QVERIFY(!notifier.dark());
+            QCOMPARE(changed.size(), 2);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("app-theme_mode").toString(), "system");
+        systemDark = true;
+        auto c = containerAt(path);
+        ThemeModeNotifier again(*c, scheme);
+        QCOMPARE(again.mode(), ThemeMode::System);
+        QVERIFY(again.dark());
+    }
+
+    void damagedChoiceIsTheLightPage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("unknown word") << QByteArray(R"({"app-theme_mode":"purple"})");
+        QTest::newRow("number") << QByteArray(R"({"app-theme_mode":1})");
+        QTest::newRow("absent") << QByteArray(R"({})");
+    }
+
+    void damagedChoiceIsTheLightPage()
+    {
+        QFETCH(QByteArray, json);
+        TestEnvironment env;
+        const QString path = env.home() + "/settings.json";
+        writeSettings(path, json);
+        auto c = containerAt(path);
+        ThemeModeNotifier notifier(*c, [] { return std::optional<bool>(true); });
+        QCOMPARE(notifier.mode(), ThemeMode::Light);
+        QVERIFY(!notifier.dark());
+    }
+
+    void outOfRangeSelectionIsIgnored()
+    {
+        TestEnvironment env;
+        auto c = containerAt(env.home() + "/settings.json");
+        ThemeModeNotifier notifier(*c, [] { return std::optional<bool>(false); });
+        QSignalSpy changed(&notifier, &ThemeModeNotifier::stateChanged);
+        notifier.select(3);
+        notifier.select(-1);
+        QCOMPARE(changed.size(), 0);
+        notifier.select(1);
+        QTRY_VERIFY(notifier.dark());
+    }
+};
+
+QTEST_GUILESS_MAIN(NightThemeTest)
+#include "night_theme_test.moc"
