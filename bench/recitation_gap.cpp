@@ -1,5 +1,6 @@
 // The gap between consecutive verses of a seven-verse range, from the player's own event times: from
-// the moment a verse is reported played to its end to the moment the next one is reported playing.
+// the moment a verse is reported played to its end to the moment the next one is playing with its file
+// loaded (before that no sound can come).
 // Prints the median gap of the single-player path (each verse set and started once the last one ended,
 // streamed from the server) and of the recitation as it is now (verse files kept, the next verse
 // prepared on a second player while one plays), both through the PulseAudio null sink.
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMediaPlayer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -40,24 +42,39 @@ public:
     }
 };
 
-// Times from each completion to the next "playing", in milliseconds.
+// Times from each verse's end to the moment the next one can sound: its player playing with its media
+// loaded. "Playing" alone is reported the instant play is asked, before the file is even opened.
 class GapClock
 {
 public:
     explicit GapClock(AudioPlayer &player)
     {
         m_clock.start();
-        QObject::connect(&player, &AudioPlayer::completed, &m_context, [this] { m_ended = m_clock.nsecsElapsed(); });
+        // The end is the state change, which comes before `completed` starts the next verse.
         QObject::connect(&player, &AudioPlayer::stateChanged, &m_context, [this](AudioPlayer::State state) {
-            if (state == AudioPlayer::State::Playing && m_ended >= 0) {
-                gaps << (m_clock.nsecsElapsed() - m_ended) / 1e6;
-                m_ended = -1;
-            }
+            if (state == AudioPlayer::State::Completed)
+                m_ended = m_clock.nsecsElapsed();
         });
+        const QList<QMediaPlayer *> players = player.findChildren<QMediaPlayer *>();
+        for (QMediaPlayer *media : players) {
+            const auto check = [this, media] { checkStarted(media); };
+            QObject::connect(media, &QMediaPlayer::playbackStateChanged, &m_context, check);
+            QObject::connect(media, &QMediaPlayer::mediaStatusChanged, &m_context, check);
+        }
     }
     QList<double> gaps;
 
 private:
+    void checkStarted(QMediaPlayer *media)
+    {
+        const QMediaPlayer::MediaStatus status = media->mediaStatus();
+        if (m_ended < 0 || media->playbackState() != QMediaPlayer::PlayingState
+            || (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia))
+            return;
+        gaps << (m_clock.nsecsElapsed() - m_ended) / 1e6;
+        m_ended = -1;
+    }
+
     QObject m_context;
     QElapsedTimer m_clock;
     qint64 m_ended = -1;

@@ -239,7 +239,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         const qsizetype asked = journey.backend.audioRequests().size();
@@ -260,8 +260,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
-        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
@@ -317,7 +316,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
@@ -349,7 +348,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("searchButton")));
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
-        program.type(kSearchWord);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
@@ -364,8 +363,7 @@ private slots:
         QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
         QVERIFY(program.click(QStringLiteral("searchField")));
         program.key(QStringLiteral("ctrl+a"));
-        program.type(second);
-        QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), second);
+        QVERIFY(program.typeInto(QStringLiteral("searchField"), second));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == second

@@ -326,12 +326,32 @@ void ProgramSession::type(const QString &text)
 
 bool ProgramSession::typeInto(const QString &field, const QString &text)
 {
+    // xdotool types a character outside the keyboard map by mapping a spare key to it for a moment:
+    // on a busy display the program may read the key after the map went back, and gets nothing or
+    // another character. What did not arrive is typed again, what arrived wrong is taken back.
+    const auto current = [&] { return property(field, QStringLiteral("text")).toString(); };
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString done = text.left(i);
         const QString wanted = text.left(i + 1);
         bool arrived = false;
-        for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-            type(text.mid(i, 1));
-            arrived = waitUntil([&] { return property(field, QStringLiteral("text")).toString() == wanted; }, 2000);
+        for (int attempt = 0; attempt < 6 && !arrived; ++attempt) {
+            QString now = current();
+            if (now != done && now != wanted) {
+                qsizetype common = 0;
+                while (common < now.size() && common < done.size() && now.at(common) == done.at(common))
+                    ++common;
+                for (qsizetype extra = now.size() - common; extra > 0; --extra)
+                    key(QStringLiteral("BackSpace"));
+                (void)waitUntil([&] { return current() == done.left(common); }, 2000);
+                type(done.mid(common));
+                (void)waitUntil([&] { return current() == done; }, 3000);
+                now = current();
+            }
+            if (now == done) {
+                type(text.mid(i, 1));
+                (void)waitUntil([&] { return current().size() > i; }, 3000);
+            }
+            arrived = current() == wanted;
         }
         if (!arrived)
             return false;

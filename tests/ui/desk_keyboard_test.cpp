@@ -277,13 +277,12 @@ private slots:
         QQuickItem *share = frame.find("shareButton", page);
         QVERIFY(share);
         QCOMPARE(share->property("label").toString(), QString::fromUtf8("分享"));
-        QQuickItem *back = nullptr;
         QVERIFY(frame.find("searchButton"));
         QCOMPARE(frame.find("searchButton")->property("label").toString(), QString::fromUtf8("搜索"));
-        Q_UNUSED(back);
         // A click gives no ring; Tab moves the focus to a button, which shows one.
-        QVERIFY(frame.findAll("focusRing").size() > 0);
-        for (QQuickItem *ring : frame.findAll("focusRing"))
+        const QList<QQuickItem *> rings = frame.findAll("focusRing", nullptr, quick_items::Visibility::Any);
+        QVERIFY(!rings.isEmpty());
+        for (QQuickItem *ring : rings)
             QVERIFY(!ring->isVisible());
         QQuickItem *focusedButton = nullptr;
         for (int i = 0; i < 30 && !focusedButton; ++i) {
@@ -374,10 +373,13 @@ private slots:
         QTRY_VERIFY(!frame.find("versesParagraph", page)->property("text").toString().isEmpty());
         QTRY_COMPARE(frame.topScreen()->property("color").value<QColor>(), QColor(0x12, 0x13, 0x16));
         frame.settle();
-        const QImage shot = frame.view->grabWindow();
-        QVERIFY(!shot.isNull());
-        // The page is dark and the title bar keeps the amber.
-        QCOMPARE(shot.pixelColor(shot.width() - 10, shot.height() - 10), QColor(0x12, 0x13, 0x16));
+        // The page is dark and the title bar keeps the amber (once the page's slide has ended).
+        QImage shot;
+        const auto pageCorner = [&] {
+            shot = frame.view->grabWindow();
+            return shot.pixelColor(shot.width() - 10, shot.height() - 10);
+        };
+        QTRY_COMPARE(pageCorner(), QColor(0x12, 0x13, 0x16));
         QCOMPARE(shot.pixelColor(shot.width() / 2, 10), QColor(0xE4, 0x94, 0x23));
         const QString path = TestEnvironment::outputDir() + QStringLiteral("/night_reading_range.png");
         QVERIFY(shot.save(path));

@@ -367,9 +367,11 @@ private slots:
     // the loading indicator, and scrolling asks for nothing more.
     void failedSearchSaysSoInsteadOfLoading()
     {
-        NavigationFrame frame;
+        auto ranges = std::make_shared<FakeSearchRangeRepository>();
+        ranges->failCount = true;
+        NavigationFrame frame({{1024, 768}, ranges});
         QVERIFY(frame.waitUntilSettled());
-        const QString query(50000, QLatin1Char('x'));
+        const QString query = QStringLiteral("石榴");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Searching the commentary failed: "));
         (void)frame.navigation().pushNamed(QStringLiteral("/search"), query);
         QVERIFY(frame.waitUntilSettled());

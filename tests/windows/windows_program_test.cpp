@@ -323,9 +323,8 @@ private slots:
             << QStringList{} << QStringLiteral("Wine's HLSL compiler rejects Qt's shaders; Windows compiles them "
                                                 "with its own d3dcompiler_47");
         QTest::newRow("OpenGL") << kOpenGL << QString();
-        QTest::newRow("software") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")}
-                                  << QStringLiteral("Wine refuses UpdateLayeredWindowIndirect for the translucent "
-                                                    "window (\"Invalid parameter\")");
+        // Drawn since the window is opaque: Wine refused the translucent one's layered updates.
+        QTest::newRow("software") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")} << QString();
     }
     void startsFromACopiedFolderInAFreshPrefix()
     {

@@ -199,13 +199,17 @@ std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
 
 QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber)
 {
-    // Kept ahead, the verse starts from disk. Handing it to the player's second source is left off:
-    // the gap benchmark measured longer gaps with it than without.
+    // Kept ahead and loaded into the player's second source, the verse starts the moment this one ends.
+    auto self = guard();
+    const quint64 ticket = m_ticket;
+    QUrl local;
     try {
-        co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
+        local = co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
     } catch (const RecitationFetchError &) {
-        // Reported when the verse's turn comes.
+        co_return; // reported when the verse's turn comes
     }
+    if (self && ticket == m_ticket)
+        m_player.prepare(local);
 }
 
 void AudioPlayerProvider::afterPause(std::function<void()> step)
