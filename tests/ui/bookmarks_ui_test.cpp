@@ -191,6 +191,51 @@ private slots:
         QVERIFY(store(frame).all().isEmpty());
     }
 
+    // Export writes the file the dialog names; import adds what is new or refuses the whole file,
+    // saying which in a toast, and the list is then what the store holds.
+    void exportAndImportSayWhatHappened_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("count");
+        const QByteArray head = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
+        QTest::newRow("new and known") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                                                 "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
+                                       << s("已导入 1 个新书签") << 2;
+        QTest::newRow("not JSON") << QByteArray("bookmarks: 2:8") << s("无法导入书签：该文件不是有效的书签文件，现有书签未作任何更改") << 1;
+        QTest::newRow("bad second entry") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                                                    "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
+                                          << s("无法导入书签：第 2 条书签无效，现有书签未作任何更改") << 1;
+        QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
+    }
+    void exportAndImportSayWhatHappened()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        QFETCH(int, count);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3))));
+        const QString exported = frame.home() + QStringLiteral("/exported.json");
+        QVERIFY(shelf(frame).exportTo(QUrl::fromLocalFile(exported)));
+        QTRY_COMPARE(toast(frame), s("已导出 1 个书签"));
+        QCOMPARE(BookmarkStore::parse([&] {
+                     QFile f(exported);
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }()),
+                 store(frame).all());
+
+        const QString imported = frame.home() + QStringLiteral("/imported.json");
+        if (!content.isEmpty()) {
+            QFile f(imported);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        }
+        QCOMPARE(shelf(frame).importFrom(QUrl::fromLocalFile(imported)), count > 1);
+        QTRY_COMPARE(toast(frame), said);
+        QCOMPARE(shelf(frame).count(), count);
+        QCOMPARE(store(frame).all().size(), count);
+    }
+
     // A bookmark opens the range that holds its first verse now; a verse that is gone opens its
     // chapter, and a chapter that is gone says so.
     void openingGoesWhereTheVerseIsNow_data()
