@@ -1,4 +1,5 @@
-# Journeys of the reader's desk: the place to continue reading kept across a restart.
+# Journeys of the reader's desk: the place to continue reading kept across a restart, and a bookmark
+# kept across a content update.
 mirvale_add_test(NAME desk_journeys_test DISPLAY xvfb AUDIO TIMEOUT 600
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/desk_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)

@@ -500,17 +500,17 @@ private slots:
         QVERIFY(!frame.find(QStringLiteral("searchFailed"), page));
     }
 
-    // The nine entries, in order, 48 high, with their translated labels.
+    // The ten entries, in order, 48 high, with their translated labels.
     void moreMenuEntries()
     {
         NavigationFrame frame;
         QVERIFY(frame.waitUntilSettled());
         frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry9")));
+        QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry10")));
         const char *keys[] = {"Homepage", "settings",  "about_app", "about_tessaro", "tessaro_website",
-                              "download", "share_app", "developer", "Contact_us"};
+                              "download", "share_app", "developer", "Contact_us", "bookmarks"};
         qreal lastY = -1;
-        for (int i = 1; i <= 9; ++i) {
+        for (int i = 1; i <= 10; ++i) {
             QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry%1").arg(i));
             QVERIFY(entry);
             QCOMPARE(entry->height(), 48.0);

@@ -2,7 +2,8 @@ import QtQuick
 import Mirvale
 
 // The keyboard of a reading page: arrows, Page Up/Down, Home/End scroll `flickable`; Ctrl+Right/Left
-// ask for the next/previous item and Ctrl+G for the go-to-verse input. Active only while `active`.
+// ask for the next/previous item, Ctrl+G for the go-to-verse input and Ctrl+D for a bookmark on the
+// range in view. Active only while `active`.
 Item {
     id: keys
 
@@ -13,6 +14,7 @@ Item {
     signal nextRequested()
     signal previousRequested()
     signal goToRequested()
+    signal bookmarkRequested()
 
     function scroll(action) {
         const f = keys.flickable
@@ -51,5 +53,10 @@ Item {
         sequences: KeyboardShortcuts.sequences("goto")
         enabled: keys.live
         onActivated: keys.goToRequested()
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("bookmark")
+        enabled: keys.live
+        onActivated: keys.bookmarkRequested()
     }
 }

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
-// recitation button, its translation, explanation and meaning, and the note and share actions.
+// recitation button, its translation, explanation and meaning, and the note, share, copy and
+// bookmark actions.
 // `range` is the map RangeCard::toVariant makes (id, subject, sections, …); the card keeps 20 free
 // above it. `spotlightVerse` is the verse a reader went to, highlighted for a moment.
 Item {
@@ -18,6 +19,12 @@ Item {
 
     objectName: "rangeDetails"
     implicitHeight: 20 + background.height
+
+    BookmarkMark {
+        id: bookmark
+
+        range: card.range
+    }
 
     Rectangle {
         id: background
@@ -168,6 +175,17 @@ Item {
                     hoverColor: card.theme.reading.hover
                     rippleColor: card.theme.reading.ripple
                     onClicked: RangeCopy.copy(card.rangeId, Qt.size(card.Window.width, card.Window.height))
+                }
+
+                ShellIconButton {
+                    objectName: "bookmarkButton"
+                    iconName: bookmark.bookmarked ? "bookmark" : "bookmark_border"
+                    iconSize: 26
+                    iconColor: bookmark.bookmarked ? card.theme.primaryColor : card.theme.reading.secondaryIcon
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
+                    label: AppServices.t(bookmark.bookmarked ? "Remove_bookmark" : "Add_bookmark")
+                    onClicked: bookmark.toggle()
                 }
             }
         }

@@ -20,6 +20,7 @@ namespace {
 
 const char *const kShareTextKey = "share_text";
 const char *const kAboutSheet = "AboutSheet";
+const char *const kBookmarksSheet = "BookmarksSheet";
 const char *const kLinkFailedKey = "Link_open_failed";
 const char *const kMailFailedKey = "Mail_open_failed";
 
@@ -96,6 +97,7 @@ const QList<MoreMenuActions::Entry> &MoreMenuActions::entries()
         {"share_app", "share", nullptr, 0, Action::shareApp},
         {"developer", nullptr, "assets/svg/kelvory_icon_black.svg", 25, Action::developer},
         {"Contact_us", "mail", nullptr, 0, Action::contact},
+        {"bookmarks", "bookmark_border", nullptr, 0, Action::bookmarks},
     };
     return list;
 }
@@ -116,6 +118,7 @@ QString MoreMenuActions::addressOf(Action action)
     case Action::about:
     case Action::shareApp:
     case Action::contact:
+    case Action::bookmarks:
         break;
     }
     return {};
@@ -185,7 +188,10 @@ void MoreMenuActions::run(Action action)
         openSettingsSheet();
         return;
     case Action::about:
-        openAboutSheet();
+        openSheet(kAboutSheet, "Opening the about sheet");
+        return;
+    case Action::bookmarks:
+        openSheet(kBookmarksSheet, "Opening the bookmarks");
         return;
     case Action::shareApp: {
         const QString text
@@ -211,10 +217,10 @@ void MoreMenuActions::openSettingsSheet()
     fireAndForget(openSettings(m_container), what("Opening the settings sheet"));
 }
 
-void MoreMenuActions::openAboutSheet()
+void MoreMenuActions::openSheet(const char *typeName, const char *description)
 {
-    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(kAboutSheet));
-    fireAndForget(showSheet(m_container, url), what("Opening the about sheet"));
+    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(typeName));
+    fireAndForget(showSheet(m_container, url), what(description));
 }
 
 } // namespace mirvale

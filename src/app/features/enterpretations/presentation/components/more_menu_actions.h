@@ -35,7 +35,8 @@ public:
         download,
         shareApp,
         developer,
-        contact
+        contact,
+        bookmarks
     };
     Q_ENUM(Action)
 
@@ -52,7 +53,7 @@ public:
     // For tests: a container given directly instead of the QML engine's.
     explicit MoreMenuActions(Container *container, QObject *parent = nullptr);
 
-    // The nine entries in menu order.
+    // The ten entries in menu order.
     [[nodiscard]] static const QList<Entry> &entries();
     // The address an entry opens in the browser, or an empty text for entries that open none.
     [[nodiscard]] static QString addressOf(Action action);
@@ -82,7 +83,8 @@ private:
     void run(Action action);
     // Through SettingsBottomSheet::show, as its own sheet (transparent barrier), when the program has it.
     void openSettingsSheet();
-    void openAboutSheet();
+    // A sheet of the module's, by its type name.
+    void openSheet(const char *typeName, const char *description);
 
     Container *m_container = nullptr;
     QSizeF m_windowSize;

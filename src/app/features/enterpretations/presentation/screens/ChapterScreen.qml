@@ -50,6 +50,12 @@ Item {
             if (list.headerItem)
                 list.headerItem.goToInput.focusField()
         }
+        onBookmarkRequested: {
+            const list = chapterLoader.item
+            const row = list ? list.rowInView() : null
+            if (row && row.loaded && row.range && Bookmarks.shelf)
+                Bookmarks.shelf.toggle(row.range)
+        }
     }
 
     // Built once the chapter is read, so the list starts with its whole introduction in place.
@@ -70,6 +76,11 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: watch.ranges
 
+            // The card a third of the way down the view: the range the reader is on.
+            function rowInView() {
+                return list.itemAt(list.width / 2, list.contentY + list.height / 3)
+            }
+
             // Where the reader took the view to the very end, it stays there while the cards read in
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
@@ -89,7 +100,7 @@ Item {
                 onTriggered: {
                     if (!Resume.reading || !screen.visible)
                         return
-                    const row = list.itemAt(list.width / 2, list.contentY + list.height / 3)
+                    const row = list.rowInView()
                     if (row && row.loaded && row.range)
                         Resume.reading.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
                     else if (!row || list.contentY + list.height / 3 < list.originY + (list.headerItem ? list.headerItem.height : 0))

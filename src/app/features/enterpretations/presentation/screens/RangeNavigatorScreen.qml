@@ -63,6 +63,7 @@ Item {
             scroller.contentY = scroller.originY - scroller.topMargin
             page.focusGoTo()
         }
+        onBookmarkRequested: if (navigator.shownRange && Bookmarks.shelf) Bookmarks.shelf.toggle(navigator.shownRange)
     }
 
     FrameScheduler {

@@ -1,0 +1,226 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mirvale
+
+// The bookmarks, newest first, in a panel at the centre of the window: a row opens its range, its
+// bin removes it; export and import go through the system's file dialog.
+Item {
+    id: host
+
+    readonly property var theme: AppServices.theme
+    readonly property BookmarkShelf shelf: Bookmarks.shelf
+
+    objectName: "bookmarksSheet"
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+
+    component TextButton: Button {
+        id: textButton
+
+        readonly property var theme: AppServices.theme
+
+        implicitHeight: 37
+        // A plain filled shape: the style's raised background needs a shader the software renderer
+        // does not draw.
+        background: Rectangle {
+            implicitWidth: 72
+            implicitHeight: 37
+            radius: 4
+            color: textButton.down ? Qt.darker(textButton.theme.primaryColor, 1.15)
+                                   : textButton.hovered ? Qt.lighter(textButton.theme.primaryColor, 1.08)
+                                                        : textButton.theme.primaryColor
+            opacity: textButton.enabled ? 1 : 0.4
+        }
+        contentItem: Text {
+            text: textButton.text
+            color: textButton.theme.reading.onPrimaryInk
+            font: textButton.theme.bodyMedium.withWeight(500).font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Loader {
+        id: exportDialog
+
+        asynchronous: false
+        onLoaded: item.chosen.connect(file => host.shelf.exportTo(file))
+        Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
+                                         {saving: true, folder: host.shelf.folder,
+                                          suggestedFile: host.shelf.suggestedFile})
+    }
+
+    Loader {
+        id: importDialog
+
+        asynchronous: false
+        onLoaded: item.chosen.connect(file => host.shelf.importFrom(file))
+        Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
+                                         {saving: false, folder: host.shelf.folder,
+                                          suggestedFile: host.shelf.suggestedFile})
+    }
+
+    Rectangle {
+        id: panel
+
+        objectName: "bookmarksPanel"
+        anchors.centerIn: parent
+        width: Math.min(600, host.width - 40)
+        height: Math.min(column.implicitHeight + 32, host.height - 40)
+        radius: 10
+        color: host.theme.reading.sheet
+
+        Flickable {
+            objectName: "bookmarksList"
+            anchors.fill: parent
+            anchors.margins: 16
+            contentHeight: column.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+
+                width: parent.width
+                spacing: 6
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppServices.t("bookmarks")
+                        color: host.theme.reading.sheetInk
+                        font: host.theme.headlineSmall.withWeight(700).font
+                    }
+                    TextButton {
+                        objectName: "bookmarksExport"
+                        text: AppServices.t("Export")
+                        enabled: exportDialog.status === Loader.Ready && host.shelf.count > 0
+                        onClicked: exportDialog.item.open()
+                    }
+                    TextButton {
+                        objectName: "bookmarksImport"
+                        text: AppServices.t("Import")
+                        enabled: importDialog.status === Loader.Ready
+                        onClicked: importDialog.item.open()
+                    }
+                    ShellIconButton {
+                        objectName: "bookmarksClose"
+                        iconName: "close"
+                        iconColor: host.theme.reading.sheetInk
+                        hoverColor: host.theme.reading.hover
+                        rippleColor: host.theme.reading.ripple
+                        onClicked: AppServices.popBottomSheet()
+                    }
+                }
+
+                Text {
+                    objectName: "bookmarksEmpty"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    Layout.bottomMargin: 12
+                    visible: host.shelf.count === 0
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    text: AppServices.t("bookmarks_empty")
+                    color: host.theme.reading.sheetInk
+                    font: host.theme.bodyMedium.font
+                }
+
+                Repeater {
+                    model: host.shelf.entries
+
+                    RowLayout {
+                        id: entry
+
+                        required property var modelData
+
+                        objectName: "bookmarkEntry"
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        AbstractButton {
+                            id: openButton
+
+                            objectName: "bookmarkRow"
+                            Layout.fillWidth: true
+                            implicitHeight: texts.implicitHeight + 16
+                            hoverEnabled: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: entry.modelData.title + " " + entry.modelData.subject
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            onClicked: {
+                                const chapter = entry.modelData.chapterNumber
+                                const verse = entry.modelData.fromVerse
+                                AppServices.popBottomSheet()
+                                host.shelf.open(chapter, verse)
+                            }
+
+                            background: Rectangle {
+                                radius: 6
+                                color: openButton.hovered ? host.theme.reading.hover : "transparent"
+
+                                InkRipple {
+                                    anchors.fill: parent
+                                    clipRadius: 6
+                                    control: openButton
+                                    color: host.theme.reading.ripple
+                                }
+
+                                FocusRing {
+                                    control: openButton
+                                    radiusValue: 8
+                                }
+                            }
+
+                            contentItem: Column {
+                                id: texts
+
+                                leftPadding: 8
+                                topPadding: 8
+                                spacing: 2
+
+                                Text {
+                                    objectName: "bookmarkTitle"
+                                    width: openButton.width - 16
+                                    text: entry.modelData.title
+                                    elide: Text.ElideRight
+                                    color: host.theme.primaryColor
+                                    font: host.theme.bodyMedium.withWeight(700).font
+                                }
+                                Text {
+                                    objectName: "bookmarkSubject"
+                                    width: openButton.width - 16
+                                    text: entry.modelData.subject
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    color: host.theme.reading.sheetInk
+                                    font: host.theme.bodyMedium.font
+                                }
+                            }
+                        }
+
+                        ShellIconButton {
+                            objectName: "bookmarkRemove"
+                            iconName: "delete"
+                            iconSize: 22
+                            iconColor: host.theme.reading.secondaryIcon
+                            hoverColor: host.theme.reading.hover
+                            rippleColor: host.theme.reading.ripple
+                            label: AppServices.t("Remove_bookmark")
+                            onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#include "features/bookmarks/presentation/components/bookmark_mark.h"
+
+#include "core/container/container.h"
+#include "features/bookmarks/presentation/providers/bookmarks_provider.h"
+
+namespace mirvale {
+
+BookmarkMark::BookmarkMark(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void BookmarkMark::componentComplete()
+{
+    if (Container *container = Container::of(this)) {
+        m_shelf = &container->read(bookmarkShelfProvider);
+        connect(m_shelf, &BookmarkShelf::stateChanged, this, &BookmarkMark::update);
+    } else {
+        qWarning("BookmarkMark: no container is attached to the QML engine");
+    }
+    update();
+}
+
+void BookmarkMark::setRange(const QVariantMap &range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    emit rangeChanged();
+    update();
+}
+
+void BookmarkMark::update()
+{
+    const bool now = m_shelf
+        && m_shelf->holds(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
+                          m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
+                          m_range.value(QStringLiteral("toVerseNumber")).toLongLong());
+    if (now == m_bookmarked)
+        return;
+    m_bookmarked = now;
+    emit bookmarkedChanged();
+}
+
+void BookmarkMark::toggle()
+{
+    if (m_shelf)
+        m_shelf->toggle(m_range);
+}
+
+} // namespace mirvale

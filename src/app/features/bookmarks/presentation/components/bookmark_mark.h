@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+
+namespace mirvale {
+
+class BookmarkShelf;
+
+// Whether one range holds a bookmark, kept in step with the shelf, for the card's bookmark button:
+// `BookmarkMark { range: card.range }`.
+class BookmarkMark : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // The card's range map (chapterNumber, fromVerseNumber, toVerseNumber, subject).
+    Q_PROPERTY(QVariantMap range READ range WRITE setRange NOTIFY rangeChanged FINAL)
+    Q_PROPERTY(bool bookmarked READ bookmarked NOTIFY bookmarkedChanged FINAL)
+public:
+    explicit BookmarkMark(QObject *parent = nullptr);
+
+    [[nodiscard]] QVariantMap range() const { return m_range; }
+    void setRange(const QVariantMap &range);
+    [[nodiscard]] bool bookmarked() const { return m_bookmarked; }
+
+    Q_INVOKABLE void toggle();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void rangeChanged();
+    void bookmarkedChanged();
+
+private:
+    void update();
+
+    QPointer<BookmarkShelf> m_shelf;
+    QVariantMap m_range;
+    bool m_bookmarked = false;
+};
+
+} // namespace mirvale

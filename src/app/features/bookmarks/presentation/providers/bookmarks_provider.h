@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/container/holder_base.h"
+#include "core/container/provider.h"
+#include "features/bookmarks/data/bookmark_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace mirvale {
+
+class Container;
+
+// The reader's bookmarks as the views use them: the card's toggle, the list (newest first), opening
+// a bookmark where its verses now are, and export and import. Every change says so with a toast.
+class BookmarkShelf : public HolderBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("read through Bookmarks")
+    // [{chapterNumber, fromVerse, toVerse, subject, title ("chapter name chapter:from–to")}], newest first.
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY stateChanged FINAL)
+    // Where the file dialogs start: the documents folder, and the export's usual file there.
+    Q_PROPERTY(QUrl folder READ folder CONSTANT FINAL)
+    Q_PROPERTY(QUrl suggestedFile READ suggestedFile CONSTANT FINAL)
+public:
+    static constexpr const char *kAddedKey = "Bookmark_added";
+    static constexpr const char *kRemovedKey = "Bookmark_removed";
+    static constexpr const char *kExportName = "mirvale-bookmarks.json";
+
+    explicit BookmarkShelf(Container &container);
+
+    [[nodiscard]] QVariantList entries() const;
+    [[nodiscard]] int count() const { return int(m_bookmarks.size()); }
+    [[nodiscard]] static QUrl folder();
+    [[nodiscard]] static QUrl suggestedFile();
+    [[nodiscard]] const QList<Bookmark> &bookmarks() const { return m_bookmarks; }
+    // Whether the range chapter:from–to holds a bookmark.
+    [[nodiscard]] bool holds(qint64 chapter, qint64 from, qint64 to) const;
+    // "第二章 黄牛章 2:8–20"
+    [[nodiscard]] static QString titleOf(const Bookmark &bookmark);
+
+    // `range` as RangeCard::toVariant makes it. Whether the range is bookmarked after.
+    Q_INVOKABLE bool toggle(const QVariantMap &range);
+    Q_INVOKABLE void remove(int chapterNumber, int fromVerse);
+    // Opens the range that now holds the bookmark's first verse; its chapter when the verse is gone.
+    Q_INVOKABLE void open(int chapterNumber, int fromVerse);
+    QCoro::Task<> openPlace(qint64 chapterNumber, qint64 fromVerse);
+    // File URLs as the file dialog gives them, or plain paths.
+    Q_INVOKABLE bool exportTo(const QUrl &file);
+    Q_INVOKABLE bool importFrom(const QUrl &file);
+
+signals:
+    void stateChanged();
+
+private:
+    void reload();
+    void toast(const QString &text);
+    [[nodiscard]] QString t(const char *key) const;
+
+    Container &m_container;
+    QList<Bookmark> m_bookmarks;
+};
+
+extern const Provider<BookmarkShelf> bookmarkShelfProvider;
+
+// QML access to the one BookmarkShelf: `Bookmarks.shelf.entries`.
+class Bookmarks : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(mirvale::BookmarkShelf *shelf READ shelf CONSTANT FINAL)
+public:
+    explicit Bookmarks(BookmarkShelf *shelf)
+        : m_shelf(shelf)
+    {
+    }
+    static Bookmarks *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    [[nodiscard]] BookmarkShelf *shelf() const { return m_shelf; }
+
+private:
+    BookmarkShelf *m_shelf;
+};
+
+} // namespace mirvale

@@ -1,0 +1,215 @@
+#include "features/bookmarks/data/bookmark_store.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace mirvale;
+
+Q_DECLARE_METATYPE(BookmarkImportError::Reason)
+
+namespace {
+
+QString s(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QDateTime at(int minute) { return QDateTime(QDate(2026, 3, 1), QTime(10, minute, 0, 250), Qt::UTC); }
+
+Bookmark bookmark(qint64 chapter, qint64 from, qint64 to, int minute, QString subject = {})
+{
+    return {chapter, from, to, subject.isEmpty() ? QStringLiteral("%1:%2").arg(chapter).arg(from) : subject, at(minute)};
+}
+
+QByteArray json(const QJsonArray &entries)
+{
+    return QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"}, {"version", 1}, {"bookmarks", entries}}).toJson();
+}
+
+QJsonObject entry(int chapter, int from, int to)
+{
+    return {{"chapter", chapter}, {"fromVerse", from}, {"toVerse", to}, {"subject", "x"}, {"createdAt", "2026-01-01T00:00:00.000Z"}};
+}
+
+} // namespace
+
+class BookmarkStoreTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    [[nodiscard]] QString file(const QString &name) const { return m_dir->filePath(name); }
+    bool write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void newestFirstAndKeptAcrossReopening()
+    {
+        {
+            BookmarkStore store(file("data/bookmarks.db"));
+            QVERIFY(store.all().isEmpty());
+            QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+            QVERIFY(store.add(bookmark(1, 1, 7, 3, s("开端 'quoted'; DROP TABLE bookmarks; --"))));
+            QVERIFY(store.add(bookmark(3, 1, 9, 2)));
+            // One bookmark per place: a second at (2, 8) is not added.
+            QVERIFY(!store.add(bookmark(2, 8, 12, 4)));
+        }
+        BookmarkStore reopened(file("data/bookmarks.db"));
+        const QList<Bookmark> expected{bookmark(1, 1, 7, 3, s("开端 'quoted'; DROP TABLE bookmarks; --")),
+                                       bookmark(3, 1, 9, 2), bookmark(2, 8, 20, 1)};
+        QCOMPARE(reopened.all(), expected);
+    }
+
+    // A bookmark belongs to the range that holds its first verse, whatever the range's bounds now.
+    void matchesTheRangeHoldingItsFirstVerse_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("same range") << 2 << 8 << 20 << true;
+        QTest::newRow("regrouped wider") << 2 << 1 << 10 << true;
+        QTest::newRow("starts on it") << 2 << 8 << 8 << true;
+        QTest::newRow("starts after it") << 2 << 9 << 20 << false;
+        QTest::newRow("ends before it") << 2 << 1 << 7 << false;
+        QTest::newRow("other chapter") << 3 << 8 << 20 << false;
+    }
+    void matchesTheRangeHoldingItsFirstVerse()
+    {
+        QFETCH(int, chapter);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, held);
+        BookmarkStore store(file("bookmarks.db"));
+        QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+        QCOMPARE(store.findIn(chapter, from, to).has_value(), held);
+        QCOMPARE(bookmark(2, 8, 20, 1).isIn(chapter, from, to), held);
+    }
+
+    void toggleAddsThenRemoves()
+    {
+        BookmarkStore store(file("bookmarks.db"));
+        QVERIFY(store.add(bookmark(5, 3, 4, 1)));
+        QVERIFY(store.toggle(bookmark(2, 8, 20, 2)));
+        QCOMPARE(store.all().size(), 2);
+        QCOMPARE(store.all().first(), bookmark(2, 8, 20, 2));
+        // Toggled from a range regrouped around it, the bookmark goes.
+        QVERIFY(!store.toggle(bookmark(2, 1, 10, 3)));
+        QCOMPARE(store.all(), QList<Bookmark>{bookmark(5, 3, 4, 1)});
+    }
+
+    void exportThenImportRoundTrip()
+    {
+        BookmarkStore source(file("a.db"));
+        QVERIFY(source.add(bookmark(2, 8, 20, 1, s("信士的特征"))));
+        QVERIFY(source.add(bookmark(114, 1, 6, 2)));
+        source.exportTo(file("export.json"));
+
+        BookmarkStore target(file("b.db"));
+        QVERIFY(target.add(bookmark(7, 1, 3, 0)));
+        QCOMPARE(target.importFrom(file("export.json")), 2);
+        const QList<Bookmark> expected{bookmark(114, 1, 6, 2), bookmark(2, 8, 20, 1, s("信士的特征")), bookmark(7, 1, 3, 0)};
+        QCOMPARE(target.all(), expected);
+        // The same file again adds nothing and changes nothing.
+        QCOMPARE(target.importFrom(file("export.json")), 0);
+        QCOMPARE(target.all(), expected);
+    }
+
+    // Places already bookmarked, in the store or earlier in the file, are skipped; the stored one stays.
+    void importSkipsDuplicates()
+    {
+        BookmarkStore store(file("bookmarks.db"));
+        QVERIFY(store.add(bookmark(2, 8, 20, 1, s("原有"))));
+        QJsonObject same = entry(2, 8, 30);
+        same.insert("subject", "imported");
+        QVERIFY(write("in.json", json({same, entry(4, 1, 5), entry(4, 1, 9)})));
+        QCOMPARE(store.importFrom(file("in.json")), 1);
+        const QList<Bookmark> all = store.all();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(store.findIn(2, 8, 8)->subject, s("原有"));
+        QCOMPARE(store.findIn(2, 8, 8)->toVerse, qint64(20));
+        QCOMPARE(store.findIn(4, 1, 1)->toVerse, qint64(5));
+    }
+
+    void badFilesAreRefusedAndChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<BookmarkImportError::Reason>("reason");
+        QTest::addColumn<int>("badEntry");
+        using R = BookmarkImportError::Reason;
+        const auto with = [](QJsonObject e, const char *key, QJsonValue v) {
+            e.insert(QLatin1String(key), v);
+            return e;
+        };
+        const QJsonObject good = entry(9, 1, 4);
+        QTest::newRow("not JSON") << QByteArray("{\"format\": \"mirvale-bookmarks\", ") << R::NotBookmarks << 0;
+        QTest::newRow("a list") << QByteArray("[1, 2]") << R::NotBookmarks << 0;
+        QTest::newRow("other format")
+            << QJsonDocument(QJsonObject{{"format", "x"}, {"version", 1}, {"bookmarks", QJsonArray{}}}).toJson()
+            << R::NotBookmarks << 0;
+        QTest::newRow("other version")
+            << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"}, {"version", 2}, {"bookmarks", QJsonArray{}}}).toJson()
+            << R::NotBookmarks << 0;
+        QTest::newRow("no list")
+            << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"}, {"version", 1}, {"bookmarks", "all"}}).toJson()
+            << R::NotBookmarks << 0;
+        QTest::newRow("entry not an object") << json({good, 5}) << R::BadEntry << 2;
+        QTest::newRow("chapter 0") << json({entry(0, 1, 2)}) << R::BadEntry << 1;
+        QTest::newRow("chapter 115") << json({good, entry(115, 1, 2)}) << R::BadEntry << 2;
+        QTest::newRow("chapter as text") << json({with(good, "chapter", "2")}) << R::BadEntry << 1;
+        QTest::newRow("fractional verse") << json({with(good, "fromVerse", 2.5)}) << R::BadEntry << 1;
+        QTest::newRow("last before first") << json({entry(2, 9, 8)}) << R::BadEntry << 1;
+        QTest::newRow("verse 287") << json({entry(2, 1, 287)}) << R::BadEntry << 1;
+        QTest::newRow("subject a number") << json({with(good, "subject", 7)}) << R::BadEntry << 1;
+        QTest::newRow("subject too long") << json({with(good, "subject", QString(2001, QLatin1Char('x')))}) << R::BadEntry << 1;
+        QTest::newRow("created garbage") << json({good, good, with(good, "createdAt", "yesterday")}) << R::BadEntry << 3;
+    }
+    void badFilesAreRefusedAndChangeNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(BookmarkImportError::Reason, reason);
+        QFETCH(int, badEntry);
+        BookmarkStore store(file("bookmarks.db"));
+        QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+        const QList<Bookmark> before = store.all();
+        QVERIFY(write("in.json", content));
+        try {
+            (void)store.importFrom(file("in.json"));
+            QFAIL("the file was imported");
+        } catch (const BookmarkImportError &e) {
+            QCOMPARE(int(e.reason()), int(reason));
+            QCOMPARE(e.entry(), badEntry);
+        }
+        QCOMPARE(store.all(), before);
+        QCOMPARE(BookmarkStore(file("bookmarks.db")).all(), before);
+    }
+
+    void missingFileIsUnreadable()
+    {
+        BookmarkStore store(file("bookmarks.db"));
+        try {
+            (void)store.importFrom(file("nowhere.json"));
+            QFAIL("a missing file was imported");
+        } catch (const BookmarkImportError &e) {
+            QCOMPARE(int(e.reason()), int(BookmarkImportError::Reason::Unreadable));
+        }
+    }
+
+    void exportToAnUnwritablePlaceFails()
+    {
+        BookmarkStore store(file("bookmarks.db"));
+        QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.exportTo(file("no/such/folder/out.json")));
+        QVERIFY(!QFile::exists(file("no/such/folder/out.json")));
+    }
+};
+
+QTEST_GUILESS_MAIN(BookmarkStoreTest)
+#include "bookmark_store_test.moc"

@@ -1,0 +1,277 @@
+#include "reading_frame.h"
+
+#include "features/bookmarks/data/bookmark_store.h"
+#include "features/bookmarks/presentation/providers/bookmarks_provider.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/range_card.h"
+
+#include <QtTest>
+
+using namespace mirvale;
+
+namespace {
+
+QString s(const char *utf8) { return QString::fromUtf8(utf8); }
+QString text(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+
+} // namespace
+
+class BookmarksUiTest : public QObject
+{
+    Q_OBJECT
+
+    static BookmarkStore &store(ReadingFrame &frame) { return frame.container->read(bookmarkStoreProvider); }
+    static BookmarkShelf &shelf(ReadingFrame &frame) { return frame.container->read(bookmarkShelfProvider); }
+
+    static Range range(ReadingFrame &frame, qint64 id)
+    {
+        return await(frame.container->read(rangeRepositoryProvider).getSingle(id));
+    }
+
+    static QString toast(ReadingFrame &frame)
+    {
+        QQuickItem *item = frame.find(QStringLiteral("toast"));
+        return item ? item->property("text").toString() : QString();
+    }
+
+    static bool ready(ReadingFrame &frame)
+    {
+        if (!QTest::qWaitForWindowExposed(frame.view.get()))
+            return false;
+        // Shortcuts act in the active window only.
+        frame.view->requestActivate();
+        return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
+    }
+
+    static QQuickItem *openSheet(ReadingFrame &frame)
+    {
+        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
+        // The list grows in as it opens: the entry is clicked once it stays put.
+        qreal lastY = -1;
+        const bool still = QTest::qWaitFor(
+            [&] {
+                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry10"));
+                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
+                const bool same = entry && y == lastY;
+                lastY = y;
+                frame.settle();
+                return same;
+            },
+            5000);
+        if (!still)
+            return nullptr;
+        frame.click(frame.find(QStringLiteral("moreMenuEntry10")));
+        if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("bookmarksSheet")) != nullptr; }, 5000))
+            return nullptr;
+        frame.settle();
+        return frame.find(QStringLiteral("bookmarksSheet"));
+    }
+
+private slots:
+    void initTestCase() { prepareAppearance(); }
+
+    // The card's button adds a bookmark for its range and takes it away again, saying so each time;
+    // its icon, tooltip and accessible name follow.
+    void cardButtonTogglesWithAToast()
+    {
+        ReadingFrame frame;
+        QQuickItem *page = frame.open(QStringLiteral("/range"), 3);
+        QVERIFY(page);
+        QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
+        QQuickItem *button = frame.find(QStringLiteral("bookmarkButton"), page);
+        QCOMPARE(button->property("iconName").toString(), QStringLiteral("bookmark_border"));
+        QCOMPARE(button->property("label").toString(), s("加入书签"));
+        // Beside the copy button.
+        QQuickItem *copy = frame.find(QStringLiteral("copyButton"), page);
+        QCOMPARE(button->parentItem(), copy->parentItem());
+
+        frame.click(button);
+        QTRY_COMPARE(toast(frame), s("已加入书签"));
+        QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark"));
+        QCOMPARE(button->property("label").toString(), s("移除书签"));
+        const Range shown = range(frame, 3);
+        const QList<Bookmark> kept = store(frame).all();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().chapterNumber, shown.chapterNumber());
+        QCOMPARE(kept.first().fromVerse, shown.fromVerseNumber());
+        QCOMPARE(kept.first().toVerse, shown.toVerseNumber());
+        QCOMPARE(kept.first().subject, RangeCard::subjectText(shown));
+        // In the user's data folder, a file of its own.
+        QVERIFY2(store(frame).path().startsWith(frame.home() + QStringLiteral("/data/")), qPrintable(store(frame).path()));
+
+        frame.click(button);
+        QTRY_COMPARE(toast(frame), s("已移除书签"));
+        QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark_border"));
+        QVERIFY(store(frame).all().isEmpty());
+    }
+
+    // The list from the more menu: newest first with chapter, verses and subject; a row opens its
+    // range and closes the list; the bin removes one.
+    void listFromTheMenu()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *sheet = openSheet(frame);
+        QVERIFY(sheet);
+        QVERIFY(frame.find(QStringLiteral("bookmarksEmpty"), sheet));
+        QVERIFY(frame.findAll(QStringLiteral("bookmarkRow"), sheet).isEmpty());
+        frame.click(frame.find(QStringLiteral("bookmarksClose"), sheet));
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+
+        const Range older = range(frame, 3);
+        const Range newer = range(frame, 10);
+        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(older)));
+        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(newer)));
+        sheet = openSheet(frame);
+        QVERIFY(sheet);
+        QVERIFY(!frame.find(QStringLiteral("bookmarksEmpty"), sheet));
+        const QList<QQuickItem *> titles = frame.findAll(QStringLiteral("bookmarkTitle"), sheet);
+        QCOMPARE(titles.size(), 2);
+        const auto title = [](const Range &r) {
+            return QStringLiteral("%1:%2–%3").arg(r.chapterNumber()).arg(r.fromVerseNumber()).arg(r.toVerseNumber());
+        };
+        QVERIFY2(text(titles.at(0)).endsWith(title(newer)), qPrintable(text(titles.at(0))));
+        QVERIFY2(text(titles.at(1)).endsWith(title(older)), qPrintable(text(titles.at(1))));
+        QVERIFY2(text(titles.at(1)).startsWith(s("第二章 黄牛章")), qPrintable(text(titles.at(1))));
+        const QList<QQuickItem *> subjects = frame.findAll(QStringLiteral("bookmarkSubject"), sheet);
+        QCOMPARE(text(subjects.at(0)), RangeCard::subjectText(newer));
+        QCOMPARE(text(subjects.at(1)), RangeCard::subjectText(older));
+
+        frame.click(frame.findAll(QStringLiteral("bookmarkRow"), sheet).at(1));
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+        QTRY_COMPARE(frame.navigation().routeNames().last(), QStringLiteral("/range"));
+        QVERIFY(frame.waitUntilSettled());
+        QTRY_COMPARE(frame.page()->property("currentRangeId").toLongLong(), older.id());
+
+        sheet = openSheet(frame);
+        QVERIFY(sheet);
+        frame.click(frame.findAll(QStringLiteral("bookmarkRemove"), sheet).at(0));
+        QTRY_COMPARE(toast(frame), s("已移除书签"));
+        QTRY_COMPARE(frame.findAll(QStringLiteral("bookmarkRow"), sheet).size(), 1);
+        QVERIFY(text(frame.find(QStringLiteral("bookmarkTitle"), sheet)).endsWith(title(older)));
+    }
+
+    // Ctrl+D bookmarks the range in view, on a range's page and in a chapter alike, and takes it away.
+    void ctrlDTogglesTheRangeInView_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("argument");
+        QTest::newRow("range page") << "/range" << 3;
+        QTest::newRow("chapter") << "/chapter" << 2;
+    }
+    void ctrlDTogglesTheRangeInView()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, argument);
+        ReadingFrame frame;
+        QVERIFY(ready(frame));
+        QQuickItem *page = frame.open(route, argument);
+        QVERIFY(page);
+        QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
+        // The first card at the top of the view, past the chapter's introduction.
+        if (QQuickItem *list = frame.find(QStringLiteral("chapterList"), page)) {
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            QQuickItem *card = frame.find(QStringLiteral("rangeDetails"), page);
+            list->setProperty("contentY", card->mapToItem(content, QPointF(0, 0)).y());
+            frame.settle();
+        }
+        QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
+        QTRY_COMPARE(toast(frame), s("已加入书签"));
+        const QList<Bookmark> kept = store(frame).all();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().chapterNumber, qint64(2));
+        QTRY_VERIFY(!frame.findAll(QStringLiteral("bookmarkButton"), page).isEmpty());
+        bool shownAsBookmarked = false;
+        for (QQuickItem *button : frame.findAll(QStringLiteral("bookmarkButton"), page))
+            shownAsBookmarked = shownAsBookmarked || button->property("iconName").toString() == QLatin1String("bookmark");
+        QVERIFY(shownAsBookmarked);
+
+        QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
+        QTRY_COMPARE(toast(frame), s("已移除书签"));
+        QVERIFY(store(frame).all().isEmpty());
+    }
+
+    // Export writes the file the dialog names; import adds what is new or refuses the whole file,
+    // saying which in a toast, and the list is then what the store holds.
+    void exportAndImportSayWhatHappened_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("count");
+        const QByteArray head = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
+        QTest::newRow("new and known") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                                                 "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
+                                       << s("已导入 1 个新书签") << 2;
+        QTest::newRow("not JSON") << QByteArray("bookmarks: 2:8") << s("无法导入书签：该文件不是有效的书签文件，现有书签未作任何更改") << 1;
+        QTest::newRow("bad second entry") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                                                    "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
+                                          << s("无法导入书签：第 2 条书签无效，现有书签未作任何更改") << 1;
+        QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
+    }
+    void exportAndImportSayWhatHappened()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        QFETCH(int, count);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3))));
+        const QString exported = frame.home() + QStringLiteral("/exported.json");
+        QVERIFY(shelf(frame).exportTo(QUrl::fromLocalFile(exported)));
+        QTRY_COMPARE(toast(frame), s("已导出 1 个书签"));
+        QCOMPARE(BookmarkStore::parse([&] {
+                     QFile f(exported);
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }()),
+                 store(frame).all());
+
+        const QString imported = frame.home() + QStringLiteral("/imported.json");
+        if (!content.isEmpty()) {
+            QFile f(imported);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        }
+        QCOMPARE(shelf(frame).importFrom(QUrl::fromLocalFile(imported)), count > 1);
+        QTRY_COMPARE(toast(frame), said);
+        QCOMPARE(shelf(frame).count(), count);
+        QCOMPARE(store(frame).all().size(), count);
+    }
+
+    // A bookmark opens the range that holds its first verse now; a verse that is gone opens its
+    // chapter, and a chapter that is gone says so.
+    void openingGoesWhereTheVerseIsNow_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("verse");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("verse inside a range") << 2 << 10 << "/range";
+        QTest::newRow("verse gone") << 3 << 9000 << "/chapter";
+        QTest::newRow("chapter gone") << 999 << 1 << "";
+    }
+    void openingGoesWhereTheVerseIsNow()
+    {
+        QFETCH(int, chapter);
+        QFETCH(int, verse);
+        QFETCH(QString, route);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        shelf(frame).open(chapter, verse);
+        if (route.isEmpty()) {
+            QTRY_COMPARE(toast(frame), s("该书签所在的章节已不存在"));
+            QCOMPARE(frame.navigation().routeNames(), QStringList{QStringLiteral("/")});
+            return;
+        }
+        QTRY_COMPARE(frame.navigation().routeNames().last(), route);
+        QVERIFY(frame.waitUntilSettled());
+        if (route == QLatin1String("/range")) {
+            const qint64 id = await(frame.container->read(rangeRepositoryProvider).getVerseRangeId(chapter, verse));
+            QTRY_COMPARE(frame.page()->property("currentRangeId").toLongLong(), id);
+            const Range shown = range(frame, id);
+            QVERIFY(shown.fromVerseNumber() <= verse && verse <= shown.toVerseNumber());
+        } else {
+            QTRY_COMPARE(frame.page()->property("chapterNumber").toInt(), chapter);
+        }
+    }
+};
+
+QTEST_MAIN(BookmarksUiTest)
+#include "bookmarks_ui_test.moc"
