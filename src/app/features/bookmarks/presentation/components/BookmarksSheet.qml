@@ -41,9 +41,11 @@ Item {
         }
     }
 
+    // Where the program cannot call the system's dialog itself, the QML one serves.
     Loader {
         id: exportDialog
 
+        active: !SystemFileDialog.available
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.exportTo(file))
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
@@ -54,11 +56,27 @@ Item {
     Loader {
         id: importDialog
 
+        active: !SystemFileDialog.available
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.importFrom(file))
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
                                          {saving: false, folder: host.shelf.folder,
                                           suggestedFile: host.shelf.suggestedFile})
+    }
+
+    function chooseFile(saving: bool) {
+        if (!SystemFileDialog.available) {
+            (saving ? exportDialog : importDialog).item.open()
+            return
+        }
+        const file = SystemFileDialog.choose(saving, AppServices.t(saving ? "Export_bookmarks" : "Import_bookmarks"),
+                                             AppServices.t("Bookmark_files"), "json", host.shelf.suggestedFile)
+        if (file.toString() === "")
+            return
+        if (saving)
+            host.shelf.exportTo(file)
+        else
+            host.shelf.importFrom(file)
     }
 
     Rectangle {
@@ -100,14 +118,14 @@ Item {
                     TextButton {
                         objectName: "bookmarksExport"
                         text: AppServices.t("Export")
-                        enabled: exportDialog.status === Loader.Ready && host.shelf.count > 0
-                        onClicked: exportDialog.item.open()
+                        enabled: (SystemFileDialog.available || exportDialog.status === Loader.Ready) && host.shelf.count > 0
+                        onClicked: host.chooseFile(true)
                     }
                     TextButton {
                         objectName: "bookmarksImport"
                         text: AppServices.t("Import")
-                        enabled: importDialog.status === Loader.Ready
-                        onClicked: importDialog.item.open()
+                        enabled: SystemFileDialog.available || importDialog.status === Loader.Ready
+                        onClicked: host.chooseFile(false)
                     }
                     ShellIconButton {
                         objectName: "bookmarksClose"
