@@ -2,10 +2,8 @@
 
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/scroll_paging.h"
 
 #include <QDebug>
-
 
 namespace mirvale {
 
@@ -68,76 +66,6 @@ QCoro::Task<> SearchProvider::load()
                                .offset = current.offset + 1,
                                .ranges = appended(current.ranges, page),
                                .rangesLoading = false}));
-}
-
-SearchWatch::SearchWatch(QObject *parent)
-    : QObject(parent)
-{
-}
-
-SearchWatch::~SearchWatch() { disconnect(m_connection); }
-
-void SearchWatch::setQuery(const QString &query)
-{
-    if (m_hasQuery && query == m_query)
-        return;
-    m_query = query;
-    m_hasQuery = true;
-    m_results.setMatchQuery(query);
-    emit queryChanged();
-    watch();
-}
-
-void SearchWatch::componentComplete()
-{
-    m_complete = true;
-    watch();
-}
-
-void SearchWatch::watch()
-{
-    if (!m_complete || !m_hasQuery)
-        return;
-    Container *container = Container::of(this);
-    if (!container) {
-        qWarning() << "SearchWatch: no container is attached to the QML engine";
-        return;
-    }
-    disconnect(m_connection);
-    m_holder = container->watch(searchProvider, m_query);
-    m_connection = connect(m_holder.get(), &SearchProvider::stateChanged, this, &SearchWatch::holderChanged);
-    holderChanged();
-}
-
-qint64 SearchWatch::count() const { return m_holder ? m_holder->state().count : 0; }
-bool SearchWatch::isEnd() const { return m_holder && m_holder->state().isEnd; }
-bool SearchWatch::rangesLoading() const { return m_holder && m_holder->state().rangesLoading; }
-bool SearchWatch::failed() const { return m_holder && m_holder->state().failed; }
-qint64 SearchWatch::offset() const { return m_holder ? m_holder->state().offset : 0; }
-
-void SearchWatch::holderChanged()
-{
-    m_results.setRanges(m_holder ? m_holder->state().ranges : QList<Range>());
-    emit stateChanged();
-}
-
-void SearchWatch::retry()
-{
-    if (m_holder && m_holder->state().failed)
-        m_holder->loadMore();
-}
-
-void SearchWatch::scrolled(QQuickItem *flickable)
-{
-    const ScrollPaging::Extent extent = ScrollPaging::extentOf(flickable);
-    scrolledTo(extent.position, extent.maxExtent);
-}
-
-void SearchWatch::scrolledTo(qreal position, qreal maxExtent)
-{
-    // After a failure the list's own growth would ask again and again; only an explicit load retries.
-    if (m_holder && !m_holder->state().failed && ScrollPaging::shouldLoad(position, maxExtent, m_holder->state().isEnd))
-        m_holder->loadMore();
 }
 
 } // namespace mirvale
