@@ -69,10 +69,11 @@ void ChapterWatch::onStateChanged()
             StartupTiming::markAfterNextFrame(QStringLiteral("chapter %1 shown").arg(m_chapterNumber));
         }
     }
-    const bool wasLoading = m_wasLoading;
+    const bool flipped = m_wasLoading != loading() || m_hadChapter != hasChapter();
     m_wasLoading = loading();
+    m_hadChapter = hasChapter();
     emit stateChanged();
-    if (wasLoading != m_wasLoading)
+    if (flipped)
         emit loadingChanged();
     schedulePaging();
 }

@@ -25,7 +25,7 @@ class ChapterWatch : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool rangesLoading READ rangesLoading NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isEnd READ isEnd NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool hasChapter READ hasChapter NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasChapter READ hasChapter NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool chapterFailed READ chapterFailed NOTIFY stateChanged FINAL)
     Q_PROPERTY(qreal placeholderHeight READ placeholderHeight CONSTANT FINAL)
     Q_PROPERTY(int offset READ offset NOTIFY stateChanged FINAL)
@@ -90,8 +90,8 @@ public:
 signals:
     void chapterNumberChanged();
     void stateChanged();
-    // Only when loading flips: the screen builds its list on it, and page requests made while the
-    // list is built must not re-run that.
+    // Only when loading or the chapter's presence flips: the screen builds its list on them, and page
+    // requests made while the list is built must not re-run that.
     void loadingChanged();
 
 private:
@@ -107,6 +107,7 @@ private:
     bool m_complete = false;
     bool m_firstFrameDrawn = false;
     bool m_wasLoading = true;
+    bool m_hadChapter = false;
     bool m_shownMarked = false; // the start-up time stamp of the first card
     bool m_pagingScheduled = false;
     int m_wantedRow = -1;
