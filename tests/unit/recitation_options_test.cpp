@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(played().last(), QStringLiteral("002006"));
     }
 
-    void speedIsAppliedAndRemembered()
+    void choicesAreAppliedAndRemembered()
     {
         holder(); // the recitation exists, as the window's singleton makes it
         QCOMPARE(m_player->rate, 1.0);
@@ -243,7 +243,12 @@ private slots:
         QCOMPARE(m_player->rate, 1.5);
         options().setContinuous(true);
         options().setVerseRepeatIndex(4);
-        QTRY_VERIFY(QFile::exists(settingsFile()));
+        options().setCacheLimitIndex(0);
+        const auto saved = [this] {
+            QFile file(settingsFile());
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"app-recitation_cache_limit_mb\": 100");
+        };
+        QTRY_VERIFY(saved());
         m_container.reset();
         build();
         QCOMPARE(options().speedIndex(), 3);
@@ -251,15 +256,18 @@ private slots:
         QCOMPARE(m_player->rate, 1.5); // a new run starts at the remembered speed
         QVERIFY(options().continuous());
         QCOMPARE(options().verseRepeats(), 10);
+        QCOMPARE(options().cacheLimitBytes(), 100 * 1024 * 1024);
     }
 
     void storedValuesOutsideTheChoicesAreDefaults_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("unknown numbers") << QByteArray(R"({"app-recitation_speed_percent": 130,
-            "app-recitation_verse_repeat": 4, "app-recitation_pause_ms": -1, "app-recitation_continuous": 7})");
+            "app-recitation_verse_repeat": 4, "app-recitation_pause_ms": -1, "app-recitation_continuous": 7,
+            "app-recitation_cache_limit_mb": 700})");
         QTest::newRow("wrong kinds") << QByteArray(R"({"app-recitation_speed_percent": "150",
-            "app-recitation_verse_repeat": 2.5, "app-recitation_pause_ms": null, "app-recitation_continuous": true})");
+            "app-recitation_verse_repeat": 2.5, "app-recitation_pause_ms": null, "app-recitation_continuous": true,
+            "app-recitation_cache_limit_mb": "1000"})");
     }
     void storedValuesOutsideTheChoicesAreDefaults()
     {
@@ -274,6 +282,7 @@ private slots:
         QCOMPARE(options().verseRepeats(), 1);
         QCOMPARE(options().pauseMs(), 0);
         QVERIFY(!options().continuous());
+        QCOMPARE(options().cacheLimitBytes(), 500 * 1024 * 1024);
         options().setSpeedIndex(99); // out of range: ignored
         QCOMPARE(options().speedIndex(), 1);
     }

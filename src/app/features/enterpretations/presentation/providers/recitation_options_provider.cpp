@@ -45,14 +45,7 @@ void RecitationOptions::load()
     m_rangeRepeat = indexOf(kRepeats, read(kRangeRepeatKey), 0);
     m_pause = indexOf(kPausesMs, read(kPauseKey), 0);
     m_speed = indexOf(kSpeedsPercent, read(kSpeedKey), 1);
-}
-
-qint64 RecitationOptions::cacheLimitBytes() const
-{
-    const qint64 mb = m_container.read(storageServiceProvider)
-                          .readInt(QString::fromLatin1(kCacheLimitKey), kDefaultCacheLimitMb)
-                          .value_or(kDefaultCacheLimitMb);
-    return (mb > 0 ? mb : kDefaultCacheLimitMb) * 1024 * 1024;
+    m_cacheLimit = indexOf(kCacheLimitsMb, read(kCacheLimitKey), 2);
 }
 
 void RecitationOptions::save(const char *key, qint64 value)
@@ -104,6 +97,12 @@ void RecitationOptions::setSpeedIndex(int index)
     choose(m_speed, index, count, kSpeedKey, index >= 0 && index < count ? kSpeedsPercent[index] : 0);
 }
 
+void RecitationOptions::setCacheLimitIndex(int index)
+{
+    const int count = int(std::size(kCacheLimitsMb));
+    choose(m_cacheLimit, index, count, kCacheLimitKey, index >= 0 && index < count ? kCacheLimitsMb[index] : 0);
+}
+
 void RecitationOptions::choose(const QString &row, int index)
 {
     if (row == QLatin1String("verseRepeat"))
@@ -137,6 +136,14 @@ QStringList RecitationOptions::speedLabels()
     QStringList labels;
     for (int percent : kSpeedsPercent)
         labels << QStringLiteral("%1×").arg(percent / 100.0);
+    return labels;
+}
+
+QStringList RecitationOptions::cacheLimitLabels()
+{
+    QStringList labels;
+    for (int mb : kCacheLimitsMb)
+        labels << (mb < 1000 ? QStringLiteral("%1 MB").arg(mb) : QStringLiteral("%1 GB").arg(mb / 1000));
     return labels;
 }
 

@@ -24,9 +24,11 @@ class RecitationOptions : public HolderBase
     Q_PROPERTY(int rangeRepeatIndex READ rangeRepeatIndex WRITE setRangeRepeatIndex NOTIFY changed FINAL)
     Q_PROPERTY(int pauseIndex READ pauseIndex WRITE setPauseIndex NOTIFY changed FINAL)
     Q_PROPERTY(int speedIndex READ speedIndex WRITE setSpeedIndex NOTIFY changed FINAL)
+    Q_PROPERTY(int cacheLimitIndex READ cacheLimitIndex WRITE setCacheLimitIndex NOTIFY changed FINAL)
     Q_PROPERTY(QStringList repeatLabels READ repeatLabels CONSTANT FINAL)
     Q_PROPERTY(QStringList pauseLabels READ pauseLabels CONSTANT FINAL)
     Q_PROPERTY(QStringList speedLabels READ speedLabels CONSTANT FINAL)
+    Q_PROPERTY(QStringList cacheLimitLabels READ cacheLimitLabels CONSTANT FINAL)
 public:
     static constexpr const char *kContinuousKey = "recitation_continuous";
     static constexpr const char *kVerseRepeatKey = "recitation_verse_repeat";
@@ -38,6 +40,7 @@ public:
     static constexpr int kRepeats[] = {1, 2, 3, 5, 10, 0};
     static constexpr int kPausesMs[] = {0, 500, 1000, 2000, 3000};
     static constexpr int kSpeedsPercent[] = {75, 100, 125, 150, 200};
+    static constexpr int kCacheLimitsMb[] = {100, 250, 500, 1000, 2000};
     static constexpr qint64 kDefaultCacheLimitMb = 500;
 
     explicit RecitationOptions(Container &container);
@@ -47,26 +50,29 @@ public:
     [[nodiscard]] int rangeRepeatIndex() const { return m_rangeRepeat; }
     [[nodiscard]] int pauseIndex() const { return m_pause; }
     [[nodiscard]] int speedIndex() const { return m_speed; }
+    [[nodiscard]] int cacheLimitIndex() const { return m_cacheLimit; }
 
     // How often each verse and the range are recited; 0 without end.
     [[nodiscard]] int verseRepeats() const { return kRepeats[m_verseRepeat]; }
     [[nodiscard]] int rangeRepeats() const { return kRepeats[m_rangeRepeat]; }
     [[nodiscard]] int pauseMs() const { return kPausesMs[m_pause]; }
     [[nodiscard]] double speed() const { return kSpeedsPercent[m_speed] / 100.0; }
-    // The cache size limit in bytes.
-    [[nodiscard]] qint64 cacheLimitBytes() const;
+    // The size limit of the kept verse files, in bytes.
+    [[nodiscard]] qint64 cacheLimitBytes() const { return qint64(kCacheLimitsMb[m_cacheLimit]) * 1024 * 1024; }
 
     void setContinuous(bool on);
     void setVerseRepeatIndex(int index);
     void setRangeRepeatIndex(int index);
     void setPauseIndex(int index);
     void setSpeedIndex(int index);
+    void setCacheLimitIndex(int index);
     // The options panel's rows by name: "verseRepeat", "rangeRepeat", "pause", "speed".
     Q_INVOKABLE void choose(const QString &row, int index);
 
     [[nodiscard]] static QStringList repeatLabels();
     [[nodiscard]] static QStringList pauseLabels();
     [[nodiscard]] static QStringList speedLabels();
+    [[nodiscard]] static QStringList cacheLimitLabels();
 
 signals:
     void changed();
@@ -83,6 +89,7 @@ private:
     int m_rangeRepeat = 0;
     int m_pause = 0;
     int m_speed = 1;
+    int m_cacheLimit = 2;
 };
 
 extern const Provider<RecitationOptions> recitationOptionsProvider;

@@ -293,14 +293,40 @@ Item {
                     }
                 }
 
-                ArabicSizeSelector {
+                ChoiceRow {
+                    readonly property var notifier: ArabicSize.notifier
+
+                    objectName: "arabicSize"
                     Layout.fillWidth: true
-                    Material.accent: "#800000"
+                    title: AppServices.t("arabic_size")
+                    labels: Array(notifier ? notifier.stepCount : 0).fill("ع")
+                    accessibleNames: labels.map((label, index) => AppServices.t("arabic_size") + " " + (index + 1))
+                    chosenIndex: notifier ? notifier.step : -1
+                    labelFamily: "hafs"
+                    labelGrowth: 3
+                    onPicked: index => notifier.select(index)
                 }
 
-                ThemeModeSelector {
+                ChoiceRow {
+                    readonly property var notifier: ThemeSetting.notifier
+
+                    objectName: "themeMode"
                     Layout.fillWidth: true
-                    Material.accent: "#800000"
+                    title: AppServices.t("theme")
+                    labels: ["theme_light", "theme_dark", "theme_system"].map(key => AppServices.t(key))
+                    chosenIndex: notifier ? notifier.mode : -1
+                    onPicked: index => notifier.select(index)
+                }
+
+                ChoiceRow {
+                    readonly property var options: RecitationSettings.options
+
+                    objectName: "recitationCacheLimit"
+                    Layout.fillWidth: true
+                    title: AppServices.t("recitation_cache_limit")
+                    labels: options ? options.cacheLimitLabels : []
+                    chosenIndex: options ? options.cacheLimitIndex : -1
+                    onPicked: index => options.cacheLimitIndex = index
                 }
 
                 RowLayout {
