@@ -4,6 +4,9 @@
 #include "core/services/storage_service.h"
 #include "features/enterpretations/presentation/components/more_menu_actions.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
+#include "features/settings/presentation/providers/arabic_size_provider.h"
+#include "features/settings/presentation/providers/theme_mode_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/screens/settings_bottom_sheet.h"
 #include "support/http_test_server.h"
@@ -306,6 +309,38 @@ private slots:
         QCOMPARE(qRound(frame.find("fontSizeSlider")->property("value").toDouble()), index);
         QVERIFY(frame.find(QStringLiteral("legend%1").arg(index))->property("highlighted").toBool());
         QVERIFY(!frame.find("legend2")->property("highlighted").toBool());
+    }
+
+    // Each row of choices under the slider sets its own setting, from the keyboard as from a click.
+    void choiceRowsSetTheirSetting_data()
+    {
+        QTest::addColumn<QString>("choice");
+        // The three settings after the choice: Arabic step, page-colour mode, kept-files limit in MB.
+        QTest::addColumn<QList<qint64>>("settings");
+        QTest::newRow("Arabic size, largest") << QStringLiteral("arabicSize4") << QList<qint64>{4, 0, 500};
+        QTest::newRow("page colours, dark") << QStringLiteral("themeMode1") << QList<qint64>{2, 1, 500};
+        QTest::newRow("kept recitation files, 100 MB") << QStringLiteral("recitationCacheLimit0") << QList<qint64>{2, 0, 100};
+    }
+    void choiceRowsSetTheirSetting()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QList<qint64>, settings);
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        await(frame.container->read(storageServiceProvider).initialize());
+        (void)SettingsBottomSheet::show(*frame.container);
+        QTRY_VERIFY(frame.find(choice));
+        frame.settle();
+        QQuickItem *item = frame.find(choice);
+        QVERIFY(!item->property("chosen").toBool());
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(frame.view.get(), Qt::Key_Space);
+        QTRY_VERIFY(item->property("chosen").toBool());
+        Container &c = *frame.container;
+        QCOMPARE(QList<qint64>({c.read(arabicSizeProvider).step(), c.read(themeModeProvider).modeIndex(),
+                                c.read(recitationOptionsProvider).cacheLimitBytes() / (1024 * 1024)}),
+                 settings);
     }
 
     // Scrolling the content moves the panel first, as dragging its header does: down to nine tenths
