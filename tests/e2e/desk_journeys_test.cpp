@@ -96,6 +96,13 @@ private slots:
         ProgramSession program(journey.options());
         startOnChapterOne(program);
         QVERIFY(program.waitForItem(QStringLiteral("resumeBar")));
+        // The offer comes once the list is built: the bar shows whole, not scrolled above the view.
+        QVERIFY(program.waitUntil([&] {
+            const QJsonObject bar = program.item(QStringLiteral("resumeBar"));
+            const double height = bar.value(QLatin1String("height")).toDouble();
+            return height > 0
+                   && bar.value(QLatin1String("shown")).toObject().value(QLatin1String("height")).toDouble() >= height - 1;
+        }, 5000));
         QCOMPARE(program.property(QStringLiteral("resumeText"), QStringLiteral("text")).toString(),
                  QString::fromUtf8("继续阅读：第 2 章，第 %1–%2 节").arg(from).arg(to));
         QVERIFY(!program.screenshot(QStringLiteral("continue_reading_bar.png")).isEmpty());
@@ -197,7 +204,7 @@ private slots:
     }
 
     // A place that a content change took away falls back to its chapter, and with no chapter, to no
-    // offer at all.
+    // offer at all; chapter 1 alone is the start page itself, nothing to offer.
     void aPlaceThatIsGoneFallsBack_data()
     {
         QTest::addColumn<int>("chapter");
@@ -205,6 +212,7 @@ private slots:
         QTest::addColumn<QString>("offer");
         QTest::newRow("verse gone") << 3 << 9000 << QString::fromUtf8("继续阅读：第 3 章");
         QTest::newRow("chapter gone") << 999 << 1 << QString();
+        QTest::newRow("the start page itself") << 1 << 0 << QString();
     }
 
     void aPlaceThatIsGoneFallsBack()

@@ -15,6 +15,8 @@ const Provider<ResumeReading> resumeReadingProvider{
     "resumeReadingProvider", [](Container &c) { return std::make_unique<ResumeReading>(c); }};
 
 namespace {
+constexpr qint64 kStartChapter = 1;
+
 QString key(const char *name) { return QString::fromLatin1(name); }
 } // namespace
 
@@ -98,6 +100,9 @@ QCoro::Task<> ResumeReading::prepare()
         if (!guard)
             co_return;
     }
+    // The start page is chapter 1 itself: an offer to go there would go nowhere.
+    if (place.chapterNumber == kStartChapter)
+        co_return;
     try {
         const Chapter chapter = co_await container.read(chapterRepositoryProvider).getSingle(place.chapterNumber);
         Q_UNUSED(chapter);

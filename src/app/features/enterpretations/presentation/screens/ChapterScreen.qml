@@ -150,6 +150,10 @@ Item {
                         id: resumeBar
 
                         width: parent.width
+                        // The offer comes once the list is built: it is shown, not left above the
+                        // view, unless the reader has already moved on.
+                        onVisibleChanged: if (visible && !list.moving && list.contentY - list.originY < 100)
+                                              Qt.callLater(list.positionViewAtBeginning)
                     }
 
                     // Room for the introduction's title label, which rises above its card.
