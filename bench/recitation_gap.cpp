@@ -3,7 +3,7 @@
 // loaded (before that no sound can come).
 // Prints the median gap of the single-player path (each verse set and started once the last one ended,
 // streamed from the server) and of the recitation as it is now (verse files kept, the next verse
-// prepared on a second player while one plays), both through the PulseAudio null sink.
+// fetched ahead while one plays), both through the PulseAudio null sink.
 //
 //   recitation_gap [runs]      (default 3; needs PULSE_SERVER with the audio fixture's null sink)
 #include "core/container/container.h"
@@ -164,7 +164,7 @@ int main(int argc, char **argv)
         return median(gaps);
     };
     report("before (one player, set and started at each end)", before);
-    const double gap = report("now (kept files, next verse prepared)", after);
+    const double gap = report("now (kept files, next verse fetched ahead)", after);
     out << "target: at most " << kTargetMs << " ms: " << (gap >= 0 && gap <= kTargetMs ? "met" : "NOT met") << Qt::endl;
     return 0;
 }

@@ -199,17 +199,14 @@ private slots:
         QCOMPARE(played().last(), QStringLiteral("002007"));
     }
 
-    void nextVerseIsFetchedAndPreparedAhead()
+    void nextVerseIsFetchedAhead()
     {
         await(holder().play(10));
         QCOMPARE(m_cache->fetched, (QStringList{"002005.mp3", "002006.mp3"})); // the next one is fetched ahead
-        QCOMPARE(m_player->prepared.fileName(), QStringLiteral("002006.mp3")); // and loaded into the second source
         m_player->finish();
         QCOMPARE(m_cache->fetched, (QStringList{"002005.mp3", "002006.mp3", "002006.mp3", "002007.mp3"}));
-        QCOMPARE(m_player->prepared.fileName(), QStringLiteral("002007.mp3"));
         m_player->finish();
-        // The range's last verse: nothing comes after it to prepare.
-        QCOMPARE(m_player->prepared.fileName(), QStringLiteral("002007.mp3"));
+        // The range's last verse: nothing comes after it to fetch.
         QCOMPARE(m_cache->fetched.size(), 5);
     }
 

@@ -199,17 +199,13 @@ std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
 
 QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber)
 {
-    // Kept ahead and loaded into the player's second source, the verse starts the moment this one ends.
-    auto self = guard();
-    const quint64 ticket = m_ticket;
-    QUrl local;
+    // Kept ahead, the verse starts from disk. Handing it to the player's second source as well made
+    // the start quicker still but once left a repeated range stalled: left off until that is understood.
     try {
-        local = co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
+        co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
     } catch (const RecitationFetchError &) {
-        co_return; // reported when the verse's turn comes
+        // Reported when the verse's turn comes.
     }
-    if (self && ticket == m_ticket)
-        m_player.prepare(local);
 }
 
 void AudioPlayerProvider::afterPause(std::function<void()> step)

@@ -72,7 +72,7 @@ private:
     // Reads the range's verses and recites them from startVerse (0: the first).
     QCoro::Task<> startRange(qint64 rangeId, qint64 startVerse);
     QCoro::Task<> playVerse(qint64 verseNumber);
-    // Fetches a verse into the cache ahead of its turn and loads it into the player's second source.
+    // Fetches a verse into the cache ahead of its turn.
     QCoro::Task<> prepareVerse(qint64 chapterNumber, qint64 verseNumber);
     // The verse that plays after the current one within the range (itself when it repeats).
     [[nodiscard]] std::optional<qint64> upcomingVerse() const;
