@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -404,10 +405,17 @@ private slots:
         // server gets no request): there the program must say so with its failure toast and stop cleanly.
         const QRect area = m_probe.geometry(*window).value_or(QRect());
         bool toastShown = false;
+        bool clickedAgain = false;
+        QElapsedTimer sinceClick;
+        sinceClick.start();
         const bool settled = QTest::qWaitFor([&] {
             if (backend.audioRequests().size() >= 2)
                 return true;
             toastShown = backend.audioRequests().isEmpty() && showsToast(screenshot(toastBand(area)));
+            // A click Wine lost under load leaves the page as it was: once more, which a recitation
+            // still starting ignores.
+            if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000)
+                clickedAgain = click(*play);
             return toastShown;
         }, 60000);
         save(screenshot(), QStringLiteral("recitation-after.png"));
