@@ -9,10 +9,27 @@ const Provider<AudioPlayer> audioPlayerServiceProvider{
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
     : AudioPlayer(parent)
-    , m_players{new QMediaPlayer(this), new QMediaPlayer(this)}
-    , m_player(m_players[0])
 {
-    for (QMediaPlayer *player : m_players) {
+}
+
+QtAudioPlayer::~QtAudioPlayer()
+{
+    m_stopRequested = true;
+    if (m_player) {
+        for (QMediaPlayer *player : m_players)
+            player->stop();
+    }
+}
+
+void QtAudioPlayer::ensurePlayers()
+{
+    // Made at the first source: the media backend's start (GStreamer's registry, its plug-ins) is
+    // slow and would otherwise hold up the first page, which plays nothing.
+    if (m_player)
+        return;
+    for (QMediaPlayer *&player : m_players) {
+        player = new QMediaPlayer(this);
+        player->setPlaybackRate(m_rate);
         player->setAudioOutput(new QAudioOutput(player));
         connect(player, &QMediaPlayer::playbackStateChanged, this,
                 [this, player](QMediaPlayer::PlaybackState state) { onPlaybackStateChanged(player, state); });
@@ -21,13 +38,7 @@ QtAudioPlayer::QtAudioPlayer(QObject *parent)
         connect(player, &QMediaPlayer::errorOccurred, this,
                 [this, player](QMediaPlayer::Error error, const QString &message) { onError(player, error, message); });
     }
-}
-
-QtAudioPlayer::~QtAudioPlayer()
-{
-    m_stopRequested = true;
-    for (QMediaPlayer *player : m_players)
-        player->stop();
+    m_player = m_players[0];
 }
 
 void QtAudioPlayer::beginSource()
@@ -40,6 +51,7 @@ void QtAudioPlayer::beginSource()
 
 void QtAudioPlayer::setSource(QUrl url)
 {
+    ensurePlayers();
     m_stopRequested = true;
     m_player->stop();
     beginSource();
@@ -52,6 +64,7 @@ void QtAudioPlayer::setSource(QUrl url)
 
 void QtAudioPlayer::prepare(QUrl url)
 {
+    ensurePlayers();
     QMediaPlayer *other = idle();
     if (url == m_prepared && other->source() == url)
         return;
@@ -64,6 +77,7 @@ void QtAudioPlayer::prepare(QUrl url)
 
 QCoro::Task<> QtAudioPlayer::play(QUrl url)
 {
+    ensurePlayers();
     QMediaPlayer *other = idle();
     const QMediaPlayer::MediaStatus status = other->mediaStatus();
     if (!url.isEmpty() && url == m_prepared && other->source() == url
@@ -85,6 +99,8 @@ QCoro::Task<> QtAudioPlayer::play(QUrl url)
 
 QCoro::Task<> QtAudioPlayer::resume()
 {
+    if (!m_player)
+        co_return; // nothing was ever played
     m_stopRequested = false;
     m_player->play();
     co_return;
@@ -92,23 +108,27 @@ QCoro::Task<> QtAudioPlayer::resume()
 
 QCoro::Task<> QtAudioPlayer::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
     co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::stop()
 {
     m_stopRequested = true;
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::release()
 {
     m_stopRequested = true;
-    for (QMediaPlayer *player : m_players) {
-        player->stop();
-        player->setSource(QUrl());
+    if (m_player) {
+        for (QMediaPlayer *player : m_players) {
+            player->stop();
+            player->setSource(QUrl());
+        }
     }
     m_prepared.clear();
     setState(State::Stopped);
@@ -118,8 +138,10 @@ QCoro::Task<> QtAudioPlayer::release()
 void QtAudioPlayer::setPlaybackRate(double rate)
 {
     m_rate = rate;
-    for (QMediaPlayer *player : m_players)
-        player->setPlaybackRate(rate);
+    if (m_player) {
+        for (QMediaPlayer *player : m_players)
+            player->setPlaybackRate(rate);
+    }
 }
 
 void QtAudioPlayer::setState(State state)
@@ -151,7 +173,7 @@ void QtAudioPlayer::complete()
 
 bool QtAudioPlayer::reachedEnd() const
 {
-    const qint64 duration = m_player->duration();
+    const qint64 duration = m_player ? m_player->duration() : 0;
     return duration > 0 && m_player->position() >= duration - kEndTolerance;
 }
 

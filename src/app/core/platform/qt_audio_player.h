@@ -34,6 +34,7 @@ private:
     void onError(QMediaPlayer *player, QMediaPlayer::Error error, const QString &message);
     // Makes the next source current: resets what is known of the source and counts it.
     void beginSource();
+    void ensurePlayers();
     [[nodiscard]] QMediaPlayer *idle() const { return m_player == m_players[0] ? m_players[1] : m_players[0]; }
     void complete();
     [[nodiscard]] bool reachedEnd() const;
@@ -41,8 +42,8 @@ private:
     static constexpr qint64 kEndTolerance = 300; // ms
     void setState(State state);
 
-    QMediaPlayer *m_players[2];
-    QMediaPlayer *m_player; // the current one of the two
+    QMediaPlayer *m_players[2] = {nullptr, nullptr};
+    QMediaPlayer *m_player = nullptr; // the current one of the two, once made
     QUrl m_prepared;        // the source loaded into the other one
     double m_rate = 1.0;
     State m_state = State::Stopped;
