@@ -138,6 +138,21 @@ public:
                           QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     }
 
+    // Mouse-wheel notches over the item's middle: positive scrolls down.
+    void wheel(QQuickItem *over, int notches) const
+    {
+        const QPointF at = middleOf(over);
+        for (int i = 0; i < qAbs(notches); ++i) {
+            QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Spaced in time as a hand turns a wheel: a list takes notches of one instant for none.
+            static ulong stamp = 0;
+            stamp += 50;
+            event.setTimestamp(stamp);
+            QGuiApplication::sendEvent(view.get(), &event);
+        }
+    }
+
     std::shared_ptr<FakeWindowManager> windowManager = std::make_shared<FakeWindowManager>();
     std::unique_ptr<mirvale::Container> container;
     std::unique_ptr<QQuickView> view;

@@ -114,7 +114,10 @@ private slots:
         QCOMPARE(row1->height(), 51.0);
         QCOMPARE(row2->height(), 51.0);
         QVERIFY(!frame.find(QStringLiteral("partRow5"), drawer)); // collapsed
-        QCOMPARE(quick_items::all(drawer, QStringLiteral("chapterRowText")).size(), 114);
+        // Every chapter has its place, but only the rows near the view are made.
+        QCOMPARE(drawerList(frame)->property("contentHeight").toReal(), 53 + 48 + 114 * 51.0);
+        const qsizetype made = quick_items::all(drawer, QStringLiteral("chapterRowText")).size();
+        QVERIFY2(made >= 16 && made < 40, QByteArray::number(made));
         QCOMPARE(frame.find(QStringLiteral("partsBody"), drawer), nullptr);
         QCOMPARE(frame.find(QStringLiteral("partsAccordion"))->height(), 53.0);
         // The row for chapter n starts 51 × n + 50 down the list, below both headers.
@@ -144,6 +147,27 @@ private slots:
         QCOMPARE(row->property("arabicName").toString(), arabic);
         QCOMPARE(text(frame.find(QStringLiteral("chapterRowText"), row)), DrawerTables::chapterRowHtml(n));
         QCOMPARE(t(frame, "Sura"), frame.find(QStringLiteral("chaptersHeader"))->childItems().first()->property("text").toString());
+    }
+
+    // Rows are made as the reader scrolls to them: the wheel reaches the last chapter, in its place.
+    void scrollingTheDrawerMakesItsRows()
+    {
+        NavigationFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QVERIFY(scrolledTo(frame, 101));
+        QVERIFY(!frame.find(QStringLiteral("chapterRow60")));
+        QQuickItem *list = drawerList(frame);
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        for (int i = 0; i < 40 && qAbs(list->property("contentY").toReal() - end) >= 0.5; ++i) {
+            frame.wheel(list, 5);
+            QTest::qWait(200);
+        }
+        QTRY_COMPARE(list->property("contentY").toReal(), end);
+        QQuickItem *last = frame.find(QStringLiteral("chapterRow114"));
+        QVERIFY(last);
+        QCOMPARE(last->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y(), 101 + 113 * 51.0);
+        QCOMPARE(text(frame.find(QStringLiteral("chapterRowText"), last)), DrawerTables::chapterRowHtml(114));
+        QVERIFY(frame.find(QStringLiteral("chapterRow60"))); // passed on the way, and kept
     }
 
     // The mark and the scroll follow chapterNumberProvider; near the end the list stops at its end.

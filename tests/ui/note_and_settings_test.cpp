@@ -22,16 +22,6 @@ using namespace mirvale;
 namespace {
 const QUrl kReporter(QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/RangeReporter.qml"));
 
-void wheel(const ShellFrame &frame, QQuickItem *over, int notches)
-{
-    const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
-    for (int i = 0; i < qAbs(notches); ++i) {
-        QWheelEvent event(at, frame.view->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(frame.view.get(), &event);
-    }
-}
-
 void typeInto(const ShellFrame &frame, QQuickItem *input, const QString &text)
 {
     QVERIFY(input);
@@ -356,13 +346,13 @@ private slots:
         QQuickItem *panel = frame.find("settingsPanel");
         QQuickItem *area = frame.find("settingsScrollArea");
         QCOMPARE(panel->height(), 768 * 0.75);
-        wheel(frame, area, 1);
+        frame.wheel(area, 1);
         QTRY_VERIFY(panel->height() > 768 * 0.75);
         QVERIFY(panel->height() < 768 * 0.9);
         QCOMPARE(frame.find("settingsContent")->property("contentY").toReal(), 0.0);
-        wheel(frame, area, 20);
+        frame.wheel(area, 20);
         QTRY_COMPARE(panel->height(), 768 * 0.9);
-        wheel(frame, area, -40);
+        frame.wheel(area, -40);
         QTRY_COMPARE(panel->height(), 768 * 0.5);
         QCOMPARE(frame.find("settingsContent")->property("contentY").toReal(), 0.0);
         frame.settle();

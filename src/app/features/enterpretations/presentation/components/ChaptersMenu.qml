@@ -7,13 +7,18 @@ Column {
 
     required property DrawerController controller
     readonly property var theme: AppServices.theme
+    // The part of the menu in the drawer's view, in the menu's own coordinates.
+    property real viewTop: 0
+    property real viewHeight: height
+    readonly property real rowHeight: 51
+    readonly property real headerHeight: 48
 
     objectName: "chaptersMenu"
 
     Rectangle {
         objectName: "chaptersHeader"
         width: menu.width
-        height: 48
+        height: menu.headerHeight
         color: "#3F5060"
 
         Text {
@@ -26,37 +31,62 @@ Column {
         }
     }
 
+    // Every chapter has its place from the start, so the list's height and scroll offsets are final;
+    // a place makes its row when it first comes near the view, and keeps it.
     Repeater {
         model: menu.controller.chapterCount
 
-        DrawerRow {
-            id: chapterRow
+        Item {
+            id: place
 
             required property int index
-            readonly property int chapterNumber: index + 1
-            readonly property bool current: chapterNumber === menu.controller.chapterNumber
-            readonly property string label: menu.controller.chapterRowPrefix(chapterNumber)
-            readonly property string arabicName: menu.controller.arabicName(chapterNumber)
+            // From the row's number, not its y, which the column sets only after every place exists.
+            readonly property real rowTop: menu.headerHeight + index * menu.rowHeight
+            readonly property bool near: rowTop + menu.rowHeight > menu.viewTop - menu.rowHeight * 4
+                                         && rowTop < menu.viewTop + menu.viewHeight + menu.rowHeight * 4
+            property bool made: false
 
-            objectName: "chapterRow" + chapterNumber
+            objectName: "chapterPlace" + (index + 1)
             width: menu.width
-            minimumHeight: 51
-            color: current ? "#E49423" : "#3F5060"
+            height: menu.rowHeight
+            onNearChanged: if (near) made = true
+            Component.onCompleted: made = near
 
-            contentItem: Text {
-                objectName: "chapterRowText"
-                text: menu.controller.chapterRowHtml(chapterRow.chapterNumber)
-                textFormat: Text.RichText
-                wrapMode: Text.Wrap
-                verticalAlignment: Text.AlignVCenter
-                color: chapterRow.current ? "#DE000000" : "white"
-                font: menu.theme.bodyMedium.withWeight(600).font
-                // The theme's line height, whatever the fallback fonts' own line spacing.
-                lineHeightMode: Text.FixedHeight
-                lineHeight: menu.theme.bodyMedium.lineHeightPixels
+            Loader {
+                id: row
+
+                width: place.width
+                active: place.made
+                sourceComponent: DrawerRow {
+                    id: chapterRow
+
+                    readonly property int chapterNumber: place.index + 1
+                    readonly property bool current: chapterNumber === menu.controller.chapterNumber
+                    readonly property string label: menu.controller.chapterRowPrefix(chapterNumber)
+                    readonly property string arabicName: menu.controller.arabicName(chapterNumber)
+
+                    objectName: "chapterRow" + chapterNumber
+                    // One height for every row, whatever a name's glyphs ask for, so that a chapter's
+                    // offset in the list is known before its row is made.
+                    height: menu.rowHeight
+                    color: current ? "#E49423" : "#3F5060"
+
+                    contentItem: Text {
+                        objectName: "chapterRowText"
+                        text: menu.controller.chapterRowHtml(chapterRow.chapterNumber)
+                        textFormat: Text.RichText
+                        wrapMode: Text.Wrap
+                        verticalAlignment: Text.AlignVCenter
+                        color: chapterRow.current ? "#DE000000" : "white"
+                        font: menu.theme.bodyMedium.withWeight(600).font
+                        // The theme's line height, whatever the fallback fonts' own line spacing.
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: menu.theme.bodyMedium.lineHeightPixels
+                    }
+
+                    onClicked: menu.controller.openChapter(chapterNumber)
+                }
             }
-
-            onClicked: menu.controller.openChapter(chapterNumber)
         }
     }
 }

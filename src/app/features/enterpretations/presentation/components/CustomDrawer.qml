@@ -94,8 +94,12 @@ Rectangle {
             }
 
             ChaptersMenu {
+                id: chapters
+
                 width: column.width
                 controller: drawerController
+                viewTop: list.contentY - chapters.y
+                viewHeight: list.height
             }
         }
     }

@@ -106,34 +106,37 @@ Rectangle {
             }
         }
 
-        Column {
+        // Made only while the panel is open (or closing): most readers never open it.
+        Loader {
             id: parts
 
             width: parent.width
+            active: accordion.expanded || body.height > 0
+            sourceComponent: Column {
+                Repeater {
+                    model: accordion.controller.partCount
 
-            Repeater {
-                model: accordion.controller.partCount
+                    DrawerRow {
+                        id: partRow
 
-                DrawerRow {
-                    id: partRow
+                        required property int index
+                        readonly property int part: index + 1
 
-                    required property int index
-                    readonly property int part: index + 1
+                        objectName: "partRow" + part
+                        width: parts.width
 
-                    objectName: "partRow" + part
-                    width: parts.width
+                        contentItem: Text {
+                            objectName: "partRowText"
+                            text: accordion.controller.partTitle(partRow.part)
+                            horizontalAlignment: Text.AlignHCenter
+                            color: "white"
+                            font: accordion.theme.bodyMedium.withWeight(600).font
+                        }
 
-                    contentItem: Text {
-                        objectName: "partRowText"
-                        text: accordion.controller.partTitle(partRow.part)
-                        horizontalAlignment: Text.AlignHCenter
-                        color: "white"
-                        font: accordion.theme.bodyMedium.withWeight(600).font
-                    }
-
-                    onClicked: {
-                        accordion.expanded = false
-                        accordion.controller.openPart(part)
+                        onClicked: {
+                            accordion.expanded = false
+                            accordion.controller.openPart(part)
+                        }
                     }
                 }
             }
