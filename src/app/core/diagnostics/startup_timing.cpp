@@ -62,6 +62,22 @@ std::optional<qint64> millisecondsSinceStart()
     return nowMs - *start * 1000 / ticksPerSecond;
 }
 #endif
+
+// CPU time the calling thread has used: unlike the time stamps, hardly moved by other processes.
+qint64 threadCpuMilliseconds()
+{
+#if defined(Q_OS_WIN)
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return -1;
+    return fileTimeMilliseconds(kernel) + fileTimeMilliseconds(user);
+#else
+    timespec used{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0)
+        return -1;
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+#endif
+}
 } // namespace
 
 qint64 StartupTiming::millisecondsSinceProcessStart() { return millisecondsSinceStart().value_or(-1); }
@@ -69,7 +85,8 @@ qint64 StartupTiming::millisecondsSinceProcessStart() { return millisecondsSince
 void StartupTiming::mark(const QString &label)
 {
     if (lcTiming().isDebugEnabled())
-        qCDebug(lcTiming).noquote() << "timing:" << label << "at" << millisecondsSinceProcessStart() << "ms after process start";
+        qCDebug(lcTiming).noquote() << "timing:" << label << "at" << millisecondsSinceProcessStart()
+                                    << "ms after process start, thread cpu" << threadCpuMilliseconds() << "ms";
 }
 
 void StartupTiming::markAfterNextFrame(const QString &label)

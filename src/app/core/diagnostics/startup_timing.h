@@ -9,7 +9,8 @@ namespace mirvale {
 
 // Time stamps for measuring start-up, printed only when the logging category "mirvale.timing" is
 // enabled (QT_LOGGING_RULES="mirvale.timing.debug=true"). Each line reads
-// "timing: <label> at <n> ms after process start".
+// "timing: <label> at <n> ms after process start, thread cpu <c> ms", where c is the CPU time the
+// marking thread has used so far.
 class StartupTiming
 {
 public:
