@@ -4,7 +4,17 @@ import QtQuick
 Rectangle {
     id: root
     property url frameSource
+    property string warmUpText
     color: "#EEF2F6"
+
+    // Below this page colour, so unseen, and gone once the frame is there.
+    Loader {
+        z: -1
+        active: root.frameSource.toString() === ""
+        sourceComponent: RenderWarmUp {
+            text: root.warmUpText
+        }
+    }
 
     Loader {
         objectName: "frameLoader"

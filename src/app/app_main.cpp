@@ -77,7 +77,7 @@ QCoro::Task<> AppMain::run()
     // The interface stays unseen until the loader is done; what it needs apart from the services is
     // readied meanwhile.
     QCoro::Task<> loading = loader.initialize(); // the fixed wait starts here
-    auto preparation = std::make_unique<FramePreparation>(m_view->engine(), kFrameUrl);
+    auto preparation = std::make_unique<FramePreparation>(m_view->engine(), m_view->rootObject(), kFrameUrl);
     markStage(kPreparationDone);
     co_await std::move(loading);
     markStage(kLoaderFinished);

@@ -7,6 +7,7 @@
 
 class QQmlComponent;
 class QQmlEngine;
+class QQuickItem;
 
 namespace mirvale {
 
@@ -17,10 +18,13 @@ namespace mirvale {
 class FramePreparation
 {
 public:
-    FramePreparation(QQmlEngine *engine, QUrl frameUrl);
+    FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl frameUrl);
     ~FramePreparation();
     FramePreparation(const FramePreparation &) = delete;
     FramePreparation &operator=(const FramePreparation &) = delete;
+
+    // The glyphs a first page is likely to show, for the root page's unseen warm-up.
+    [[nodiscard]] static QString warmUpText();
 
 private:
     static void warmFonts();

@@ -1,0 +1,63 @@
+import QtQuick
+import Mirvale
+
+// Drawn once during the start-up wait, under the page background, so never seen: the kinds of item
+// the first page is made of. With a GPU renderer that compiles their pipelines and fills the glyph
+// caches, work the first real frame would otherwise do while the reader waits.
+Item {
+    id: warmUp
+
+    property string text
+
+    width: 400
+    height: 300
+
+    Column {
+        spacing: 4
+
+        Repeater {
+            model: ["times_new_roman", "hafs", "dubai"]
+
+            Text {
+                required property string modelData
+
+                width: 400
+                text: warmUp.text
+                wrapMode: Text.Wrap
+                font.family: modelData
+                font.pixelSize: 16
+            }
+        }
+
+        Text {
+            text: "<b>第一章</b> <span style=\"font-family:'dubai'\">الفاتحة</span>"
+            textFormat: Text.RichText
+            font.pixelSize: 20
+        }
+
+        Row {
+            spacing: 4
+
+            AppIcon { name: "search" }
+            AppIcon { name: "play_arrow"; size: 28 }
+
+            Rectangle {
+                width: 40
+                height: 24
+                radius: 12
+                border.width: 1
+                border.color: "#E49423"
+                antialiasing: true
+            }
+
+            Rectangle {
+                width: 40
+                height: 24
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.25) }
+                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                }
+            }
+        }
+    }
+}
