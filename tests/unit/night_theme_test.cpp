@@ -36,6 +36,13 @@ class NightThemeTest : public QObject
         file.write(json);
     }
 
+    static QColor blend(const QColor &over, const QColor &under)
+    {
+        const qreal a = over.alphaF();
+        return QColor::fromRgbF(over.redF() * a + under.redF() * (1 - a), over.greenF() * a + under.greenF() * (1 - a),
+                                over.blueF() * a + under.blueF() * (1 - a));
+    }
+
     static QColor textOn(const LightTheme &theme, const QString &surface, QColor *background)
     {
         const ReadingColors &r = theme.reading;
@@ -69,6 +76,19 @@ class NightThemeTest : public QObject
         }
         if (surface == "subject") {
             *background = theme.primaryColor;
+            return r.onPrimaryInk;
+        }
+        // Selected text keeps its ink; the selection lies under it.
+        if (surface == "selected text") {
+            *background = blend(r.selection, r.section);
+            return r.ink;
+        }
+        if (surface == "selected verses") {
+            *background = blend(r.selection, r.versesBox);
+            return r.ink;
+        }
+        if (surface == "selected subject") {
+            *background = blend(r.selectionOnPrimary, theme.primaryColor);
             return r.onPrimaryInk;
         }
         *background = r.sheet;
@@ -108,7 +128,8 @@ private slots:
         for (const bool dark : {false, true})
             for (const double width : {500.0, 1280.0})
                 for (const char *surface : {"card", "verses", "section", "section title", "introduction",
-                                            "introduction title", "recited verse", "subject", "sheet"})
+                                            "introduction title", "recited verse", "subject", "sheet", "selected text",
+                                            "selected verses", "selected subject"})
                     QTest::addRow("%s %g %s", dark ? "dark" : "light", width, surface) << dark << width << surface;
     }
 
@@ -123,6 +144,24 @@ private slots:
         QCOMPARE(background.alpha(), 255);
         const double ratio = contrastRatio(text, background);
         QVERIFY2(ratio >= 7.0, qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
+    }
+
+    void selectionStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // A selection is seen on every surface a selectable text lies on.
+    void selectionStandsOut()
+    {
+        QFETCH(bool, dark);
+        const LightTheme theme = themeFor(ScreenConfig(QSizeF(1280, 800)), dark);
+        const ReadingColors &r = theme.reading;
+        for (const QColor &surface : {r.section, r.versesBox, r.introduction, r.card})
+            QVERIFY2(contrastRatio(blend(r.selection, surface), surface) >= 1.25, qPrintable(surface.name()));
+        QVERIFY(contrastRatio(blend(r.selectionOnPrimary, theme.primaryColor), theme.primaryColor) >= 1.25);
     }
 
     // The dark page carries the text styles in a light colour; the accent is kept.

@@ -46,6 +46,8 @@ LightTheme darkTheme(const ScreenConfig &config)
     // A softer yellow than the light page's, with dark text on it, so the verse read stands out.
     r.highlight = QColor::fromRgba(0xFFE6C84A);
     r.highlightInk = QColor(Qt::black);
+    r.selection = QColor(amber.red(), amber.green(), amber.blue(), 70);
+    r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = amber.lighter(130);
     r.sheet = QColor::fromRgba(0xFF1E1C19);
     r.sheetInk = ink;

@@ -146,6 +146,8 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.hover = QColor::fromRgbF(0, 0, 0, 0.05);
     r.ripple = QColor::fromRgbF(0, 0, 0, 0.12);
     r.highlight = QColor::fromRgba(0xFFFFFF00);
+    r.selection = QColor(amber.red(), amber.green(), amber.blue(), 90);
+    r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = amber.darker(140);
     r.sheet = QColor(Qt::white);
     r.sheetInk = QColor::fromRgba(0xDE000000);

@@ -128,6 +128,8 @@ class ReadingColors
     Q_PROPERTY(QColor ripple MEMBER ripple CONSTANT FINAL)
     Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT FINAL)
     Q_PROPERTY(QColor highlightInk MEMBER highlightInk CONSTANT FINAL)
+    Q_PROPERTY(QColor selection MEMBER selection CONSTANT FINAL)
+    Q_PROPERTY(QColor selectionOnPrimary MEMBER selectionOnPrimary CONSTANT FINAL)
     Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT FINAL)
     Q_PROPERTY(QColor sheet MEMBER sheet CONSTANT FINAL)
     Q_PROPERTY(QColor sheetInk MEMBER sheetInk CONSTANT FINAL)
@@ -153,6 +155,9 @@ public:
     QColor highlight;
     // Text on the highlight; invalid: the text keeps its ink.
     QColor highlightInk;
+    // Selected text, under the glyphs in their own ink; on the subject buttons' amber, the second.
+    QColor selection;
+    QColor selectionOnPrimary;
     QColor focusRing;
     QColor sheet;
     QColor sheetInk;

@@ -1,8 +1,8 @@
 import QtQuick
 import Mirvale
 
-// The shortcuts that act wherever the reader is: text size, the shortcuts sheet, and Esc for the
-// sheet or dialog on top. The pages keep their own (search, back, scrolling, neighbours).
+// The shortcuts that act wherever the reader is: text size, the shortcuts sheet, Esc for the
+// sheet or dialog on top, and Ctrl+C for text selected in a card (a focused field copies its own). The pages keep their own (search, back, scrolling, neighbours).
 Item {
     id: shortcuts
 
@@ -30,6 +30,11 @@ Item {
         sequences: KeyboardShortcuts.sequences("help")
         enabled: !shortcuts.sheetOpen
         onActivated: AppServices.showSheet(AppServices.componentUrl("ShortcutsSheet"))
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("copy")
+        enabled: TextSelection.active
+        onActivated: TextSelection.copy()
     }
     Shortcut {
         sequences: KeyboardShortcuts.sequences("escape")

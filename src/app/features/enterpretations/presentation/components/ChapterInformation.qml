@@ -39,6 +39,10 @@ Item {
             font: information.theme.bodyLarge.scaled(information.multiplier).font
             lineHeightMode: Text.FixedHeight
             lineHeight: information.theme.bodyLarge.size * information.multiplier * 1.8
+
+            SelectionLayer {
+                text: contentText
+            }
         }
     }
 

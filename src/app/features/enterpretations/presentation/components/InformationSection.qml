@@ -94,6 +94,10 @@ Rectangle {
             HoverHandler {
                 cursorShape: content.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
             }
+
+            SelectionLayer {
+                text: content
+            }
         }
     }
 }

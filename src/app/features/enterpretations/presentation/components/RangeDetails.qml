@@ -95,6 +95,14 @@ Item {
                     font: card.theme.bodyLarge.withWeight(500).font
                     lineHeightMode: Text.FixedHeight
                     lineHeight: card.theme.bodyLarge.size * 1.2
+
+                    // Selectable by a drag; a click still opens the range.
+                    SelectionLayer {
+                        text: subjectText
+                        onPrimary: true
+                        passesClicks: true
+                        onClicked: subject.clicked()
+                    }
                 }
 
                 AppIcon {

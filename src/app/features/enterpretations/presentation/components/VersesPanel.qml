@@ -73,6 +73,10 @@ Column {
                 text: verses.invocation
                 color: panel.ink
                 font: panel.theme.headlineLarge.withFamily("hafs").withWeight(900).withSize(panel.verseSize).font
+
+                SelectionLayer {
+                    text: parent
+                }
             }
 
             Text {
@@ -84,6 +88,10 @@ Column {
                 text: verses.paragraph
                 color: panel.ink
                 font: panel.theme.titleLarge.withFamily("hafs").font
+
+                SelectionLayer {
+                    text: parent
+                }
             }
         }
     }
