@@ -1,10 +1,15 @@
 // Responsiveness of the running program, each the median of several tries, from the moment the input
 // is sent to the first frame the program presents with the result (on the program's own clock):
 // - chapter 2 opened from the drawer, to its first card drawn;
+// - chapter 3, whose first range carries an explanation of 400 paragraphs, likewise;
 // - a search typed in the title bar and sent with Enter, to its first result cards drawn;
 // - the settings sheet opened from the more menu, to the last frame of its opening animation.
 //
 //   program_responsiveness [tries]      (default 5)
+//
+// The content is the shipped database with that long explanation, offered by the local backend as
+// an update (MIRVALE_DATA_DIR names the data folder that holds the shipped file).
+#include "journey_support.h"
 #include "local_backend.h"
 #include "program_session.h"
 #include "support/test_environment.h"
@@ -19,6 +24,14 @@
 namespace {
 const QString kSearchWord = QStringLiteral("石榴");
 constexpr qint64 kChapterTargetMs = 120;
+constexpr qint64 kLongCardTargetMs = 300;
+// 400 paragraphs of about 280 characters, some 117 000 in all, for the first range of chapter 3.
+const QByteArray kLongExplanation =
+    "UPDATE language_range SET ayas_explaination = ("
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    "SELECT group_concat('<p>第' || i || '段：' || replace(hex(zeroblob(7)), '00', "
+    "'这是注释的一段文字，用来检验很长的解释在卡片中的显示速度。安拉说：你们应当敬畏。') || '</p>', '') FROM n) "
+    "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 3)";
 constexpr qint64 kSearchTargetMs = 120;
 constexpr qint64 kSettingsTargetMs = 350;
 // A sheet is taken as open once no frame has moved it for this long.
@@ -92,14 +105,21 @@ int main(int argc, char **argv)
 
     TestEnvironment home;
     LocalBackend backend;
-    QList<qint64> chapterTimes, searchTimes, settingsTimes;
+    const QByteArray content = updatedDatabase(home.home(), kLongExplanation);
+    if (content.isEmpty()) {
+        out << "the content with the long explanation could not be made (MIRVALE_DATA_DIR unset?)" << Qt::endl;
+        return 1;
+    }
+    backend.offer(3, content); // one above the shipped version
+    QList<qint64> chapterTimes, longTimes, searchTimes, settingsTimes;
     // A fresh program for each try: the search is done last, as its page is not left again.
     for (int attempt = 0; attempt < tries; ++attempt) {
         ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
         QString why;
         if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
             return fail(QStringLiteral("the program did not start: ") + why, program);
-        const qint64 chapter2 = firstRange(home.home() + QStringLiteral("/Documents/main.db"), 2);
+        const QString database = home.home() + QStringLiteral("/Documents/main.db");
+        const qint64 chapter2 = firstRange(database, 2);
 
         // Chapter 2 from the drawer.
         if (!program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), chapter2}}))
@@ -109,6 +129,14 @@ int main(int argc, char **argv)
         if (!opened || !ProgramSession::waitUntil([&] { return (drawn = program.tracked().first).has_value(); }))
             return fail(QStringLiteral("chapter 2 did not show its first card"), program);
         chapterTimes << *drawn - *opened;
+
+        // Chapter 3, the long explanation in its first card.
+        program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), firstRange(database, 3)}});
+        const std::optional<qint64> openedLong = clickNow(program, QStringLiteral("chapterRow3"));
+        std::optional<qint64> drawnLong;
+        if (!openedLong || !ProgramSession::waitUntil([&] { return (drawnLong = program.tracked().first).has_value(); }))
+            return fail(QStringLiteral("chapter 3 did not show its first card"), program);
+        longTimes << *drawnLong - *openedLong;
 
         // The settings sheet from the more menu, closed again with Esc.
         if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry2")))
@@ -148,7 +176,8 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the search showed no results"), program);
         searchTimes << *found - *sent;
 
-        out << "try " << attempt + 1 << ": chapter 2 " << chapterTimes.last() << " ms, settings sheet "
+        out << "try " << attempt + 1 << ": chapter 2 " << chapterTimes.last() << " ms, long explanation "
+            << longTimes.last() << " ms, settings sheet "
             << settingsTimes.last() << " ms, search " << searchTimes.last() << " ms" << Qt::endl;
         (void)program.close();
     }
@@ -159,6 +188,7 @@ int main(int argc, char **argv)
             << Qt::endl;
     };
     line("chapter 2 from the drawer to its first card", chapterTimes, kChapterTargetMs);
+    line("chapter 3 (a 400-paragraph explanation) from the drawer to its first card", longTimes, kLongCardTargetMs);
     line("search sent to its first result cards", searchTimes, kSearchTargetMs);
     line("settings sheet fully open", settingsTimes, kSettingsTargetMs);
     return 0;
