@@ -2,7 +2,8 @@ import QtQuick
 import Mirvale
 
 // The shortcuts that act wherever the reader is: text size, the shortcuts sheet, Esc for the
-// sheet or dialog on top, and Ctrl+C for text selected in a card (a focused field copies its own). The pages keep their own (search, back, scrolling, neighbours).
+// sheet or dialog on top, and Ctrl+C for text selected in a card (a focused field copies its own).
+// The pages keep their own (search, back, scrolling, neighbours).
 Item {
     id: shortcuts
 
