@@ -105,6 +105,31 @@ Item {
 }
 )";
 
+// The same long text as one block and as the card cuts it.
+const char *kWholeAndBlocksQml = R"(
+import QtQuick
+import Mirvale
+
+Column {
+    required property var card
+    width: 700
+    height: 20000
+    InformationSection {
+        objectName: "whole"
+        width: parent.width
+        title: ""
+        html: card.html
+    }
+    InformationSection {
+        objectName: "inBlocks"
+        width: parent.width
+        title: ""
+        html: card.html
+        blocks: card.blocks
+    }
+}
+)";
+
 // Text at half coverage or more, black on beige or dark red on white alike: both inks lack green.
 bool isInk(QRgb pixel) { return qGreen(pixel) < 135; }
 bool isYellow(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100; }
@@ -283,6 +308,43 @@ private slots:
         content = one(m_view->rootObject(), QStringLiteral("sectionContent"));
         QVERIFY(!content->property("text").toString().contains(QLatin1Char('\\')));
         QCOMPARE(content->property("horizontalAlignment").toInt(), int(Qt::AlignJustify));
+    }
+
+    // A long commentary is drawn in blocks, the first at once and the rest a little later; once all
+    // are there, they take the height the one text takes, paragraph spacing and line heights alike.
+    void longTextInBlocksTakesTheHeightOfOneText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("paragraphs") << (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
+        QTest::newRow("escaped line breaks") << (s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("\\r\\n")).repeated(60);
+    }
+    void longTextInBlocksTakesTheHeightOfOneText()
+    {
+        QFETCH(QString, stored);
+        QVariantList blocks;
+        for (const RangeCard::Block &block : RangeCard::sectionBlocks(stored))
+            blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
+        QVERIFY(blocks.size() > 3);
+        m_view = std::make_unique<QQuickView>();
+        m_container->attachTo(m_view->engine());
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(m_view->engine());
+        component.setData(kWholeAndBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_blocks_test.qml")));
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};
+        auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_view->setContent(QUrl(), &component, root);
+        m_view->resize(700, 900);
+        m_view->show();
+        QQuickItem *whole = one(root, s("whole"));
+        QQuickItem *inBlocks = one(root, s("inBlocks"));
+        QTRY_COMPARE(all(inBlocks, s("sectionContentMore")).size(), blocks.size() - 1);
+        QVERIFY(one(inBlocks, s("sectionContent"))->height() < whole->height() / 3);
+        // Each block rounds its height to whole pixels and its last line's to the font's: at most a
+        // pixel and a half apart per cut, against a line height of some 29.
+        const qreal cuts = blocks.size() - 1;
+        QTRY_VERIFY2(qAbs(inBlocks->height() - whole->height()) <= 1.5 * cuts,
+                     qPrintable(QStringLiteral("%1 against %2").arg(inBlocks->height()).arg(whole->height())));
     }
 
     void subjectLosesItsMarkup()

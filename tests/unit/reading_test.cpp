@@ -646,6 +646,47 @@ private slots:
         QCOMPARE(RangeCard::sectionHtml(stored), s("<div style='text-align:justify'>") + inner + s("</div>"));
     }
 
+    // A long text is cut into blocks only between paragraphs or lines at the top level; put back
+    // together, the blocks are the text. A paragraph after a cut keeps the paragraph spacing above it.
+    void sectionBlocks_data()
+    {
+        const QString paragraph = s("<p>") + QString(300, QChar(0x6BB5)) + s("</p>");
+        const QString line = QString(300, QChar(0x884C)) + s("\\r\\n");
+        QString inList = s("<ul>");
+        for (int i = 0; i < 40; ++i)
+            inList += s("<li><p>") + QString(300, QChar(0x5217)) + s("</p></li>");
+        inList += s("</ul>");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<qreal>("gap");
+        QTest::newRow("short: one block") << paragraph.repeated(5) << 1 << 0.0;
+        QTest::newRow("paragraphs") << paragraph.repeated(40) << 3 << 12.0;
+        QTest::newRow("escaped line breaks") << line.repeated(40) << 3 << 0.0;
+        QTest::newRow("one list: no cut inside it") << inList << 1 << 0.0;
+        QTest::newRow("no place to cut") << QString(9000, QChar(0x5B57)) << 1 << 0.0;
+    }
+
+    void sectionBlocks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, blocks);
+        QFETCH(qreal, gap);
+        const QList<RangeCard::Block> got = RangeCard::sectionBlocks(stored);
+        QCOMPARE(got.size(), blocks);
+        const QString open = s("<div style='text-align:justify'>");
+        const QString close = s("</div>");
+        QString joined;
+        for (const RangeCard::Block &block : got) {
+            QVERIFY(block.html.startsWith(open) && block.html.endsWith(close));
+            // A cut at a line break leaves the break out: the next block starts a line.
+            if (&block != &got.first() && gap == 0)
+                joined += s("<br />");
+            joined += block.html.mid(open.size(), block.html.size() - open.size() - close.size());
+            QCOMPARE(block.gap, &block == &got.first() ? 0.0 : gap);
+        }
+        QCOMPARE(open + joined + close, RangeCard::sectionHtml(stored));
+    }
+
     // What Qt's HTML renderer makes of it: one block, broken where the escapes were. Qt's CSS knows no
     // "justify", so the block keeps no alignment of its own and the text item's justification holds.
     void sectionHtmlRendersAsOneBlockWithBreaks()

@@ -2,15 +2,23 @@ import QtQuick
 import Mirvale
 
 // One commentary text of a range card: an optional title label over the text, rendered as HTML.
-// `html` is the stored text as RangeCard::sectionHtml made it renderable.
+// `html` is the stored text as RangeCard::sectionHtml made it renderable; a long one also comes as
+// `blocks` (RangeCard::sectionBlocks): the first is drawn with the card, the rest are made over the
+// next frames, so a long commentary does not hold up the page.
 Rectangle {
     id: section
 
     required property string title
     required property string html
+    property var blocks: []
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
     readonly property color ink: theme.reading.ink
+    readonly property font contentFont: theme.bodyLarge.scaled(multiplier).font
+    readonly property real contentLineHeight: theme.bodyLarge.size * multiplier * 1.8
+    // Rich text gives its last line only the font's own height; the rest of its line height goes
+    // below it, as every other line has.
+    readonly property real contentBottomPadding: Math.max(0, contentLineHeight - contentMetrics.height)
 
     objectName: "informationSection"
     implicitHeight: column.implicitHeight + 2 * column.y
@@ -69,35 +77,71 @@ Rectangle {
         FontMetrics {
             id: contentMetrics
 
-            font: content.font
+            font: section.contentFont
         }
 
-        Text {
+        SectionText {
             id: content
 
             objectName: "sectionContent"
+            host: section
+            text: section.blocks.length > 1 ? section.blocks[0].html : section.html
+        }
+
+        Loader {
+            objectName: "sectionRest"
             width: parent.width
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
-            // Qt's HTML renderer ignores the div's "text-align:justify"; the item justifies instead.
-            horizontalAlignment: Text.AlignJustify
-            text: section.html
-            color: section.ink
-            font: section.theme.bodyLarge.scaled(section.multiplier).font
-            lineHeightMode: Text.FixedHeight
-            lineHeight: section.theme.bodyLarge.size * section.multiplier * 1.8
-            // Rich text gives its last line only the font's own height; the rest of its line height
-            // goes below it, as every other line has.
-            bottomPadding: Math.max(0, lineHeight - contentMetrics.height)
-            onLinkActivated: link => ReadingActions.openLink(link)
+            active: section.blocks.length > 1
+            asynchronous: true
 
-            HoverHandler {
-                cursorShape: content.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-            }
+            sourceComponent: Column {
+                Repeater {
+                    model: section.blocks.slice(1)
 
-            SelectionLayer {
-                text: content
+                    Column {
+                        required property var modelData
+
+                        width: column.width
+
+                        Item {
+                            width: 1
+                            height: modelData.gap
+                        }
+
+                        SectionText {
+                            objectName: "sectionContentMore"
+                            host: section
+                            text: modelData.html
+                        }
+                    }
+                }
             }
+        }
+    }
+
+    component SectionText: Text {
+        id: block
+
+        required property Item host
+
+        width: parent.width
+        textFormat: Text.RichText
+        wrapMode: Text.Wrap
+        // Qt's HTML renderer ignores the div's "text-align:justify"; the item justifies instead.
+        horizontalAlignment: Text.AlignJustify
+        color: host.ink
+        font: host.contentFont
+        lineHeightMode: Text.FixedHeight
+        lineHeight: host.contentLineHeight
+        bottomPadding: host.contentBottomPadding
+        onLinkActivated: link => ReadingActions.openLink(link)
+
+        HoverHandler {
+            cursorShape: block.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+
+        SelectionLayer {
+            text: block
         }
     }
 }

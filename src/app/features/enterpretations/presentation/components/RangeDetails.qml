@@ -143,6 +143,7 @@ Item {
                         width: parent.width
                         title: modelData.title
                         html: modelData.html
+                        blocks: modelData.blocks || []
                     }
 
                     Item {

@@ -2,6 +2,8 @@
 
 #include "core/utils/helpers.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QVariantList>
 
 namespace mirvale {
@@ -25,14 +27,56 @@ QString RangeCard::subjectText(const std::optional<QString> &subject, const Rang
     return QStringLiteral("%1:%2-%3").arg(range.chapterNumber()).arg(range.fromVerseNumber()).arg(range.toVerseNumber());
 }
 
-QString RangeCard::sectionHtml(const QString &stored)
+namespace {
+QString withBreaks(const QString &stored)
 {
     QString text = stored;
     text.replace(QLatin1String("\\r\\n"), kBreak);
     text.replace(QLatin1String("\\r"), kBreak);
     text.replace(QLatin1String("\\n"), kBreak);
     text.remove(QLatin1Char('\\'));
-    return QStringLiteral("<div style='text-align:justify'>") + text + QStringLiteral("</div>");
+    return text;
+}
+
+QString justified(const QString &text) { return QStringLiteral("<div style='text-align:justify'>") + text + QStringLiteral("</div>"); }
+} // namespace
+
+QString RangeCard::sectionHtml(const QString &stored) { return justified(withBreaks(stored)); }
+
+QList<RangeCard::Block> RangeCard::sectionBlocks(const QString &stored)
+{
+    const QString text = withBreaks(stored);
+    if (text.size() <= kBlockChars)
+        return {{justified(text), 0}};
+    // Tags that hold blocks of their own: no cut inside them.
+    static const QSet<QString> containers{QStringLiteral("div"), QStringLiteral("ul"), QStringLiteral("ol"),
+                                          QStringLiteral("table"), QStringLiteral("blockquote"), QStringLiteral("pre"),
+                                          QStringLiteral("p")};
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-zA-Z0-9]+)[^>]*>"));
+    QList<Block> blocks;
+    qsizetype start = 0;
+    qreal gap = 0;
+    int depth = 0;
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(2).toLower();
+        const bool closing = !m.captured(1).isEmpty();
+        const bool selfClosing = m.captured(0).endsWith(QLatin1String("/>"));
+        if (containers.contains(name) && !selfClosing)
+            depth = std::max(0, depth + (closing ? -1 : 1));
+        const bool paragraphEnd = closing && name == QLatin1String("p");
+        const bool lineBreak = name == QLatin1String("br");
+        // A paragraph ends its block; a line break is left out, as the next block starts a line anyway.
+        const qsizetype end = paragraphEnd ? m.capturedEnd() : m.capturedStart();
+        if (depth != 0 || !(paragraphEnd || lineBreak) || end - start < kBlockChars || m.capturedEnd() >= text.size())
+            continue;
+        blocks.append({justified(text.mid(start, end - start)), gap});
+        // A paragraph that follows a paragraph keeps its spacing; a line has none above it.
+        gap = paragraphEnd ? kParagraphGap : 0;
+        start = m.capturedEnd();
+    }
+    blocks.append({justified(text.mid(start)), gap});
+    return blocks;
 }
 
 QList<RangeCard::Section> RangeCard::sections(const Range &range)
@@ -41,12 +85,15 @@ QList<RangeCard::Section> RangeCard::sections(const Range &range)
     if (!range.hasTranslation())
         return result;
     const RangeTranslation &t = range.translation();
+    const auto section = [](QString title, const QString &stored) {
+        return Section{std::move(title), sectionHtml(stored), sectionBlocks(stored)};
+    };
     if (t.translation())
-        result.append({QString::fromUtf8(kTranslationTitle), sectionHtml(*t.translation())});
+        result.append(section(QString::fromUtf8(kTranslationTitle), *t.translation()));
     if (t.explanation())
-        result.append({QString::fromUtf8(kExplanationTitle), sectionHtml(*t.explanation())});
+        result.append(section(QString::fromUtf8(kExplanationTitle), *t.explanation()));
     if (t.meaning())
-        result.append({QString(), sectionHtml(*t.meaning())});
+        result.append(section(QString(), *t.meaning()));
     return result;
 }
 
@@ -67,8 +114,13 @@ QString RangeCard::shareText(const QString &translatedPrefix, const QString &pro
 QVariantMap RangeCard::toVariant(const Range &range)
 {
     QVariantList sectionList;
-    for (const Section &s : sections(range))
-        sectionList.append(QVariantMap{{QStringLiteral("title"), s.title}, {QStringLiteral("html"), s.html}});
+    for (const Section &s : sections(range)) {
+        QVariantList blocks;
+        for (const Block &b : s.blocks)
+            blocks.append(QVariantMap{{QStringLiteral("html"), b.html}, {QStringLiteral("gap"), b.gap}});
+        sectionList.append(QVariantMap{
+            {QStringLiteral("title"), s.title}, {QStringLiteral("html"), s.html}, {QStringLiteral("blocks"), blocks}});
+    }
     return {
         {QStringLiteral("id"), range.id()},
         {QStringLiteral("chapterNumber"), range.chapterNumber()},

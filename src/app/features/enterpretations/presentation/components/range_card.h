@@ -18,7 +18,8 @@ namespace mirvale {
 //   fromVerseNumber int
 //   toVerseNumber   int
 //   subject         string  the subject button's text
-//   sections        list of { title: string ("" for none), html: string }
+//   sections        list of { title: string ("" for none), html: string,
+//                             blocks: list of { html: string, gap: real } }
 class RangeCard
 {
 public:
@@ -37,10 +38,27 @@ public:
     // is one justified block. Real line-break characters stay as they are.
     [[nodiscard]] static QString sectionHtml(const QString &stored);
 
+    // A long text is shown as consecutive blocks, each laid out on its own, so that the first can
+    // be drawn before the rest are made. `gap` is the space above a block: the paragraph spacing
+    // the one text would have had there.
+    struct Block
+    {
+        QString html;
+        qreal gap = 0;
+        bool operator==(const Block &) const = default;
+    };
+    // Texts up to this many characters stay one block; longer ones are cut at the first paragraph
+    // or line break past each such length, outside any list, table or inner block.
+    static constexpr qsizetype kBlockChars = 4000;
+    // Qt's spacing between two paragraphs of its HTML renderer.
+    static constexpr qreal kParagraphGap = 12;
+    [[nodiscard]] static QList<Block> sectionBlocks(const QString &stored);
+
     struct Section
     {
         QString title;
         QString html;
+        QList<Block> blocks;
         bool operator==(const Section &) const = default;
     };
     // Translation, explanation, meaning (untitled), each only when its text is present.

@@ -32,6 +32,13 @@ QVariantMap RangeListModel::cardFor(const Range &range) const
     for (QVariant &section : sections) {
         QVariantMap map = section.toMap();
         map.insert(QStringLiteral("html"), SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery));
+        QVariantList blocks = map.value(QStringLiteral("blocks")).toList();
+        for (QVariant &block : blocks) {
+            QVariantMap b = block.toMap();
+            b.insert(QStringLiteral("html"), SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery));
+            block = b;
+        }
+        map.insert(QStringLiteral("blocks"), blocks);
         section = map;
     }
     card.insert(QStringLiteral("sections"), sections);
