@@ -78,6 +78,31 @@ private slots:
         QVERIFY(tables.isEmpty());
     }
 
+    // The first search is answered by reading every text; the index it sets off is made beside the
+    // database's own thread, which meanwhile goes on answering, and is taken once it is there.
+    void firstSearchSetsOffTheIndexWithoutWaitingForIt()
+    {
+        ContentFixture f;
+        fill(f);
+        f.open();
+        const QString index = f.database().searchIndexPath();
+        QVERIFY(!QFileInfo::exists(index));
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+        QCOMPARE(await(f.ranges().searchResultCount("安拉")), qint64(1)); // answered while it is made
+        QTRY_VERIFY(takenFor(index, f.path()));
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+    }
+
+    // Closed while the index is being made: the database waits for it and goes without a fault.
+    void closingWhileTheIndexIsMade()
+    {
+        auto f = std::make_unique<ContentFixture>();
+        fill(*f);
+        f->open();
+        QCOMPARE(await(f->ranges().searchResultCount("真主")), qint64(1));
+        f.reset();
+    }
+
     void unusableFileIsMadeAgain_data()
     {
         QTest::addColumn<QByteArray>("bytes");

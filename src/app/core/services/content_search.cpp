@@ -34,26 +34,38 @@ QString ContentSearch::contentKey(const QString &contentPath, qint64 contentVers
 
 void ContentSearch::prepare(SqliteConnection &content, const QString &contentPath, qint64 contentVersion)
 {
+    m_index = loadOrBuild(content, contentPath, contentVersion, m_indexPath);
+}
+
+void ContentSearch::adopt(SearchIndex index)
+{
+    if (!m_index)
+        m_index = std::move(index);
+}
+
+SearchIndex ContentSearch::loadOrBuild(SqliteConnection &content, const QString &contentPath, qint64 contentVersion,
+                                       const QString &indexPath)
+{
     QElapsedTimer timer;
     timer.start();
     const QString key = contentKey(contentPath, contentVersion);
-    if ((m_index = SearchIndex::load(m_indexPath, key))) {
+    if (std::optional<SearchIndex> saved = SearchIndex::load(indexPath, key)) {
         qCDebug(lcSearch) << "search index loaded in" << timer.elapsed() << "ms";
-        return;
+        return std::move(*saved);
     }
     SearchIndex index = SearchIndex::build(SearchIndex::readDocuments(content));
-    const QString partial = m_indexPath + QStringLiteral(".part");
+    const QString partial = indexPath + QStringLiteral(".part");
     try {
         index.save(partial, key);
-        QFile::remove(m_indexPath);
-        if (!QFile::rename(partial, m_indexPath))
-            qCWarning(lcSearch) << "cannot move the search index to" << m_indexPath;
+        QFile::remove(indexPath);
+        if (!QFile::rename(partial, indexPath))
+            qCWarning(lcSearch) << "cannot move the search index to" << indexPath;
     } catch (const DatabaseError &error) {
         qCWarning(lcSearch) << "cannot save the search index:" << error.what();
     }
     QFile::remove(partial);
-    m_index = std::move(index);
     qCDebug(lcSearch) << "search index built in" << timer.elapsed() << "ms";
+    return index;
 }
 
 } // namespace mirvale

@@ -27,6 +27,12 @@ public:
     // file that cannot be written leaves the index in memory.
     void prepare(SqliteConnection &content, const QString &contentPath, qint64 contentVersion);
     [[nodiscard]] bool ready() const { return m_index.has_value(); }
+    [[nodiscard]] const QString &indexPath() const { return m_indexPath; }
+    // What prepare() does, as a value, on any thread with a connection of its own.
+    [[nodiscard]] static SearchIndex loadOrBuild(SqliteConnection &content, const QString &contentPath,
+                                                 qint64 contentVersion, const QString &indexPath);
+    // Takes an index made elsewhere, unless one is already in use.
+    void adopt(SearchIndex index);
 
     // What identifies the content the index was made from: its version, the file's size and
     // SQLite's count of changes in the file's header.

@@ -4,6 +4,7 @@
 #include "core/services/content_search.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
@@ -37,21 +38,49 @@ struct DatabaseService::Worker : QObject
 
     void prepareSearch(qint64 contentVersion)
     {
+        if (builder) {
+            // One writer of the index file at a time; the builder's index may already be there.
+            builder->wait();
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        }
         if (searchPrepared)
             return;
         searchPrepared = true;
         search->prepare(content(), path, contentVersion);
     }
 
-    // For preparations nobody waits for: searches go on reading every text.
-    void prepareSearchQuietly(qint64 contentVersion)
+    // For preparations nobody waits for, on a thread and a connection of their own: the worker goes
+    // on answering the pages' reads meanwhile, and its searches read every text until the index
+    // arrives.
+    void prepareSearchInBackground(qint64 contentVersion)
     {
-        try {
-            prepareSearch(contentVersion);
-        } catch (const std::exception &e) {
-            qWarning("search index not prepared: %s", e.what());
-        }
+        if (searchPrepared || builder)
+            return;
+        builder.reset(QThread::create([this, contentVersion, path = path, indexPath = search->indexPath()] {
+            try {
+                SqliteConnection content;
+                content.openExisting(path, SqliteConnection::Access::ReadOnly);
+                auto index = std::make_shared<SearchIndex>(ContentSearch::loadOrBuild(content, path, contentVersion, indexPath));
+                QMetaObject::invokeMethod(this, [this, index] {
+                    search->adopt(std::move(*index));
+                    searchPrepared = true;
+                });
+            } catch (const std::exception &e) {
+                qWarning("search index not prepared: %s", e.what());
+            }
+        }));
+        builder->setObjectName(QStringLiteral("mirvale-search-index"));
+        builder->start(QThread::LowPriority);
     }
+
+    ~Worker() override
+    {
+        // What the builder hands over is queued to this object: it must be done before this goes.
+        if (builder)
+            builder->wait();
+    }
+
+    std::unique_ptr<QThread> builder;
 };
 
 namespace {
@@ -148,11 +177,8 @@ QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
                 promise->setException(std::current_exception());
             }
             promise->finish();
-            if (!worker->searchPrepared) {
-                // After this answer, so that the first search is not kept waiting for the build.
-                QMetaObject::invokeMethod(worker, [worker, version] { worker->prepareSearchQuietly(version); },
-                                          Qt::QueuedConnection);
-            }
+            // Not waited for: the first search is answered by reading every text.
+            worker->prepareSearchInBackground(version);
         },
         Qt::QueuedConnection);
     co_return co_await future;
@@ -162,7 +188,10 @@ void DatabaseService::scheduleSearchIndex()
 {
     Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    QTimer::singleShot(kSearchIndexDelay, worker, [worker, version] { worker->prepareSearchQuietly(version); });
+    QTimer::singleShot(kSearchIndexDelay, worker, [worker, version] {
+        setSqliteTempDirectory(worker->tempFolder);
+        worker->prepareSearchInBackground(version);
+    });
 }
 
 QCoro::Task<> DatabaseService::prepareSearchIndex()
