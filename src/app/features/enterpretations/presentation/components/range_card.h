@@ -49,7 +49,7 @@ public:
     };
     // Texts up to this many characters stay one block; longer ones are cut at the first paragraph
     // or line break past each such length, outside any list, table or inner block.
-    static constexpr qsizetype kBlockChars = 4000;
+    static constexpr qsizetype kBlockChars = 2000;
     // Qt's spacing between two paragraphs of its HTML renderer.
     static constexpr qreal kParagraphGap = 12;
     [[nodiscard]] static QList<Block> sectionBlocks(const QString &stored);
