@@ -657,31 +657,38 @@ private slots:
             inList += s("<li><p>") + QString(300, QChar(0x5217)) + s("</p></li>");
         inList += s("</ul>");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("blocks");
+        QTest::addColumn<bool>("cut");
         QTest::addColumn<qreal>("gap");
-        QTest::newRow("short: one block") << paragraph.repeated(5) << 1 << 0.0;
-        QTest::newRow("paragraphs") << paragraph.repeated(40) << 3 << 12.0;
-        QTest::newRow("escaped line breaks") << line.repeated(40) << 3 << 0.0;
-        QTest::newRow("one list: no cut inside it") << inList << 1 << 0.0;
-        QTest::newRow("no place to cut") << QString(9000, QChar(0x5B57)) << 1 << 0.0;
+        QTest::newRow("short: one block") << paragraph.repeated(5) << false << 0.0;
+        QTest::newRow("paragraphs") << paragraph.repeated(40) << true << 12.0;
+        QTest::newRow("escaped line breaks") << line.repeated(40) << true << 0.0;
+        QTest::newRow("one list: no cut inside it") << inList << false << 0.0;
+        QTest::newRow("no place to cut") << QString(9000, QChar(0x5B57)) << false << 0.0;
     }
 
     void sectionBlocks()
     {
         QFETCH(QString, stored);
-        QFETCH(int, blocks);
+        QFETCH(bool, cut);
         QFETCH(qreal, gap);
         const QList<RangeCard::Block> got = RangeCard::sectionBlocks(stored);
-        QCOMPARE(got.size(), blocks);
+        if (!cut)
+            QCOMPARE(got.size(), 1);
+        else
+            QVERIFY(got.size() > 2);
         const QString open = s("<div style='text-align:justify'>");
         const QString close = s("</div>");
         QString joined;
         for (const RangeCard::Block &block : got) {
             QVERIFY(block.html.startsWith(open) && block.html.endsWith(close));
+            const QString inner = block.html.mid(open.size(), block.html.size() - open.size() - close.size());
+            // Each block but the last ends at the first place to cut past the length.
+            if (&block != &got.last())
+                QVERIFY(inner.size() >= RangeCard::kBlockChars && inner.size() < RangeCard::kBlockChars + 320);
             // A cut at a line break leaves the break out: the next block starts a line.
             if (&block != &got.first() && gap == 0)
                 joined += s("<br />");
-            joined += block.html.mid(open.size(), block.html.size() - open.size() - close.size());
+            joined += inner;
             QCOMPARE(block.gap, &block == &got.first() ? 0.0 : gap);
         }
         QCOMPARE(open + joined + close, RangeCard::sectionHtml(stored));
