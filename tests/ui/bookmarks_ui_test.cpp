@@ -156,24 +156,34 @@ private slots:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<int>("argument");
-        QTest::newRow("range page") << "/range" << 3;
-        QTest::newRow("chapter") << "/chapter" << 2;
+        QTest::addColumn<bool>("pastIntroduction");
+        QTest::newRow("range page") << "/range" << 3 << true;
+        QTest::newRow("chapter") << "/chapter" << 2 << true;
+        // The introduction a third of the way down: the first card below it is the one in view.
+        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
     }
     void ctrlDTogglesTheRangeInView()
     {
         QFETCH(QString, route);
         QFETCH(int, argument);
+        QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
         QVERIFY(ready(frame));
         QQuickItem *page = frame.open(route, argument);
         QVERIFY(page);
         QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
         // The first card at the top of the view, past the chapter's introduction.
-        if (QQuickItem *list = frame.find(QStringLiteral("chapterList"), page)) {
+        QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
+        if (list && pastIntroduction) {
             auto *content = list->property("contentItem").value<QQuickItem *>();
             QQuickItem *card = frame.find(QStringLiteral("rangeDetails"), page);
             list->setProperty("contentY", card->mapToItem(content, QPointF(0, 0)).y());
             frame.settle();
+        }
+        if (list && !pastIntroduction) {
+            QVariant row;
+            QMetaObject::invokeMethod(list, "rowInView", Q_RETURN_ARG(QVariant, row));
+            QVERIFY(row.value<QQuickItem *>() == nullptr); // the introduction, not a card
         }
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已加入书签"));

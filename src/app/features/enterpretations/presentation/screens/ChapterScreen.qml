@@ -52,7 +52,7 @@ Item {
         }
         onBookmarkRequested: {
             const list = chapterLoader.item
-            const row = list ? list.rowInView() : null
+            const row = list ? list.rowToActOn() : null
             if (row && row.loaded && row.range && Bookmarks.shelf)
                 Bookmarks.shelf.toggle(row.range)
         }
@@ -79,6 +79,17 @@ Item {
             // The card a third of the way down the view: the range the reader is on.
             function rowInView() {
                 return list.itemAt(list.width / 2, list.contentY + list.height / 3)
+            }
+
+            // The card a key acts on: the one a third of the way down, or, while the introduction is
+            // there, the first card below it in view.
+            function rowToActOn() {
+                for (let y = list.contentY + list.height / 3; y < list.contentY + list.height; y += 16) {
+                    const row = list.itemAt(list.width / 2, y)
+                    if (row)
+                        return row
+                }
+                return null
             }
 
             // Where the reader took the view to the very end, it stays there while the cards read in
