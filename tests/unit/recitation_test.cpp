@@ -72,6 +72,22 @@ private slots:
         QCOMPARE(state().currentVerseNumber, 5);
     }
 
+    // From one verse to the next the recitation goes on: the button never offers "play" in between,
+    // only once the range is recited to its end.
+    void stillPlayingBetweenVerses()
+    {
+        await(holder().play(10));
+        QList<bool> playing;
+        connect(&holder(), &AudioPlayerProvider::stateChanged, this, [&] { playing << state().isPlaying; });
+        m_player->finish();
+        m_player->finish();
+        QCOMPARE(state().currentVerseNumber, 7);
+        QVERIFY(!playing.isEmpty());
+        QVERIFY2(!playing.contains(false), qPrintable(QString::number(playing.indexOf(false))));
+        m_player->finish();
+        QTRY_VERIFY(!state().isPlaying);
+    }
+
     void pauseThenPlayGoesOnFromThePause()
     {
         await(holder().play(10));

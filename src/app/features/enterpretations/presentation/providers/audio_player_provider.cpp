@@ -44,6 +44,10 @@ void AudioPlayerProvider::registerPlayerEvents()
 
     connect(&m_player, &AudioPlayer::completed, this, &AudioPlayerProvider::advance);
     connect(&m_player, &AudioPlayer::stateChanged, this, [this](AudioPlayer::State playerState) {
+        // A verse's end is not the recitation's: what comes next (the next verse, once fetched, a
+        // repetition, or the end) follows from `completed`, and until then the button stays "stop".
+        if (playerState == AudioPlayer::State::Completed)
+            return;
         setState(state().copyWith({.isPlaying = playerState == AudioPlayer::State::Playing}));
     });
     connect(&m_player, &AudioPlayer::failed, this, [this](const QString &) {
