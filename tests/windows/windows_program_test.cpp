@@ -392,7 +392,11 @@ private slots:
         QVERIFY2(!mp3.isEmpty(), "lame is needed to make the recitation files");
         LocalBackend backend(mp3);
 
-        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")), programEnvironment(backend));
+        // With the recitation's own log lines, so that a failure says what the program did.
+        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")),
+                    programEnvironment(backend)
+                        + QStringList{QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
+                                      QStringLiteral("QT_LOGGING_RULES=mirvale.recitation.debug=true")});
         const std::optional<std::uint32_t> window = waitForChapterOne(run);
         QVERIFY(window);
         QImage shot;
@@ -419,6 +423,8 @@ private slots:
             return toastShown;
         }, 60000);
         save(screenshot(), QStringLiteral("recitation-after.png"));
+        if (!settled)
+            qInfo().noquote() << "the program wrote:\n" << QString::fromLocal8Bit(run.log());
         QVERIFY2(settled, qPrintable(QStringLiteral("neither played nor reported; audio asked for: %1; the program wrote:\n%2")
                                          .arg(backend.audioRequests().join(QLatin1Char(' ')),
                                               QString::fromLocal8Bit(run.log()))));
