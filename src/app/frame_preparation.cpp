@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <iterator>
+
 namespace mirvale {
 
 namespace {
@@ -54,9 +56,36 @@ FramePreparation::FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl fr
     for (const QUrl &url : urls)
         m_components << std::make_shared<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
     warmFonts();
+    // The frequent characters one size and weight at a time, between the loop's other work, so
+    // that a slow font system never holds up the end of the wait; what is not done by then is
+    // left, as the timer goes with this object.
+    m_frequentGlyphs.setSingleShot(true);
+    QObject::connect(&m_frequentGlyphs, &QTimer::timeout, [this] {
+        if (warmFrequentGlyphs(m_nextFrequentStep++))
+            m_frequentGlyphs.start(0);
+    });
+    m_frequentGlyphs.start(0);
 }
 
 FramePreparation::~FramePreparation() = default;
+
+bool FramePreparation::warmFrequentGlyphs(int step)
+{
+    // The cards' text sizes and weights, in the fallback font every family here reaches for them.
+    static constexpr int kSizes[] = {14, 15, 16, 18, 20};
+    static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::DemiBold};
+    constexpr int kSteps = int(std::size(kSizes) * std::size(kWeights));
+    if (step >= kSteps)
+        return false;
+    QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    QFont font(QString::fromLatin1(LightTheme::kFontFamily));
+    font.setPixelSize(kSizes[step / int(std::size(kWeights))]);
+    font.setWeight(kWeights[step % int(std::size(kWeights))]);
+    painter.setFont(font);
+    painter.drawText(0, 32, QString::fromUtf16(kFrequentText));
+    return step + 1 < kSteps;
+}
 
 QString FramePreparation::warmUpText()
 {
@@ -79,18 +108,6 @@ void FramePreparation::warmFonts()
                 painter.setFont(font);
                 painter.drawText(0, 32, text);
             }
-        }
-    }
-    // The frequent characters at the sizes and weights of the cards' text, in the fallback font
-    // that every family here reaches for them.
-    const QString frequent = QString::fromUtf16(kFrequentText);
-    for (const int pixelSize : {14, 15, 16, 18, 20}) {
-        for (const int weight : {QFont::Normal, QFont::DemiBold}) {
-            QFont font(QString::fromLatin1(LightTheme::kFontFamily));
-            font.setPixelSize(pixelSize);
-            font.setWeight(QFont::Weight(weight));
-            painter.setFont(font);
-            painter.drawText(0, 32, frequent);
         }
     }
 }

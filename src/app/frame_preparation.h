@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -28,8 +29,12 @@ public:
 
 private:
     static void warmFonts();
+    // One size and weight of the frequent characters; false once all are done.
+    static bool warmFrequentGlyphs(int step);
 
     QList<std::shared_ptr<QQmlComponent>> m_components;
+    QTimer m_frequentGlyphs;
+    int m_nextFrequentStep = 0;
 };
 
 } // namespace mirvale
