@@ -399,10 +399,28 @@ private slots:
                                       QStringLiteral("QT_LOGGING_RULES=mirvale.recitation.debug=true")});
         const std::optional<std::uint32_t> window = waitForChapterOne(run);
         QVERIFY(window);
-        QImage shot;
-        QVERIFY(lookAtWindow(*window, QStringLiteral("recitation-before.png"), &shot).showsContent());
-        const std::optional<QPoint> play = findPlayButton(shot, m_probe.geometry(*window).value_or(QRect()));
-        QVERIFY2(play, "no play button in recitation-before.png");
+        QVERIFY(lookAtWindow(*window, QStringLiteral("recitation-before.png"), nullptr).showsContent());
+        // Found where it is at the moment of each click, once the window has stayed put for a moment:
+        // under load Wine may still be placing the window after its first frames.
+        const auto locatePlay = [&]() -> std::optional<QPoint> {
+            // Not hovered: the button is found by its white face.
+            (void)QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+            std::optional<QPoint> found;
+            std::optional<QRect> before;
+            (void)QTest::qWaitFor([&] {
+                const std::optional<QRect> area = m_probe.geometry(*window);
+                const bool still = area && before && *area == *before;
+                before = area;
+                if (still)
+                    found = findPlayButton(screenshot(), *area);
+                else
+                    QTest::qWait(300);
+                return found.has_value();
+            }, 15000);
+            return found;
+        };
+        const std::optional<QPoint> play = locatePlay();
+        QVERIFY2(play, "no play button in the window");
         QVERIFY(click(*play));
         // The second verse is asked for only once the first has played to its end. Wine 8.0's media
         // foundation opens no http source (the program's log shows "handleSourceError: 0x80004003" and the
@@ -418,8 +436,10 @@ private slots:
             toastShown = backend.audioRequests().isEmpty() && showsToast(screenshot(toastBand(area)));
             // A click Wine lost under load leaves the page as it was: once more, which a recitation
             // still starting ignores.
-            if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000)
-                clickedAgain = click(*play);
+            if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000) {
+                const std::optional<QPoint> again = locatePlay();
+                clickedAgain = again && click(*again);
+            }
             return toastShown;
         }, 60000);
         save(screenshot(), QStringLiteral("recitation-after.png"));
