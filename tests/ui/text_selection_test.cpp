@@ -66,6 +66,16 @@ class TextSelectionTest : public QObject
         return edit->mapToScene(QPointF(rect.x(), rect.center().y())).toPoint();
     }
 
+    // The commentary's edit, with its first four characters selected by a drag; null if it never showed.
+    static QQuickItem *selectCommentaryStart(ReadingFrame &frame)
+    {
+        QQuickItem *text = shown(frame, QStringLiteral("sectionContent"));
+        QQuickItem *edit = text ? editOf(frame, text) : nullptr;
+        if (edit)
+            drag(frame.view.get(), caretPoint(edit, 0), caretPoint(edit, 4));
+        return edit;
+    }
+
     static void drag(QWindow *window, QPoint from, QPoint to)
     {
         QTest::mouseMove(window, from);
@@ -261,11 +271,8 @@ private slots:
         QFETCH(QString, key);
         ReadingFrame frame;
         QVERIFY(ready(frame));
-        QQuickItem *text = shown(frame, QStringLiteral("sectionContent"));
-        QVERIFY(text);
-        QQuickItem *edit = editOf(frame, text);
+        QQuickItem *edit = selectCommentaryStart(frame);
         QVERIFY(edit);
-        drag(frame.view.get(), caretPoint(edit, 0), caretPoint(edit, 4));
         QTRY_VERIFY(selectionActive(frame));
         QQuickItem *list = frame.find(QStringLiteral("chapterList"), frame.page());
         QVERIFY(list);
@@ -299,11 +306,8 @@ private slots:
         QFETCH(QString, where);
         ReadingFrame frame;
         QVERIFY(ready(frame));
-        QQuickItem *text = shown(frame, QStringLiteral("sectionContent"));
-        QVERIFY(text);
-        QQuickItem *edit = editOf(frame, text);
+        QQuickItem *edit = selectCommentaryStart(frame);
         QVERIFY(edit);
-        drag(frame.view.get(), caretPoint(edit, 0), caretPoint(edit, 4));
         QTRY_COMPARE(edit->property("selectedText").toString().size(), 4);
         if (where == QLatin1String("card")) {
             // Just right of the section, on the card.
