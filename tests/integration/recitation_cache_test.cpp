@@ -3,7 +3,7 @@
 #include "core/services/localization.h"
 #include "core/services/recitation_cache.h"
 #include "core/services/storage_service.h"
-#include "features/enterpretations/presentation/components/chapter_download.h"
+#include "features/enterpretations/presentation/components/recitation/chapter_download.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "support/coro_test.h"

@@ -3,7 +3,7 @@
 #include "features/bookmarks/data/bookmark_store.h"
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 
 #include "core/services/context_service.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer_tables.h"
-#include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/search_provider.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/services/context_service.h"
 #include "core/services/storage_service.h"
-#include "features/enterpretations/presentation/components/more_menu_actions.h"
+#include "features/enterpretations/presentation/components/menu/more_menu_actions.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "features/settings/presentation/providers/arabic_size_provider.h"
@@ -20,7 +20,7 @@
 using namespace mirvale;
 
 namespace {
-const QUrl kReporter(QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/RangeReporter.qml"));
+const QUrl kReporter(QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/note/RangeReporter.qml"));
 
 void typeInto(const ShellFrame &frame, QQuickItem *input, const QString &text)
 {

@@ -3,9 +3,9 @@
 #include "core/container/container.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
-#include "features/enterpretations/presentation/components/info_document.h"
-#include "features/enterpretations/presentation/components/more_menu_actions.h"
-#include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/enterpretations/presentation/components/menu/info_document.h"
+#include "features/enterpretations/presentation/components/menu/more_menu_actions.h"
+#include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "support/coro_test.h"
 
 #include <QAbstractTextDocumentLayout>

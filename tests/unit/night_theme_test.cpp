@@ -2,7 +2,7 @@
 #include "core/presentation/components/responsive_builder.h"
 #include "core/presentation/components/screen_config.h"
 #include "core/services/storage_service.h"
-#include "features/enterpretations/presentation/components/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 #include "support/coro_test.h"
 #include "support/test_environment.h"

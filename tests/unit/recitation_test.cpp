@@ -2,7 +2,7 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/data/repositories/verse_repository_imp.h"
-#include "features/enterpretations/presentation/components/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
 #include "support/coro_test.h"

@@ -148,7 +148,7 @@ private slots:
         const AppRouter router;
         QCOMPARE(router.componentUrl(QStringLiteral("CustomScreen")),
                  QUrl(QStringLiteral(
-                     "qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/CustomScreen.qml")));
+                     "qrc:/qt/qml/Mirvale/core/presentation/components/CustomScreen.qml")));
         QCOMPARE(router.componentUrl(QStringLiteral("DesktopApp")), QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/DesktopApp.qml")));
         const QUrl fallback(QStringLiteral("qrc:/fallback.qml"));
         QCOMPARE(router.componentUrl(QStringLiteral("NoSuchScreenAnywhere"), fallback), fallback);

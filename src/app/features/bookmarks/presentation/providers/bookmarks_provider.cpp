@@ -6,8 +6,8 @@
 #include "core/services/localization.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer_tables.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 
 #include <QDebug>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "core/services/recitation_cache.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 Q_LOGGING_CATEGORY(lcRecitation, "mirvale.recitation", QtWarningMsg)

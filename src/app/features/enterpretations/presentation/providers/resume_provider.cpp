@@ -7,7 +7,7 @@
 #include "core/services/storage_service.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 
 namespace mirvale {
 

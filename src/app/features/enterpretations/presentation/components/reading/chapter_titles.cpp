@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/chapter_titles.h"
+#include "features/enterpretations/presentation/components/reading/chapter_titles.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/range_copy.h"
+#include "features/enterpretations/presentation/components/reading/range_copy.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -8,7 +8,7 @@
 #include "core/utils/helpers.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
-#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/enterpretations/presentation/components/menu/web_addresses.h"
 
 #include "core/utils/build_settings.h"
 

@@ -1,9 +1,9 @@
-#include "features/enterpretations/presentation/components/info_document.h"
+#include "features/enterpretations/presentation/components/menu/info_document.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/utils/helpers.h"
-#include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/enterpretations/presentation/components/menu/web_addresses.h"
 
 #include <QDebug>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/frame_scheduler.h"
+#include "features/enterpretations/presentation/components/reading/frame_scheduler.h"
 
 #include <QQuickWindow>
 

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/more_menu_actions.h"
+#include "features/enterpretations/presentation/components/menu/more_menu_actions.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -8,8 +8,8 @@
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
 #include "core/utils/helpers.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
-#include "features/enterpretations/presentation/components/web_addresses.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "features/settings/presentation/screens/settings_bottom_sheet.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/scroll_paging.h"
+#include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 
 #include <QQuickItem>
 

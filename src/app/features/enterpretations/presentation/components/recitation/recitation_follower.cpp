@@ -1,7 +1,7 @@
-#include "features/enterpretations/presentation/components/recitation_follower.h"
+#include "features/enterpretations/presentation/components/recitation/recitation_follower.h"
 
 #include "core/container/container.h"
-#include "features/enterpretations/presentation/components/range_list_model.h"
+#include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 #include <QAbstractItemModel>

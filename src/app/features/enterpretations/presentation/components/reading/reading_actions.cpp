@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -7,7 +7,7 @@
 #include "core/services/navigation_service.h"
 #include "core/utils/build_settings.h"
 #include "core/utils/helpers.h"
-#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include <QDebug>
 #include <QUrl>

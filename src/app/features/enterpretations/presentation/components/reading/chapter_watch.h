@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/container/container.h"
-#include "features/enterpretations/presentation/components/range_list_model.h"
+#include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
 
 #include <QObject>

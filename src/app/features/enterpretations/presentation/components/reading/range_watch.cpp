@@ -1,9 +1,9 @@
-#include "features/enterpretations/presentation/components/range_watch.h"
+#include "features/enterpretations/presentation/components/reading/range_watch.h"
 
 #include "core/container/fire_and_forget.h"
-#include "features/enterpretations/presentation/components/chapter_titles.h"
-#include "features/enterpretations/presentation/components/range_card.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/chapter_titles.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 
 namespace mirvale {

@@ -1,10 +1,10 @@
-#include "features/enterpretations/presentation/components/range_reporter_model.h"
+#include "features/enterpretations/presentation/components/note/range_reporter_model.h"
 
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
 #include "core/utils/text_limit.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/chapter_titles.h"
+#include "features/enterpretations/presentation/components/reading/chapter_titles.h"
 
 #include <QLocale>
 #include <QQuickItem>

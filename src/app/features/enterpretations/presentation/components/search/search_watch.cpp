@@ -1,6 +1,6 @@
-#include "features/enterpretations/presentation/components/search_watch.h"
+#include "features/enterpretations/presentation/components/search/search_watch.h"
 
-#include "features/enterpretations/presentation/components/scroll_paging.h"
+#include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 
 #include <QDebug>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/range_card.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include "core/utils/helpers.h"
 

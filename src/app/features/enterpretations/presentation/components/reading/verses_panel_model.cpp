@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
 
 #include "core/utils/helpers.h"
 #include "core/utils/invocation.h"

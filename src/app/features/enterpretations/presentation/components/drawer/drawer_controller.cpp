@@ -1,11 +1,11 @@
-#include "features/enterpretations/presentation/components/drawer_controller.h"
+#include "features/enterpretations/presentation/components/drawer/drawer_controller.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer_tables.h"
+#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 
 #include <QDebug>

@@ -1,11 +1,11 @@
-#include "features/enterpretations/presentation/components/go_to_verse.h"
+#include "features/enterpretations/presentation/components/search/go_to_verse.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
 #include "core/utils/helpers.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 
 #include <QDebug>
 

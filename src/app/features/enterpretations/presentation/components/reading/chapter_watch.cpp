@@ -1,9 +1,9 @@
-#include "features/enterpretations/presentation/components/chapter_watch.h"
+#include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/startup_timing.h"
-#include "features/enterpretations/presentation/components/reading_actions.h"
-#include "features/enterpretations/presentation/components/scroll_paging.h"
+#include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 
 namespace mirvale {

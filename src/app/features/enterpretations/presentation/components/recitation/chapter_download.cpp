@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/chapter_download.h"
+#include "features/enterpretations/presentation/components/recitation/chapter_download.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
