@@ -103,6 +103,31 @@ private slots:
         f.reset();
     }
 
+    // The answer is on its way when the database is closed: whoever asked learns that it failed and
+    // goes no further (the next step would read from the closed database).
+    void answerAfterClosingEndsTheRequest()
+    {
+        auto f = std::make_unique<ContentFixture>();
+        fill(*f);
+        f->open();
+        RangeRepository &ranges = f->ranges();
+        bool failed = false;
+        bool ended = false;
+        auto request = [&]() -> QCoro::Task<> {
+            try {
+                co_await ranges.search(10, 0, QStringLiteral("真主"));
+            } catch (const std::exception &) {
+                failed = true;
+            }
+            ended = true;
+        };
+        QCoro::Task<> running = request();
+        QThread::msleep(300); // the worker answers; the answer waits for this thread's event loop
+        f.reset();
+        QTRY_VERIFY(ended);
+        QVERIFY(failed);
+    }
+
     void unusableFileIsMadeAgain_data()
     {
         QTest::addColumn<QByteArray>("bytes");

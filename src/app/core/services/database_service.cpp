@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace mirvale {
 
 const Provider<DatabaseService> databaseServiceProvider{
@@ -139,6 +142,16 @@ void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::c
     m_updateDeadline = updateDeadline;
 }
 
+namespace {
+// After a co_await on the worker: the service may have been closed meanwhile (its owner gone while the
+// answer was on its way). The caller's next step would use it, so the chain ends here.
+void requireAlive(const std::weak_ptr<const bool> &alive)
+{
+    if (alive.expired())
+        throw std::runtime_error("the database was closed before its answer arrived");
+}
+} // namespace
+
 QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
 {
     auto promise = std::make_shared<QPromise<SqlRows>>();
@@ -157,7 +170,10 @@ QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
             promise->finish();
         },
         Qt::QueuedConnection);
-    co_return co_await future;
+    const std::weak_ptr<const bool> alive = m_alive;
+    SqlRows rows = co_await future;
+    requireAlive(alive);
+    co_return rows;
 }
 
 QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
@@ -181,7 +197,10 @@ QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
             worker->prepareSearchInBackground(version);
         },
         Qt::QueuedConnection);
-    co_return co_await future;
+    const std::weak_ptr<const bool> alive = m_alive;
+    QList<qint64> ids = co_await future;
+    requireAlive(alive);
+    co_return ids;
 }
 
 void DatabaseService::scheduleSearchIndex()
@@ -213,7 +232,9 @@ QCoro::Task<> DatabaseService::prepareSearchIndex()
             promise->finish();
         },
         Qt::QueuedConnection);
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await future;
+    requireAlive(alive);
 }
 
 } // namespace mirvale

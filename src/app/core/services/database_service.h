@@ -97,6 +97,9 @@ private:
     struct Worker;
     std::unique_ptr<QThread> m_thread;
     Worker *m_worker = nullptr; // lives on m_thread
+    // Gone with the service: an answer of the worker that arrives later must wake nobody who would go
+    // on with the service.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 extern const Provider<DatabaseService> databaseServiceProvider;
