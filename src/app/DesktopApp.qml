@@ -24,8 +24,7 @@ Rectangle {
     Binding {
         target: AppServices
         property: "dark"
-        value: ThemeSetting.notifier ? ThemeSetting.notifier.dark : false
-        when: ThemeSetting.notifier !== null
+        value: ThemeSetting.dark
     }
     Binding {
         target: AppServices

@@ -395,14 +395,14 @@ private slots:
     {
         QFETCH(double, multiplier);
         // Verse 2: no invocation line above it.
-        m_verses->addRange(8, 2, 2, 2, FontSize::invocation());
+        m_verses->addRange(8, 2, 2, 2, FontSizeNotifier::invocation());
         await(m_container->read(fontSizeProvider).setFontSize(multiplier));
         QQuickItem *root = show(range(8, Text{.subject = s("s")}), kCardAndPreviewQml);
         QVERIFY(root);
         QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
         QQuickItem *preview = one(root, QStringLiteral("previewArabic"));
         QVERIFY(verses && preview);
-        QTRY_VERIFY(verses->property("text").toString().contains(FontSize::invocation()));
+        QTRY_VERIFY(verses->property("text").toString().contains(FontSizeNotifier::invocation()));
         const int inCard = extent(shotOf(one(root, QStringLiteral("versesBox"))), isInk);
         const int inPreview = extent(shotOf(preview, 10), isInk);
         m_view->grabWindow().save(TestEnvironment::outputDir()
@@ -416,7 +416,7 @@ private slots:
     // verse on the recitation highlight, every line with text on it has some of the verse.
     void verseNumberNeverStartsALine()
     {
-        const QString invocation = FontSize::invocation();
+        const QString invocation = FontSizeNotifier::invocation();
         m_verses->addRange(8, 2, 2, 2, invocation + QLatin1Char(' ') + invocation + QLatin1Char(' ') + invocation);
         QQuickItem *root = show(range(8, Text{.subject = s("s")}));
         QVERIFY(root);

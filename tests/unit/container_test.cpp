@@ -1,5 +1,6 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
+#include "core/container/member_watch.h"
 #include "core/container/state_holder.h"
 #include "support/coro_test.h"
 
@@ -49,12 +50,6 @@ public:
     {
         fireAndForget(load(arg, delay), QStringLiteral("load"));
     }
-
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
 
 private:
     QCoro::Task<> load(int arg, std::chrono::milliseconds delay)
@@ -141,6 +136,36 @@ private slots:
         QTRY_COMPARE(kept->state().value, 10);
         QTest::qWait(50);
         QCOMPARE(SlowHolder::writes, 1);
+    }
+
+    void memberWatchFollowsTheArgument()
+    {
+        Container c;
+        QObject receiver;
+        QList<int> seen;
+        MemberWatch<SlowHolder> watch;
+        auto note = [&] { seen << watch->state().value; };
+        watch.watch(c, slowFamily, 5, &receiver, note);
+        QTRY_COMPARE(seen, QList<int>{50});
+
+        // Watching the same argument again keeps the member: the new handle is taken before the old goes.
+        QPointer<SlowHolder> first = watch.get();
+        watch.watch(c, slowFamily, 5, &receiver, note);
+        QCOMPARE(watch.get(), first.data());
+        QVERIFY(!first->isDiscarded());
+
+        // Another argument lets the previous member go.
+        watch.watch(c, slowFamily, 6, &receiver, note);
+        QVERIFY(first->isDiscarded());
+        QTRY_COMPARE(seen, (QList<int>{50, 60}));
+
+        // A member let go reaches the receiver no more.
+        QPointer<SlowHolder> last = watch.get();
+        watch.reset();
+        QVERIFY(!watch);
+        QVERIFY(!c.hasMember(slowFamily, 6));
+        QTRY_VERIFY(last.isNull());
+        QCOMPARE(seen, (QList<int>{50, 60}));
     }
 
     void familyOverride()

@@ -21,6 +21,7 @@ private:
 
 // Base of every state holder. A family discards a holder when its last watch handle goes; a result
 // that arrives afterwards must be dropped, so coroutines check guard() after every co_await.
+// stateChanged() is every holder's one change signal, which its properties name as their NOTIFY.
 class HolderBase : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
     // Marks the holder dead at once and deletes it when control returns to the event loop, so a
     // holder is never deleted from inside one of its own signal emissions.
     void discard();
+
+signals:
+    void stateChanged();
 
 private:
     bool m_discarded = false;

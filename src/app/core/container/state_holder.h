@@ -6,8 +6,7 @@
 
 namespace mirvale {
 
-// Keeps one immutable state record and replaces it as a whole. A subclass declares the
-// `stateChanged` signal and emits it from notifyStateChanged().
+// Keeps one immutable state record and replaces it as a whole; each replacement emits stateChanged().
 template<class State>
 class StateHolder : public HolderBase
 {
@@ -22,9 +21,8 @@ protected:
         if (next == m_state)
             return;
         m_state = std::move(next);
-        notifyStateChanged();
+        emit this->stateChanged();
     }
-    virtual void notifyStateChanged() = 0;
 
 private:
     State m_state{};

@@ -8,7 +8,7 @@ Item {
     id: shortcuts
 
     readonly property bool sheetOpen: (AppServices.navigation ? AppServices.navigation.rootDepth : 1) > 1
-    readonly property var fontSize: FontSize.notifier
+    readonly property var fontSize: FontSize
 
     objectName: "appShortcuts"
 

@@ -9,7 +9,7 @@ Item {
     id: host
 
     readonly property var theme: AppServices.theme
-    readonly property BookmarkShelf shelf: Bookmarks.shelf
+    readonly property var shelf: Bookmarks
 
     objectName: "bookmarksSheet"
     focus: true

@@ -1,6 +1,7 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
@@ -221,10 +222,9 @@ bool BookmarkShelf::importFrom(const QUrl &file)
     return true;
 }
 
-Bookmarks *Bookmarks::create(QQmlEngine *qmlEngine, QJSEngine *)
+BookmarkShelf *BookmarkShelf::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new Bookmarks(container ? &container->read(bookmarkShelfProvider) : nullptr);
+    return qmlSingleton(qmlEngine, bookmarkShelfProvider);
 }
 
 } // namespace mirvale

@@ -19,8 +19,8 @@ class Container;
 class BookmarkShelf : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through Bookmarks")
+    QML_NAMED_ELEMENT(Bookmarks)
+    QML_SINGLETON
     // [{chapterNumber, fromVerse, toVerse, subject, title ("chapter name chapter:from–to")}], newest first.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY stateChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY stateChanged FINAL)
@@ -33,6 +33,8 @@ public:
     static constexpr const char *kExportName = "mirvale-bookmarks.json";
 
     explicit BookmarkShelf(Container &container);
+    // QML reads the container's one instance: `Bookmarks.…`.
+    static BookmarkShelf *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] QVariantList entries() const;
     [[nodiscard]] int count() const { return int(m_bookmarks.size()); }
@@ -54,9 +56,6 @@ public:
     Q_INVOKABLE bool exportTo(const QUrl &file);
     Q_INVOKABLE bool importFrom(const QUrl &file);
 
-signals:
-    void stateChanged();
-
 private:
     void reload();
     void toast(const QString &text);
@@ -67,24 +66,5 @@ private:
 };
 
 extern const Provider<BookmarkShelf> bookmarkShelfProvider;
-
-// QML access to the one BookmarkShelf: `Bookmarks.shelf.entries`.
-class Bookmarks : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::BookmarkShelf *shelf READ shelf CONSTANT FINAL)
-public:
-    explicit Bookmarks(BookmarkShelf *shelf)
-        : m_shelf(shelf)
-    {
-    }
-    static Bookmarks *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] BookmarkShelf *shelf() const { return m_shelf; }
-
-private:
-    BookmarkShelf *m_shelf;
-};
 
 } // namespace mirvale

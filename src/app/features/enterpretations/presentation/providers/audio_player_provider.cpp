@@ -364,10 +364,4 @@ qint64 AudioPlayerProvider::highlightedVerse(qint64 rangeId) const
     return state().rangeId == rangeId ? state().currentVerseNumber : 0;
 }
 
-Recitation *Recitation::create(QQmlEngine *qmlEngine, QJSEngine *)
-{
-    Container *container = Container::of(qmlEngine);
-    return new Recitation(container ? &container->read(audioPlayerProvider) : nullptr);
-}
-
 } // namespace mirvale

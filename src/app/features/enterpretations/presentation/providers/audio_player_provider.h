@@ -29,7 +29,7 @@ class AudioPlayerProvider : public StateHolder<AudioPlayerState>
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("read through Recitation")
+    QML_UNCREATABLE("the container's one recitation")
     Q_PROPERTY(qint64 rangeId READ currentRangeId NOTIFY stateChanged FINAL)
     Q_PROPERTY(qint64 currentVerseNumber READ currentVerseNumber NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged FINAL)
@@ -52,12 +52,6 @@ public:
     [[nodiscard]] qint64 currentRangeId() const { return state().rangeId.value_or(0); }
     [[nodiscard]] qint64 currentVerseNumber() const { return state().currentVerseNumber; }
     [[nodiscard]] bool isPlaying() const { return state().isPlaying; }
-
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
 
 private:
     void registerPlayerEvents();
@@ -102,24 +96,5 @@ private:
 };
 
 extern const Provider<AudioPlayerProvider> audioPlayerProvider;
-
-// QML access to the one AudioPlayerProvider: `Recitation.player`.
-class Recitation : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::AudioPlayerProvider *player READ player CONSTANT FINAL)
-public:
-    explicit Recitation(AudioPlayerProvider *player)
-        : m_player(player)
-    {
-    }
-    static Recitation *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] AudioPlayerProvider *player() const { return m_player; }
-
-private:
-    AudioPlayerProvider *m_player;
-};
 
 } // namespace mirvale

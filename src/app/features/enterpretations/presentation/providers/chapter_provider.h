@@ -27,12 +27,6 @@ public:
     // Does nothing while a page request runs.
     QCoro::Task<> loadNextRange();
 
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
-
 private:
     Container &m_container;
     qint64 m_chapterNumber;

@@ -35,12 +35,6 @@ public:
     // Position of the first range with this id, or -1.
     [[nodiscard]] static qsizetype indexOf(const QList<Range> &ranges, qint64 rangeId);
 
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
-
 private:
     [[nodiscard]] qsizetype position() const;
 

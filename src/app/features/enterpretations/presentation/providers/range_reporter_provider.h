@@ -24,12 +24,6 @@ public:
     // Sends the texts as typed, the note cut to kNoteMaxLength.
     QCoro::Task<> send(QString email, QString name, QString note);
 
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
-
 private:
     Container &m_container;
     qint64 m_rangeId;

@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/storage_service.h"
 
@@ -147,10 +148,9 @@ QStringList RecitationOptions::cacheLimitLabels()
     return labels;
 }
 
-RecitationSettings *RecitationSettings::create(QQmlEngine *qmlEngine, QJSEngine *)
+RecitationOptions *RecitationOptions::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new RecitationSettings(container ? &container->read(recitationOptionsProvider) : nullptr);
+    return qmlSingleton(qmlEngine, recitationOptionsProvider);
 }
 
 } // namespace mirvale

@@ -17,8 +17,8 @@ class Container;
 class RecitationOptions : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through RecitationSettings")
+    QML_NAMED_ELEMENT(RecitationSettings)
+    QML_SINGLETON
     Q_PROPERTY(bool continuous READ continuous WRITE setContinuous NOTIFY changed FINAL)
     Q_PROPERTY(int verseRepeatIndex READ verseRepeatIndex WRITE setVerseRepeatIndex NOTIFY changed FINAL)
     Q_PROPERTY(int rangeRepeatIndex READ rangeRepeatIndex WRITE setRangeRepeatIndex NOTIFY changed FINAL)
@@ -44,6 +44,8 @@ public:
     static constexpr qint64 kDefaultCacheLimitMb = 500;
 
     explicit RecitationOptions(Container &container);
+    // QML reads the container's one instance: `RecitationSettings.…`.
+    static RecitationOptions *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] bool continuous() const { return m_continuous; }
     [[nodiscard]] int verseRepeatIndex() const { return m_verseRepeat; }
@@ -93,24 +95,5 @@ private:
 };
 
 extern const Provider<RecitationOptions> recitationOptionsProvider;
-
-// QML access to the one RecitationOptions: `RecitationSettings.options`.
-class RecitationSettings : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::RecitationOptions *options READ options CONSTANT FINAL)
-public:
-    explicit RecitationSettings(RecitationOptions *options)
-        : m_options(options)
-    {
-    }
-    static RecitationSettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] RecitationOptions *options() const { return m_options; }
-
-private:
-    RecitationOptions *m_options;
-};
 
 } // namespace mirvale

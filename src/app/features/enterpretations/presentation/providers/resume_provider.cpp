@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/providers/resume_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
@@ -156,10 +157,9 @@ void ResumeReading::resume()
         ReadingActions::pushNamedAndRemoveAll(m_container, QStringLiteral("/chapter"), offer.chapterNumber);
 }
 
-Resume *Resume::create(QQmlEngine *qmlEngine, QJSEngine *)
+ResumeReading *ResumeReading::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new Resume(container ? &container->read(resumeReadingProvider) : nullptr);
+    return qmlSingleton(qmlEngine, resumeReadingProvider);
 }
 
 } // namespace mirvale

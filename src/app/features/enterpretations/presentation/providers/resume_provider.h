@@ -28,8 +28,8 @@ struct ReadingPosition
 class ResumeReading : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through Resume")
+    QML_NAMED_ELEMENT(Resume)
+    QML_SINGLETON
     Q_PROPERTY(bool offered READ offered NOTIFY stateChanged FINAL)
     Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY stateChanged FINAL)
     Q_PROPERTY(int rangeId READ rangeId NOTIFY stateChanged FINAL)
@@ -40,6 +40,8 @@ public:
     static constexpr const char *kToVerseKey = "resume_to_verse";
 
     explicit ResumeReading(Container &container);
+    // QML reads the container's one instance: `Resume.…`.
+    static ResumeReading *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] bool offered() const { return m_offered; }
     [[nodiscard]] int chapterNumber() const { return int(m_offer.chapterNumber); }
@@ -57,9 +59,6 @@ public:
     // Checks the stored place against the content and makes the offer; done once at creation.
     QCoro::Task<> prepare();
 
-signals:
-    void stateChanged();
-
 private:
     void setOffer(ReadingPosition offer, qint64 rangeId);
 
@@ -73,24 +72,5 @@ private:
 };
 
 extern const Provider<ResumeReading> resumeReadingProvider;
-
-// QML access to the one ResumeReading: `Resume.reading.offered`.
-class Resume : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::ResumeReading *reading READ reading CONSTANT FINAL)
-public:
-    explicit Resume(ResumeReading *reading)
-        : m_reading(reading)
-    {
-    }
-    static Resume *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] ResumeReading *reading() const { return m_reading; }
-
-private:
-    ResumeReading *m_reading;
-};
 
 } // namespace mirvale

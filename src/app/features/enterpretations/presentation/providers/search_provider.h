@@ -25,12 +25,6 @@ public:
     // load() for callers that do not wait for it.
     void loadMore();
 
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
-
 private:
     Container &m_container;
     QString m_query;

@@ -18,12 +18,6 @@ public:
     VersesProvider(Container &container, qint64 rangeId);
     [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
 
-signals:
-    void stateChanged();
-
-protected:
-    void notifyStateChanged() override { emit stateChanged(); }
-
 private:
     QCoro::Task<> load();
 

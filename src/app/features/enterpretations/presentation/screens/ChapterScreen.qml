@@ -53,8 +53,8 @@ Item {
         onBookmarkRequested: {
             const list = chapterLoader.item
             const row = list ? list.rowToActOn() : null
-            if (row && row.loaded && row.range && Bookmarks.shelf)
-                Bookmarks.shelf.toggle(row.range)
+            if (row && row.loaded && row.range)
+                Bookmarks.toggle(row.range)
         }
     }
 
@@ -109,13 +109,13 @@ Item {
                 interval: 400
                 running: true
                 onTriggered: {
-                    if (!Resume.reading || !screen.visible)
+                    if (!screen.visible)
                         return
                     const row = list.rowInView()
                     if (row && row.loaded && row.range)
-                        Resume.reading.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
+                        Resume.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
                     else if (!row || list.contentY + list.height / 3 < list.originY + (list.headerItem ? list.headerItem.height : 0))
-                        Resume.reading.record(screen.chapterNumber, 0, 0)
+                        Resume.record(screen.chapterNumber, 0, 0)
                 }
             }
             // A page that leaves the content short of the trigger distance asks for the next at once.

@@ -17,9 +17,8 @@ Item {
 
     // The range shown is the place to come back to.
     readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
-    onShownRangeChanged: if (shownRange && Resume.reading)
-                             Resume.reading.record(shownRange.chapterNumber, shownRange.fromVerseNumber,
-                                                   shownRange.toVerseNumber)
+    onShownRangeChanged: if (shownRange)
+                             Resume.record(shownRange.chapterNumber, shownRange.fromVerseNumber, shownRange.toVerseNumber)
 
     function changeRange(nextId) {
         spotlightVerse = 0
@@ -63,7 +62,7 @@ Item {
             scroller.contentY = scroller.originY - scroller.topMargin
             page.focusGoTo()
         }
-        onBookmarkRequested: if (navigator.shownRange && Bookmarks.shelf) Bookmarks.shelf.toggle(navigator.shownRange)
+        onBookmarkRequested: if (navigator.shownRange) Bookmarks.toggle(navigator.shownRange)
     }
 
     FrameScheduler {

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/providers/arabic_size_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/storage_service.h"
 
@@ -44,10 +45,9 @@ QCoro::Task<> ArabicSizeNotifier::setStep(int step)
     co_await m_container.read(storageServiceProvider).write(storageKey(), qint64(step));
 }
 
-ArabicSize *ArabicSize::create(QQmlEngine *qmlEngine, QJSEngine *)
+ArabicSizeNotifier *ArabicSizeNotifier::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new ArabicSize(container ? &container->read(arabicSizeProvider) : nullptr);
+    return qmlSingleton(qmlEngine, arabicSizeProvider);
 }
 
 } // namespace mirvale

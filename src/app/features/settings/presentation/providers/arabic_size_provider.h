@@ -17,8 +17,8 @@ class Container;
 class ArabicSizeNotifier : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through ArabicSize")
+    QML_NAMED_ELEMENT(ArabicSize)
+    QML_SINGLETON
     Q_PROPERTY(int step READ step NOTIFY stateChanged FINAL)
     Q_PROPERTY(double factor READ factor NOTIFY stateChanged FINAL)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT FINAL)
@@ -28,6 +28,8 @@ public:
     static constexpr int kDefaultStep = 2;
 
     explicit ArabicSizeNotifier(Container &container);
+    // QML reads the container's one instance: `ArabicSize.…`.
+    static ArabicSizeNotifier *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] int step() const { return m_step; }
     [[nodiscard]] double factor() const { return kFactors[std::size_t(m_step)]; }
@@ -36,33 +38,11 @@ public:
     Q_INVOKABLE void select(int step); // fire-and-forget form for QML
     QCoro::Task<> setStep(int step);
 
-signals:
-    void stateChanged();
-
 private:
     Container &m_container;
     int m_step = kDefaultStep;
 };
 
 extern const Provider<ArabicSizeNotifier> arabicSizeProvider;
-
-// QML access to the one ArabicSizeNotifier: `ArabicSize.notifier.factor`.
-class ArabicSize : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::ArabicSizeNotifier *notifier READ notifier CONSTANT FINAL)
-public:
-    explicit ArabicSize(ArabicSizeNotifier *notifier)
-        : m_notifier(notifier)
-    {
-    }
-    static ArabicSize *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] ArabicSizeNotifier *notifier() const { return m_notifier; }
-
-private:
-    ArabicSizeNotifier *m_notifier;
-};
 
 } // namespace mirvale

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/providers/font_size_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/storage_service.h"
 #include "core/utils/invocation.h"
@@ -106,12 +107,11 @@ QCoro::Task<> FontSizeNotifier::setFontSize(double multiplier)
     co_await m_container.read(storageServiceProvider).write(storageKey(), FontSizeSettings::decimalText(multiplier));
 }
 
-QString FontSize::invocation() { return invocationText(); }
+QString FontSizeNotifier::invocation() { return invocationText(); }
 
-FontSize *FontSize::create(QQmlEngine *qmlEngine, QJSEngine *)
+FontSizeNotifier *FontSizeNotifier::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new FontSize(container ? &container->read(fontSizeProvider) : nullptr);
+    return qmlSingleton(qmlEngine, fontSizeProvider);
 }
 
 } // namespace mirvale

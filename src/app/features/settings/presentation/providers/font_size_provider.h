@@ -15,16 +15,20 @@ class Container;
 class FontSizeNotifier : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through FontSize")
+    QML_NAMED_ELEMENT(FontSize)
+    QML_SINGLETON
     Q_PROPERTY(double multiplier READ multiplier NOTIFY stateChanged FINAL)
     Q_PROPERTY(int sliderPosition READ sliderPosition NOTIFY stateChanged FINAL)
     Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY stateChanged FINAL)
     Q_PROPERTY(QStringList labels READ labels CONSTANT FINAL)
+    // The Arabic line of the preview.
+    Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
 public:
     static constexpr const char *kStorageKey = "font_size_multiplier";
 
     explicit FontSizeNotifier(Container &container);
+    // QML reads the container's one instance: `FontSize.…`.
+    static FontSizeNotifier *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] double multiplier() const { return m_multiplier; }
     // Where the slider stands: the matching option, or 3 for a multiplier no option has.
@@ -32,6 +36,7 @@ public:
     // The legend label to highlight, or -1.
     [[nodiscard]] int highlightedIndex() const;
     [[nodiscard]] static QStringList labels();
+    [[nodiscard]] static QString invocation();
 
     Q_INVOKABLE void selectIndex(int index); // fire-and-forget form for QML
     // The keyboard's larger/smaller: the neighbouring step, stopping at either end; from a size no
@@ -40,9 +45,6 @@ public:
     [[nodiscard]] static int steppedIndex(int highlightedIndex, int delta);
     QCoro::Task<> setFontSizeByIndex(int index);
     QCoro::Task<> setFontSize(double multiplier);
-
-signals:
-    void stateChanged();
 
 private:
     QCoro::Task<> loadFontSize();
@@ -53,27 +55,5 @@ private:
 };
 
 extern const Provider<FontSizeNotifier> fontSizeProvider;
-
-// QML access to the one FontSizeNotifier: `FontSize.notifier.multiplier`.
-class FontSize : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::FontSizeNotifier *notifier READ notifier CONSTANT FINAL)
-    Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
-public:
-    explicit FontSize(FontSizeNotifier *notifier)
-        : m_notifier(notifier)
-    {
-    }
-    static FontSize *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] FontSizeNotifier *notifier() const { return m_notifier; }
-    // The Arabic line of the preview.
-    [[nodiscard]] static QString invocation();
-
-private:
-    FontSizeNotifier *m_notifier;
-};
 
 } // namespace mirvale

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 
 #include "core/container/container.h"
+#include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/storage_service.h"
 
@@ -53,10 +54,9 @@ QCoro::Task<> ThemeModeNotifier::setMode(ThemeMode mode)
     co_await m_container.read(storageServiceProvider).write(storageKey(), themeModeText(mode));
 }
 
-ThemeSetting *ThemeSetting::create(QQmlEngine *qmlEngine, QJSEngine *)
+ThemeModeNotifier *ThemeModeNotifier::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    Container *container = Container::of(qmlEngine);
-    return new ThemeSetting(container ? &container->read(themeModeProvider) : nullptr);
+    return qmlSingleton(qmlEngine, themeModeProvider);
 }
 
 } // namespace mirvale

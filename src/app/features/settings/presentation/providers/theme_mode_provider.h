@@ -17,8 +17,8 @@ class Container;
 class ThemeModeNotifier : public HolderBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read through ThemeSetting")
+    QML_NAMED_ELEMENT(ThemeSetting)
+    QML_SINGLETON
     Q_PROPERTY(int mode READ modeIndex NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool dark READ dark NOTIFY stateChanged FINAL)
 public:
@@ -26,6 +26,8 @@ public:
     using SystemScheme = std::function<std::optional<bool>()>;
 
     explicit ThemeModeNotifier(Container &container, SystemScheme systemScheme = systemPrefersDark);
+    // QML reads the container's one instance: `ThemeSetting.…`.
+    static ThemeModeNotifier *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] ThemeMode mode() const { return m_mode; }
     [[nodiscard]] int modeIndex() const { return int(m_mode); }
@@ -35,9 +37,6 @@ public:
     QCoro::Task<> setMode(ThemeMode mode);
     // Asks the system again (it may have changed while "follow the system" is chosen).
     Q_INVOKABLE void refreshSystem();
-
-signals:
-    void stateChanged();
 
 private:
     void apply(ThemeMode mode);
@@ -49,24 +48,5 @@ private:
 };
 
 extern const Provider<ThemeModeNotifier> themeModeProvider;
-
-// QML access to the one ThemeModeNotifier: `ThemeSetting.notifier.dark`.
-class ThemeSetting : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(mirvale::ThemeModeNotifier *notifier READ notifier CONSTANT FINAL)
-public:
-    explicit ThemeSetting(ThemeModeNotifier *notifier)
-        : m_notifier(notifier)
-    {
-    }
-    static ThemeSetting *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    [[nodiscard]] ThemeModeNotifier *notifier() const { return m_notifier; }
-
-private:
-    ThemeModeNotifier *m_notifier;
-};
 
 } // namespace mirvale

@@ -10,7 +10,7 @@ Item {
     id: sheet
 
     readonly property var theme: AppServices.theme
-    readonly property var fontSize: FontSize.notifier
+    readonly property var fontSize: FontSize
     readonly property real multiplier: fontSize ? fontSize.multiplier : 1.0
     readonly property string settingsIcon: "M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-.29-.59-.22l-2.39.96c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 2.54c-.59.24-1.13.57-1.62.94l-2.39-.96c-.22-.08-.47 0-.59.22L2.74 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54c.59-.24 1.13-.56 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6-1.62 3.6-3.6 3.6z"
     readonly property string textSizeIcon: "M9 4v3h5v12h3V7h5V4H9zm-6 8h3v7h3v-7h3V9H3v3z"
@@ -294,7 +294,7 @@ Item {
                 }
 
                 ChoiceRow {
-                    readonly property var notifier: ArabicSize.notifier
+                    readonly property var notifier: ArabicSize
 
                     objectName: "arabicSize"
                     Layout.fillWidth: true
@@ -308,7 +308,7 @@ Item {
                 }
 
                 ChoiceRow {
-                    readonly property var notifier: ThemeSetting.notifier
+                    readonly property var notifier: ThemeSetting
 
                     objectName: "themeMode"
                     Layout.fillWidth: true
@@ -319,7 +319,7 @@ Item {
                 }
 
                 ChoiceRow {
-                    readonly property var options: RecitationSettings.options
+                    readonly property var options: RecitationSettings
 
                     objectName: "recitationCacheLimit"
                     Layout.fillWidth: true
@@ -363,7 +363,7 @@ Item {
                             color: "#800000"
                             font.family: "hafs"
                             font.pixelSize: sheet.theme.headlineLarge.size * sheet.multiplier
-                                            * (ArabicSize.notifier ? ArabicSize.notifier.factor : 1)
+                                            * ArabicSize.factor
                             lineHeight: 1.8
                         }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#ECECEC" }

@@ -9,7 +9,7 @@ Item {
     required property string title
     required property string content
     readonly property var theme: AppServices.theme
-    readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
+    readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
 
     objectName: "chapterInformation"

@@ -12,7 +12,7 @@ Rectangle {
     required property string html
     property var blocks: []
     readonly property var theme: AppServices.theme
-    readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
+    readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
     readonly property font contentFont: theme.bodyLarge.scaled(multiplier).font
     readonly property real contentLineHeight: theme.bodyLarge.size * multiplier * 1.8

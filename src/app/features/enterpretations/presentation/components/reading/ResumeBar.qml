@@ -8,7 +8,7 @@ import Mirvale
 Rectangle {
     id: bar
 
-    readonly property var reading: Resume.reading
+    readonly property var reading: Resume
     readonly property var theme: AppServices.theme
 
     objectName: "resumeBar"

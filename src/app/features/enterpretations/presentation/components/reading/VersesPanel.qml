@@ -13,9 +13,9 @@ Column {
     // In a search result: the query, marked in the verses.
     property string matchQuery: ""
     readonly property var theme: AppServices.theme
-    readonly property real multiplier: FontSize.notifier ? FontSize.notifier.multiplier : 1
+    readonly property real multiplier: FontSize.multiplier
     // The Arabic has a size of its own on top of the reading text's.
-    readonly property real arabicFactor: ArabicSize.notifier ? ArabicSize.notifier.factor : 1
+    readonly property real arabicFactor: ArabicSize.factor
     readonly property real verseSize: theme.headlineLarge.size * multiplier * arabicFactor
     readonly property color ink: theme.reading.ink
     readonly property alias model: verses

@@ -4,12 +4,12 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // Beside the play button: the continuous-play switch and the recitation options (repeats, the pause
-// between repeats, speed). The choices live in RecitationSettings.options and are remembered.
+// between repeats, speed). The choices live in RecitationSettings and are remembered.
 Row {
     id: controls
 
     required property color ink
-    readonly property var options: RecitationSettings.options
+    readonly property var options: RecitationSettings
     readonly property var theme: AppServices.theme
 
     objectName: "recitationControls"
