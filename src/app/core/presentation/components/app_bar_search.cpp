@@ -11,11 +11,9 @@
 namespace mirvale {
 
 AppBarSearch::AppBarSearch(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
-
-Container *AppBarSearch::container() const { return m_container ? m_container : Container::of(this); }
 
 void AppBarSearch::setSearchMode(bool on)
 {

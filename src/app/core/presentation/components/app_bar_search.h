@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/container/container_element.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -14,7 +15,7 @@ class Container;
 // keeps it) and the submit rule. On a results page the text is that page's query: it starts as the
 // query and returns to it once a search has left the page, so the bar never shows another query
 // above these results.
-class MIRVALE_APP_EXPORT AppBarSearch : public QObject
+class MIRVALE_APP_EXPORT AppBarSearch : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,9 +32,6 @@ public:
     static constexpr int kMaxQueryLength = 500;
 
     explicit AppBarSearch(QObject *parent = nullptr);
-    // For tests: works on this container instead of the QML engine's.
-    void setContainer(Container *container) { m_container = container; }
-
     [[nodiscard]] bool searchMode() const { return m_searchMode; }
     void setSearchMode(bool on);
     [[nodiscard]] QString text() const { return m_text; }
@@ -55,9 +53,7 @@ signals:
     void pageQueryChanged();
 
 private:
-    [[nodiscard]] Container *container() const;
 
-    Container *m_container = nullptr;
     bool m_searchMode = false;
     QString m_text;
     QString m_pageQuery;

@@ -6,12 +6,12 @@
 namespace mirvale {
 
 WindowButtonsState::WindowButtonsState(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
 WindowButtonsState::WindowButtonsState(WindowManager *windowManager, QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
     attach(windowManager);
 }
@@ -22,11 +22,7 @@ WindowButtonsState::~WindowButtonsState()
         m_windowManager->removeListener(this);
 }
 
-void WindowButtonsState::componentComplete()
-{
-    if (Container *container = Container::of(this))
-        attach(&container->read(windowManagerProvider));
-}
+void WindowButtonsState::containerReady() { attach(&container()->read(windowManagerProvider)); }
 
 void WindowButtonsState::attach(WindowManager *windowManager)
 {

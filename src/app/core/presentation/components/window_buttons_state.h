@@ -1,23 +1,22 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/container/container_element.h"
 #include "core/platform/window_manager.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 namespace mirvale {
 
 // What the window buttons know: whether the window is maximised, kept up to date by the window
 // manager's notifications from creation to removal, and what each button does.
-class MIRVALE_APP_EXPORT WindowButtonsState : public QObject, public QQmlParserStatus, public WindowListener
+class MIRVALE_APP_EXPORT WindowButtonsState : public ContainerElement, public WindowListener
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool maximized READ maximized NOTIFY maximizedChanged FINAL)
     // Translation key of the middle button's tooltip and the name of its icon.
     Q_PROPERTY(QString middleTooltipKey READ middleTooltipKey NOTIFY maximizedChanged FINAL)
@@ -27,9 +26,6 @@ public:
     // For tests and C++ users: listens to this window manager at once.
     explicit WindowButtonsState(WindowManager *windowManager, QObject *parent = nullptr);
     ~WindowButtonsState() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     [[nodiscard]] bool maximized() const { return m_maximized; }
     [[nodiscard]] QString middleTooltipKey() const;
@@ -47,6 +43,7 @@ signals:
     void maximizedChanged();
 
 private:
+    void containerReady() override;
     void attach(WindowManager *windowManager);
     void setMaximized(bool maximized);
     static QCoro::Task<> queryMaximized(QPointer<WindowButtonsState> self, QPointer<WindowManager> windowManager);

@@ -6,18 +6,14 @@
 namespace mirvale {
 
 BookmarkMark::BookmarkMark(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
-void BookmarkMark::componentComplete()
+void BookmarkMark::containerReady()
 {
-    if (Container *container = Container::of(this)) {
-        m_shelf = &container->read(bookmarkShelfProvider);
-        connect(m_shelf, &BookmarkShelf::stateChanged, this, &BookmarkMark::update);
-    } else {
-        qWarning("BookmarkMark: no container is attached to the QML engine");
-    }
+    m_shelf = &container()->read(bookmarkShelfProvider);
+    connect(m_shelf, &BookmarkShelf::stateChanged, this, &BookmarkMark::update);
     update();
 }
 

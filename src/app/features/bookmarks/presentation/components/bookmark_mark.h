@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/container/container_element.h"
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 
 namespace mirvale {
@@ -12,11 +12,10 @@ class BookmarkShelf;
 
 // Whether one range holds a bookmark, kept in step with the shelf, for the card's bookmark button:
 // `BookmarkMark { range: card.range }`.
-class BookmarkMark : public QObject, public QQmlParserStatus
+class BookmarkMark : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // The card's range map (chapterNumber, fromVerseNumber, toVerseNumber, subject).
     Q_PROPERTY(QVariantMap range READ range WRITE setRange NOTIFY rangeChanged FINAL)
     Q_PROPERTY(bool bookmarked READ bookmarked NOTIFY bookmarkedChanged FINAL)
@@ -29,14 +28,12 @@ public:
 
     Q_INVOKABLE void toggle();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void rangeChanged();
     void bookmarkedChanged();
 
 private:
+    void containerReady() override;
     void update();
 
     QPointer<BookmarkShelf> m_shelf;

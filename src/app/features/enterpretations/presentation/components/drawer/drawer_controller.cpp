@@ -42,24 +42,13 @@ QCoro::Task<> openChapterTask(Container *container, int chapterNumber)
 } // namespace
 
 DrawerController::DrawerController(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
-Container *DrawerController::container() const
+void DrawerController::containerReady()
 {
-    if (!m_container)
-        m_container = Container::of(this);
-    return m_container;
-}
-
-void DrawerController::componentComplete()
-{
-    if (!container()) {
-        qWarning() << "DrawerController: no container is attached to the QML engine";
-        return;
-    }
-    m_chapterNumber = &m_container->read(chapterNumberProvider);
+    m_chapterNumber = &container()->read(chapterNumberProvider);
     connect(m_chapterNumber, &ChapterNumberNotifier::valueChanged, this,
             &DrawerController::chapterNumberChanged);
     emit chapterNumberChanged();
@@ -92,14 +81,14 @@ void DrawerController::openChapter(int chapterNumber)
 {
     if (!container())
         return;
-    fireAndForget(openChapterTask(m_container, chapterNumber), QStringLiteral("Opening a chapter from the drawer"));
+    fireAndForget(openChapterTask(container(), chapterNumber), QStringLiteral("Opening a chapter from the drawer"));
 }
 
 void DrawerController::openPart(int part)
 {
     if (!container())
         return;
-    fireAndForget(openPartTask(m_container, part), QStringLiteral("Opening a part from the drawer"));
+    fireAndForget(openPartTask(container(), part), QStringLiteral("Opening a part from the drawer"));
 }
 
 QCoro::Task<std::optional<qint64>> DrawerController::partRangeId(RangeRepository *repository, int part)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/container/container_element.h"
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 #include <optional>
 
@@ -16,11 +16,10 @@ class RangeRepository;
 
 // What the navigation drawer does: it follows the chapter being read, and its two lists replace the
 // content navigator's pages with a chapter or with the range in which a part begins.
-class DrawerController : public QObject, public QQmlParserStatus
+class DrawerController : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY chapterNumberChanged FINAL)
     Q_PROPERTY(int chapterCount READ chapterCount CONSTANT FINAL)
     Q_PROPERTY(int partCount READ partCount CONSTANT FINAL)
@@ -48,17 +47,12 @@ public:
     // The range in which part p begins, or nothing when the lookup fails.
     static QCoro::Task<std::optional<qint64>> partRangeId(RangeRepository *repository, int part);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void chapterNumberChanged();
 
 private:
-    // The engine's container; found on first use, since bindings run before componentComplete.
-    Container *container() const;
+    void containerReady() override;
 
-    mutable Container *m_container = nullptr;
     QPointer<ChapterNumberNotifier> m_chapterNumber;
 };
 

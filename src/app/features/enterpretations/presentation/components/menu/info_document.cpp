@@ -79,15 +79,8 @@ QCoro::Task<> openLinkTask(Container *container, QString address)
 } // namespace
 
 InfoDocument::InfoDocument(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
-}
-
-void InfoDocument::componentComplete()
-{
-    m_container = Container::of(this);
-    if (!m_container)
-        qWarning() << "InfoDocument: no container is attached to the QML engine";
 }
 
 QString InfoDocument::document() { return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped()); }
@@ -146,10 +139,10 @@ void InfoDocument::setFontPixelSize(qreal size)
 
 void InfoDocument::openLink(const QString &address)
 {
-    if (!m_container)
+    if (!container())
         return;
     // Whether the browser accepted it is the opener's affair; nothing is shown either way.
-    fireAndForget(openLinkTask(m_container, address), QStringLiteral("Opening a link of the about text"));
+    fireAndForget(openLinkTask(container(), address), QStringLiteral("Opening a link of the about text"));
 }
 
 } // namespace mirvale

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "core/container/container_element.h"
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QSizeF>
 #include <QString>
 
 namespace mirvale {
 
-class Container;
-
 // The about sheet's text: one HTML document in Chinese with a closing paragraph in Arabic, and the
 // rules the sheet renders it by.
-class InfoDocument : public QObject, public QQmlParserStatus
+class InfoDocument : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // The base text size the sheet renders at; the line height follows it.
     Q_PROPERTY(qreal fontPixelSize READ fontPixelSize WRITE setFontPixelSize NOTIFY htmlChanged FINAL)
     Q_PROPERTY(QString html READ html NOTIFY htmlChanged FINAL)
@@ -49,14 +46,10 @@ public:
     // A link click: hands the address to the URL opener.
     Q_INVOKABLE void openLink(const QString &address);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void htmlChanged();
 
 private:
-    Container *m_container = nullptr;
     qreal m_fontPixelSize = 14;
 };
 

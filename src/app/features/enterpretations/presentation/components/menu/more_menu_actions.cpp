@@ -66,24 +66,17 @@ QString what(const char *text) { return QString::fromUtf8(text); }
 } // namespace
 
 MoreMenuActions::MoreMenuActions(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
 MoreMenuActions::MoreMenuActions(Container *container, QObject *parent)
-    : QObject(parent)
-    , m_container(container)
+    : ContainerElement(parent)
 {
+    setContainer(container);
 }
 
-void MoreMenuActions::componentComplete()
-{
-    if (!m_container)
-        m_container = Container::of(this);
-    if (!m_container)
-        qWarning() << "MoreMenuActions: no container is attached to the QML engine";
-    emit entriesChanged();
-}
+void MoreMenuActions::containerReady() { emit entriesChanged(); }
 
 const QList<MoreMenuActions::Entry> &MoreMenuActions::entries()
 {
@@ -134,7 +127,7 @@ QVariantList MoreMenuActions::entryMaps() const
     QVariantList maps;
     for (const Entry &entry : entries()) {
         const QString key = QString::fromLatin1(entry.titleKey);
-        const QString title = m_container ? m_container->read(localizationProvider).translate(key) : key;
+        const QString title = container() ? container()->read(localizationProvider).translate(key) : key;
         const QUrl image = entry.image ? QUrl::fromLocalFile(AssetBundle::path(QString::fromLatin1(entry.image)))
                                        : QUrl();
         maps << QVariantMap{{QStringLiteral("title"), title},
@@ -181,7 +174,7 @@ void MoreMenuActions::menuClosed()
 
 void MoreMenuActions::run(Action action)
 {
-    if (!m_container)
+    if (!container())
         return;
     switch (action) {
     case Action::settings:
@@ -195,32 +188,32 @@ void MoreMenuActions::run(Action action)
         return;
     case Action::shareApp: {
         const QString text
-            = shareAppText(m_container->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));
-        fireAndForget(shareApp(m_container, m_windowSize, text), what("Sharing the product's address"));
+            = shareAppText(container()->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));
+        fireAndForget(shareApp(container(), m_windowSize, text), what("Sharing the product's address"));
         return;
     }
     case Action::contact:
-        fireAndForget(sendEmail(m_container), what("Writing to the maintainers"));
+        fireAndForget(sendEmail(container()), what("Writing to the maintainers"));
         return;
     case Action::homepage:
     case Action::ownerAbout:
     case Action::ownerWebsite:
     case Action::download:
     case Action::developer:
-        fireAndForget(openAddress(m_container, addressOf(action)), what("Opening a web page"));
+        fireAndForget(openAddress(container(), addressOf(action)), what("Opening a web page"));
         return;
     }
 }
 
 void MoreMenuActions::openSettingsSheet()
 {
-    fireAndForget(openSettings(m_container), what("Opening the settings sheet"));
+    fireAndForget(openSettings(container()), what("Opening the settings sheet"));
 }
 
 void MoreMenuActions::openSheet(const char *typeName, const char *description)
 {
-    const QUrl url = m_container->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(typeName));
-    fireAndForget(showSheet(m_container, url), what(description));
+    const QUrl url = container()->read(navigationServiceProvider).router().componentUrl(QString::fromLatin1(typeName));
+    fireAndForget(showSheet(container(), url), what(description));
 }
 
 } // namespace mirvale

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/container/container_element.h"
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariantList>
@@ -15,11 +15,10 @@ namespace mirvale {
 class Container;
 
 // The entries of the title bar's more menu and what each does. The menu only shows them.
-class MoreMenuActions : public QObject, public QQmlParserStatus
+class MoreMenuActions : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // One map per entry, in order: title (translated), icon (glyph name or empty), image (asset URL
     // or empty), imageWidth.
     Q_PROPERTY(QVariantList entries READ entryMaps NOTIFY entriesChanged FINAL)
@@ -71,22 +70,19 @@ public:
     // The menu's list has gone: runs an action that waited for it.
     Q_INVOKABLE void menuClosed();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void entriesChanged();
     void windowSizeChanged();
     void waitingForCloseChanged();
 
 private:
+    void containerReady() override;
     void run(Action action);
     // Through SettingsBottomSheet::show, as its own sheet (transparent barrier), when the program has it.
     void openSettingsSheet();
     // A sheet of the module's, by its type name.
     void openSheet(const char *typeName, const char *description);
 
-    Container *m_container = nullptr;
     QSizeF m_windowSize;
     std::optional<Action> m_pending;
 };

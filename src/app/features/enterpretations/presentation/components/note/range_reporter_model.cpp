@@ -12,7 +12,7 @@
 namespace mirvale {
 
 RangeReporterModel::RangeReporterModel(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
@@ -25,23 +25,13 @@ void RangeReporterModel::setRangeId(qint64 rangeId)
     watch();
 }
 
-void RangeReporterModel::componentComplete()
-{
-    m_complete = true;
-    m_container = Container::of(this);
-    watch();
-}
+void RangeReporterModel::containerReady() { watch(); }
 
 void RangeReporterModel::watch()
 {
-    if (!m_complete || !m_container)
+    if (!ready())
         return;
-    disconnect(m_connection);
-    m_holder = m_container->watch(rangeReporterProvider, m_rangeId);
-    setRangeTitle(QString());
-    fireAndForget(loadTitle(QPointer(this), m_container, m_rangeId), QStringLiteral("Reading the note's range"));
-    m_wasSent = m_holder->state().sent;
-    m_connection = connect(m_holder.get(), &RangeReporterProvider::stateChanged, this, [this] {
+    m_holder.watch(*container(), rangeReporterProvider, m_rangeId, this, [this] {
         emit stateChanged();
         const bool sentNow = m_holder->state().sent;
         if (sentNow != m_wasSent) {
@@ -50,6 +40,9 @@ void RangeReporterModel::watch()
                 emit noteSent();
         }
     });
+    setRangeTitle(QString());
+    fireAndForget(loadTitle(QPointer(this), container(), m_rangeId), QStringLiteral("Reading the note's range"));
+    m_wasSent = m_holder->state().sent;
     emit stateChanged();
 }
 
@@ -114,9 +107,8 @@ QString RangeReporterModel::noteCount(int length) const
 
 QString RangeReporterModel::upperCaseText(const QString &key) const
 {
-    // Bindings may ask before componentComplete: look the container up here.
-    Container *container = m_container ? m_container : Container::of(this);
-    const QString text = container ? container->read(localizationProvider).translate(key) : key;
+    Container *found = container();
+    const QString text = found ? found->read(localizationProvider).translate(key) : key;
     return QLocale(QLocale::Chinese).toUpper(text);
 }
 

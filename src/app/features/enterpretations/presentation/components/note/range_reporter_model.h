@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/container_element.h"
+#include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/data/models/range.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
@@ -9,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class QQuickItem;
 
@@ -17,11 +18,10 @@ namespace mirvale {
 
 // The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
 // so every opening starts fresh; `sentChanged` fires once when a note has arrived.
-class RangeReporterModel : public QObject, public QQmlParserStatus
+class RangeReporterModel : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool sent READ sent NOTIFY stateChanged FINAL)
@@ -54,9 +54,6 @@ public:
     // "CLOSE" / "SAVE": the translations in upper case.
     Q_INVOKABLE QString upperCaseText(const QString &key) const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void rangeIdChanged();
     void rangeTitleChanged();
@@ -65,17 +62,15 @@ signals:
     void noteSent();
 
 private:
+    void containerReady() override;
     void watch();
     void setRangeTitle(const QString &title);
     static QCoro::Task<> loadTitle(QPointer<RangeReporterModel> self, Container *container, qint64 rangeId);
 
     qint64 m_rangeId = 0;
     QString m_rangeTitle;
-    bool m_complete = false;
     bool m_wasSent = false;
-    Container *m_container = nullptr;
-    WatchHandle<RangeReporterProvider> m_holder;
-    QMetaObject::Connection m_connection;
+    MemberWatch<RangeReporterProvider> m_holder;
 };
 
 } // namespace mirvale

@@ -15,26 +15,11 @@ const QString kChapterRoute = QStringLiteral("/chapter");
 } // namespace
 
 ChapterWatch::ChapterWatch(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
-ChapterWatch::~ChapterWatch() { disconnect(m_connection); }
-
-void ChapterWatch::setContainer(Container *container)
-{
-    m_container = container;
-    m_complete = true;
-    watch();
-}
-
-void ChapterWatch::componentComplete()
-{
-    m_complete = true;
-    if (!m_container)
-        m_container = Container::of(this);
-    watch();
-}
+void ChapterWatch::containerReady() { watch(); }
 
 void ChapterWatch::setChapterNumber(int chapterNumber)
 {
@@ -47,14 +32,10 @@ void ChapterWatch::setChapterNumber(int chapterNumber)
 
 void ChapterWatch::watch()
 {
-    if (!m_complete || !m_container || m_chapterNumber <= 0)
+    if (!ready() || m_chapterNumber <= 0)
         return;
-    disconnect(m_connection);
     m_wantedRow = -1;
-    // The new holder first, so that a holder shared with another screen is not discarded in between.
-    WatchHandle<ChapterProvider> next = m_container->watch(chapterProvider, qint64(m_chapterNumber));
-    m_holder = std::move(next);
-    m_connection = connect(m_holder.get(), &ChapterProvider::stateChanged, this, &ChapterWatch::onStateChanged);
+    m_holder.watch(*container(), chapterProvider, qint64(m_chapterNumber), this, &ChapterWatch::onStateChanged);
     onStateChanged();
 }
 
@@ -154,7 +135,7 @@ void ChapterWatch::firstFrameDrawn()
         return;
     StartupTiming::mark(QStringLiteral("chapter %1 first frame").arg(m_chapterNumber));
     m_firstFrameDrawn = true;
-    m_container->read(chapterNumberProvider).setValue(m_chapterNumber);
+    container()->read(chapterNumberProvider).setValue(m_chapterNumber);
     fireAndForget(m_holder->loadNextRange(), pageWhat());
 }
 
@@ -173,14 +154,14 @@ void ChapterWatch::scrolledTo(qreal position, qreal maxExtent)
 
 void ChapterWatch::goToPreviousChapter()
 {
-    if (m_container && hasPreviousChapter())
-        ReadingActions::pushNamedAndRemoveAll(*m_container, kChapterRoute, m_chapterNumber - 1);
+    if (container() && hasPreviousChapter())
+        ReadingActions::pushNamedAndRemoveAll(*container(), kChapterRoute, m_chapterNumber - 1);
 }
 
 void ChapterWatch::goToNextChapter()
 {
-    if (m_container && hasNextChapter())
-        ReadingActions::pushNamedAndRemoveAll(*m_container, kChapterRoute, m_chapterNumber + 1);
+    if (container() && hasNextChapter())
+        ReadingActions::pushNamedAndRemoveAll(*container(), kChapterRoute, m_chapterNumber + 1);
 }
 
 } // namespace mirvale

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/container/container_element.h"
+#include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class QQuickItem;
 
@@ -15,11 +16,10 @@ namespace mirvale {
 // A chapter screen's hold on its ChapterProvider: the state as properties, the ranges as list rows,
 // and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows).
 // The holder lives as long as this element watches it.
-class ChapterWatch : public QObject, public QQmlParserStatus
+class ChapterWatch : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int chapterNumber READ chapterNumber WRITE setChapterNumber NOTIFY chapterNumberChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool rangesLoading READ rangesLoading NOTIFY stateChanged FINAL)
@@ -42,10 +42,6 @@ public:
     static constexpr qreal kPlaceholderHeight = 900;
 
     explicit ChapterWatch(QObject *parent = nullptr);
-    ~ChapterWatch() override;
-
-    // For use outside QML; QML elements find the container through their engine.
-    void setContainer(Container *container);
 
     [[nodiscard]] int chapterNumber() const { return m_chapterNumber; }
     void setChapterNumber(int chapterNumber);
@@ -84,9 +80,6 @@ public:
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void chapterNumberChanged();
     void stateChanged();
@@ -95,6 +88,7 @@ signals:
     void loadingChanged();
 
 private:
+    void containerReady() override;
     void watch();
     void onStateChanged();
     // Asks for the next page when a wanted row has not been read yet; runs after the current
@@ -104,16 +98,13 @@ private:
     [[nodiscard]] const ChapterState *state() const;
 
     int m_chapterNumber = 0;
-    bool m_complete = false;
     bool m_firstFrameDrawn = false;
     bool m_wasLoading = true;
     bool m_hadChapter = false;
     bool m_shownMarked = false; // the start-up time stamp of the first card
     bool m_pagingScheduled = false;
     int m_wantedRow = -1;
-    Container *m_container = nullptr;
-    WatchHandle<ChapterProvider> m_holder;
-    QMetaObject::Connection m_connection;
+    MemberWatch<ChapterProvider> m_holder;
     RangeListModel m_ranges;
 };
 

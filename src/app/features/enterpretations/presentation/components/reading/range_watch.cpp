@@ -9,26 +9,11 @@
 namespace mirvale {
 
 RangeWatch::RangeWatch(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
 
-RangeWatch::~RangeWatch() { disconnect(m_connection); }
-
-void RangeWatch::setContainer(Container *container)
-{
-    m_container = container;
-    m_complete = true;
-    watch();
-}
-
-void RangeWatch::componentComplete()
-{
-    m_complete = true;
-    if (!m_container)
-        m_container = Container::of(this);
-    watch();
-}
+void RangeWatch::containerReady() { watch(); }
 
 void RangeWatch::setRangeId(int rangeId)
 {
@@ -41,12 +26,9 @@ void RangeWatch::setRangeId(int rangeId)
 
 void RangeWatch::watch()
 {
-    if (!m_complete || !m_container || m_rangeId <= 0)
+    if (!ready() || m_rangeId <= 0)
         return;
-    disconnect(m_connection);
-    WatchHandle<RangeProvider> next = m_container->watch(rangeProvider, qint64(m_rangeId));
-    m_holder = std::move(next); // the previous range's holder goes here
-    m_connection = connect(m_holder.get(), &RangeProvider::stateChanged, this, &RangeWatch::onStateChanged);
+    m_holder.watch(*container(), rangeProvider, qint64(m_rangeId), this, &RangeWatch::onStateChanged);
     onStateChanged();
 }
 
@@ -98,15 +80,15 @@ bool RangeWatch::showsArrows() const { return state() && !state()->chapterRanges
 
 void RangeWatch::syncChapterNumber()
 {
-    if (!m_container || loading() || !hasRange())
+    if (!container() || loading() || !hasRange())
         return;
-    m_container->read(chapterNumberProvider).setValue(chapterNumber());
+    container()->read(chapterNumberProvider).setValue(chapterNumber());
 }
 
 void RangeWatch::openChapter()
 {
-    if (m_container && !loading() && hasRange())
-        ReadingActions::pushNamed(*m_container, QStringLiteral("/chapter"), chapterNumber());
+    if (container() && !loading() && hasRange())
+        ReadingActions::pushNamed(*container(), QStringLiteral("/chapter"), chapterNumber());
 }
 
 } // namespace mirvale

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "core/container/container_element.h"
+#include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/presentation/providers/range_provider.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 
 namespace mirvale {
 
 // A range page's hold on its RangeProvider: the range as a card, its chapter's title button and the
 // neighbour arrows. Changing rangeId watches the new range's holder and lets the old one go.
-class RangeWatch : public QObject, public QQmlParserStatus
+class RangeWatch : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
@@ -30,10 +30,6 @@ class RangeWatch : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasNextRange READ hasNextRange NOTIFY stateChanged FINAL)
 public:
     explicit RangeWatch(QObject *parent = nullptr);
-    ~RangeWatch() override;
-
-    // For use outside QML; QML elements find the container through their engine.
-    void setContainer(Container *container);
 
     [[nodiscard]] int rangeId() const { return m_rangeId; }
     void setRangeId(int rangeId);
@@ -60,25 +56,20 @@ public:
     // After a failure: reads again what is missing, the range or its neighbours.
     Q_INVOKABLE void retry();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void rangeIdChanged();
     void stateChanged();
     void loadingChanged();
 
 private:
+    void containerReady() override;
     void watch();
     void onStateChanged();
     [[nodiscard]] const RangeState *state() const;
 
     int m_rangeId = 0;
-    bool m_complete = false;
     bool m_wasLoading = true;
-    Container *m_container = nullptr;
-    WatchHandle<RangeProvider> m_holder;
-    QMetaObject::Connection m_connection;
+    MemberWatch<RangeProvider> m_holder;
     QVariantMap m_card;
 };
 

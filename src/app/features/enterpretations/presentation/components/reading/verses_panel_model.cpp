@@ -16,11 +16,9 @@ constexpr QChar kNoBreakSpace(0x00A0);
 } // namespace
 
 VersesPanelModel::VersesPanelModel(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
-
-VersesPanelModel::~VersesPanelModel() { disconnect(m_versesConnection); }
 
 QString VersesPanelModel::invocation() { return invocationText(); }
 
@@ -88,25 +86,18 @@ void VersesPanelModel::setFontPixelSize(double size)
     emit contentChanged();
 }
 
-void VersesPanelModel::componentComplete()
+void VersesPanelModel::containerReady()
 {
-    m_complete = true;
-    m_container = Container::of(this);
-    if (m_container) {
-        m_audio = &m_container->read(audioPlayerProvider);
-        connect(m_audio, &AudioPlayerProvider::stateChanged, this, &VersesPanelModel::contentChanged);
-    }
+    m_audio = &container()->read(audioPlayerProvider);
+    connect(m_audio, &AudioPlayerProvider::stateChanged, this, &VersesPanelModel::contentChanged);
     watch();
 }
 
 void VersesPanelModel::watch()
 {
-    if (!m_complete || !m_container)
+    if (!ready())
         return;
-    disconnect(m_versesConnection);
-    m_verses = m_container->watch(versesProvider, m_rangeId);
-    m_versesConnection =
-        connect(m_verses.get(), &VersesProvider::stateChanged, this, &VersesPanelModel::versesChanged);
+    m_verses.watch(*container(), versesProvider, m_rangeId, this, &VersesPanelModel::versesChanged);
     versesChanged();
 }
 
@@ -139,7 +130,7 @@ void VersesPanelModel::setSpotlightStrength(double strength)
 
 void VersesPanelModel::startSpotlight()
 {
-    if (!m_spotlightPending || !m_complete)
+    if (!m_spotlightPending || !ready())
         return;
     const QList<Verse> &shown = verses();
     if (std::none_of(shown.begin(), shown.end(), [this](const Verse &v) { return v.order() == m_spotlightVerse; }))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/container_element.h"
+#include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/data/models/verse.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
@@ -8,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 namespace mirvale {
 
@@ -24,11 +25,10 @@ struct VerseHighlightColors
 // What a verses panel shows for one range: the invocation line rule, the verse paragraph with the
 // recited verse highlighted, and the play/stop button's state. A panel opened by going to a verse
 // briefly spotlights that verse with the same highlight, fading as `spotlightStrength` falls to 0.
-class VersesPanelModel : public QObject, public QQmlParserStatus
+class VersesPanelModel : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
     Q_PROPERTY(double fontPixelSize READ fontPixelSize WRITE setFontPixelSize NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool showsInvocation READ showsInvocation NOTIFY contentChanged FINAL)
@@ -54,7 +54,6 @@ public:
     };
 
     explicit VersesPanelModel(QObject *parent = nullptr);
-    ~VersesPanelModel() override;
 
     // "بِسْمِ اللَّهِ الرَّحْمَنِ الرَّحِيمِ"
     [[nodiscard]] static QString invocation();
@@ -95,9 +94,6 @@ public:
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void rangeIdChanged();
     void contentChanged();
@@ -106,6 +102,7 @@ signals:
     void spotlightStarted();
 
 private:
+    void containerReady() override;
     void watch();
     void versesChanged();
     // Starts a pending spotlight once the verses it names are there.
@@ -115,11 +112,8 @@ private:
     qint64 m_rangeId = 0;
     double m_fontPixelSize = 20;
     QString m_matchQuery;
-    bool m_complete = false;
-    Container *m_container = nullptr;
-    WatchHandle<VersesProvider> m_verses;
+    MemberWatch<VersesProvider> m_verses;
     QPointer<AudioPlayerProvider> m_audio;
-    QMetaObject::Connection m_versesConnection;
     int m_spotlightVerse = 0;
     double m_spotlightStrength = 0;
     bool m_spotlightPending = false;

@@ -36,11 +36,9 @@ void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
 } // namespace
 
 GoToVerse::GoToVerse(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
-
-Container *GoToVerse::container() const { return m_container ? m_container : Container::of(this); }
 
 void GoToVerse::setChapterNumber(int chapterNumber)
 {

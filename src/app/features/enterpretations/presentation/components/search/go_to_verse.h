@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/container/container_element.h"
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,7 @@ class Container;
 
 // The go-to-verse input's logic: the hint, reading a verse number out of what was typed, and opening
 // the range that holds that verse of the chapter.
-class GoToVerse : public QObject
+class GoToVerse : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,9 +27,6 @@ public:
     static constexpr const char *kHintKey = "Goto_aya";
 
     explicit GoToVerse(QObject *parent = nullptr);
-
-    // For use outside QML; QML elements find the container through their engine.
-    void setContainer(Container *container) { m_container = container; }
 
     [[nodiscard]] int chapterNumber() const { return m_chapterNumber; }
     void setChapterNumber(int chapterNumber);
@@ -57,11 +55,8 @@ signals:
     void finished(int rangeId);
 
 private:
-    [[nodiscard]] Container *container() const;
-
     int m_chapterNumber = 0;
     int m_versesCount = 0;
-    Container *m_container = nullptr;
 };
 
 } // namespace mirvale

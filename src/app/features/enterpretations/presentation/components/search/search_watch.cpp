@@ -8,11 +8,9 @@
 namespace mirvale {
 
 SearchWatch::SearchWatch(QObject *parent)
-    : QObject(parent)
+    : ContainerElement(parent)
 {
 }
-
-SearchWatch::~SearchWatch() { disconnect(m_connection); }
 
 void SearchWatch::setQuery(const QString &query)
 {
@@ -25,24 +23,13 @@ void SearchWatch::setQuery(const QString &query)
     watch();
 }
 
-void SearchWatch::componentComplete()
-{
-    m_complete = true;
-    watch();
-}
+void SearchWatch::containerReady() { watch(); }
 
 void SearchWatch::watch()
 {
-    if (!m_complete || !m_hasQuery)
+    if (!ready() || !m_hasQuery)
         return;
-    Container *container = Container::of(this);
-    if (!container) {
-        qWarning() << "SearchWatch: no container is attached to the QML engine";
-        return;
-    }
-    disconnect(m_connection);
-    m_holder = container->watch(searchProvider, m_query);
-    m_connection = connect(m_holder.get(), &SearchProvider::stateChanged, this, &SearchWatch::holderChanged);
+    m_holder.watch(*container(), searchProvider, m_query, this, &SearchWatch::holderChanged);
     holderChanged();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/container/container_element.h"
+#include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/providers/search_provider.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 
 class QQuickItem;
 
@@ -14,11 +15,10 @@ namespace mirvale {
 
 // The search screen's hold on the holder of its query: watches it from creation to destruction
 // and shows its state to QML.
-class SearchWatch : public QObject, public QQmlParserStatus
+class SearchWatch : public ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(qint64 count READ count NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isEnd READ isEnd NOTIFY stateChanged FINAL)
@@ -29,7 +29,6 @@ class SearchWatch : public QObject, public QQmlParserStatus
     Q_PROPERTY(mirvale::RangeListModel *results READ results CONSTANT FINAL)
 public:
     explicit SearchWatch(QObject *parent = nullptr);
-    ~SearchWatch() override;
 
     [[nodiscard]] QString query() const { return m_query; }
     void setQuery(const QString &query);
@@ -50,23 +49,19 @@ public:
 
     [[nodiscard]] SearchProvider *holder() const { return m_holder.get(); }
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void queryChanged();
     void stateChanged();
 
 private:
+    void containerReady() override;
     void watch();
     void holderChanged();
 
     QString m_query;
-    bool m_complete = false;
     bool m_hasQuery = false;
     RangeListModel m_results;
-    WatchHandle<SearchProvider> m_holder;
-    QMetaObject::Connection m_connection;
+    MemberWatch<SearchProvider> m_holder;
 };
 
 } // namespace mirvale
