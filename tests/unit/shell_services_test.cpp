@@ -26,17 +26,36 @@ public:
     QList<QVariantMap> pushed;
     QStringList calls;
 
-    Q_INVOKABLE void pushRoute(const QVariant &route) { record(QStringLiteral("push"), route); }
-    Q_INVOKABLE void replaceAllRoutes(const QVariant &route) { record(QStringLiteral("replaceAll"), route); }
-    Q_INVOKABLE void popRoute(const QVariant &route) { record(QStringLiteral("pop"), route); }
+    void mountAsContent(NavigationService &nav)
+    {
+        follow(nav);
+        nav.attachContentNavigator(this);
+    }
+    void mountAsRoot(NavigationService &nav)
+    {
+        follow(nav);
+        nav.attachRootNavigator(this);
+    }
 
 private:
-    void record(const QString &what, const QVariant &route)
+    void follow(NavigationService &nav)
     {
-        const QVariantMap map = route.toMap();
-        calls << what + QLatin1Char(' ') + map.value(QStringLiteral("name")).toString();
+        connect(&nav, &NavigationService::pushRequested, this, [this](QQuickItem *to, const QVariantMap &route) {
+            record(to, QStringLiteral("push"), route);
+        });
+        connect(&nav, &NavigationService::replaceAllRequested, this,
+                [this](QQuickItem *to, const QVariantMap &route) { record(to, QStringLiteral("replaceAll"), route); });
+        connect(&nav, &NavigationService::popRequested, this, [this](QQuickItem *to, const QVariantMap &route) {
+            record(to, QStringLiteral("pop"), route);
+        });
+    }
+    void record(QQuickItem *to, const QString &what, const QVariantMap &route)
+    {
+        if (to != this)
+            return;
+        calls << what + QLatin1Char(' ') + route.value(QStringLiteral("name")).toString();
         if (what != QLatin1String("pop"))
-            pushed << map;
+            pushed << route;
     }
 };
 
@@ -73,8 +92,8 @@ private slots:
         // A navigator that is destroyed with its frame is no longer used.
         auto *content = new FakeNavigator;
         auto *root = new FakeNavigator;
-        nav.attachContentNavigator(content);
-        nav.attachRootNavigator(root);
+        content->mountAsContent(nav);
+        root->mountAsRoot(nav);
         QVERIFY(nav.contentNavigator());
         delete content;
         delete root;
@@ -87,7 +106,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         QCOMPARE(content.calls, QStringList{QStringLiteral("push /")});
         QCOMPARE(content.pushed.first().value(QStringLiteral("canPop")).toBool(), false);
         QCOMPARE(content.pushed.first().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("chapterNumber")), QVariant(1));
@@ -101,7 +120,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         auto range = nav.pushNamed(QStringLiteral("/range"), 12);
         QCOMPARE(content.pushed.last().value(QStringLiteral("canPop")).toBool(), true);
         QCOMPARE(content.pushed.last().value(QStringLiteral("kind")).toString(), QStringLiteral("standard"));
@@ -125,7 +144,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         auto a = nav.pushNamed(QStringLiteral("/range"), 1);
         auto b = nav.pushNamed(QStringLiteral("/range"), 2);
         QSignalSpy changed(&nav, &NavigationService::contentStackChanged);
@@ -147,7 +166,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         auto task = nav.pushNamed(QStringLiteral("/range"), 4);
         nav.pop(42);
         QCOMPARE(await(std::move(task)), QVariant(42));
@@ -157,7 +176,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)nav.pushNamed(QStringLiteral("/chapter"), QStringLiteral("2")));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(content.calls.size(), 1);
@@ -167,7 +186,7 @@ private slots:
     {
         NavigationService nav(anyScreenRouter());
         FakeNavigator root;
-        nav.attachRootNavigator(&root);
+        root.mountAsRoot(nav);
         QCOMPARE(nav.rootDepth(), 1);
         nav.popBottomSheet(); // nothing open: the master page stays
         QCOMPARE(nav.rootDepth(), 1);
@@ -228,7 +247,7 @@ private slots:
         await(container.read(localizationProvider).initialize());
         FakeNavigator content;
         auto &nav = container.read(navigationServiceProvider);
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
         auto &toasts = *container.read(contextServiceProvider).toasts();
 
         AppBarSearch search;
@@ -259,7 +278,7 @@ private slots:
         await(container.read(localizationProvider).initialize());
         FakeNavigator content;
         auto &nav = container.read(navigationServiceProvider);
-        nav.attachContentNavigator(&content);
+        content.mountAsContent(nav);
 
         AppBarSearch search;
         search.setContainer(&container);
@@ -288,7 +307,7 @@ private slots:
         Container container(fakes(wm));
         await(container.read(localizationProvider).initialize());
         FakeNavigator content;
-        container.read(navigationServiceProvider).attachContentNavigator(&content);
+        content.mountAsContent(container.read(navigationServiceProvider));
 
         AppBarSearch search;
         search.setContainer(&container);

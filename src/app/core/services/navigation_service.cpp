@@ -25,13 +25,6 @@ QString kindName(RouteKind kind)
     return {};
 }
 
-void callNavigator(QQuickItem *navigator, const char *function, const QVariantMap &route)
-{
-    const bool ok = QMetaObject::invokeMethod(navigator, function, Q_ARG(QVariant, QVariant(route)));
-    if (!ok)
-        throw std::logic_error(std::string("the navigator has no function ") + function);
-}
-
 } // namespace
 
 void RouteCompletion::complete(QVariant value)
@@ -91,7 +84,10 @@ std::shared_ptr<RouteCompletion> NavigationService::pushRoute(Mode mode, const Q
     if (mode == Mode::replaceAll)
         removed = std::exchange(m_content, {});
     m_content.push_back(std::move(entry));
-    callNavigator(m_contentNavigator, mode == Mode::push ? "pushRoute" : "replaceAllRoutes", qmlRoute);
+    if (mode == Mode::push)
+        emit pushRequested(m_contentNavigator, qmlRoute);
+    else
+        emit replaceAllRequested(m_contentNavigator, qmlRoute);
     for (Entry &gone : removed)
         gone.completion->complete({});
     emit contentStackChanged();
@@ -115,8 +111,7 @@ bool NavigationService::pop(QVariant result)
         return false;
     Entry top = std::move(m_content.back());
     m_content.pop_back();
-    callNavigator(m_contentNavigator, "popRoute",
-                  {{QStringLiteral("id"), top.id}, {QStringLiteral("kind"), kindName(top.kind)}});
+    emit popRequested(m_contentNavigator, {{QStringLiteral("id"), top.id}, {QStringLiteral("kind"), kindName(top.kind)}});
     top.completion->complete(std::move(result));
     emit contentStackChanged();
     return true;
@@ -143,7 +138,7 @@ QCoro::Task<QVariant> NavigationService::showSheet(QUrl componentUrl, QVariantMa
     };
     const auto completion = entry.completion;
     m_root.push_back(std::move(entry));
-    callNavigator(m_rootNavigator, "pushRoute", qmlRoute);
+    emit pushRequested(m_rootNavigator, qmlRoute);
     emit rootStackChanged();
     return awaitRouteCompletion(completion);
 }
@@ -155,7 +150,7 @@ void NavigationService::popBottomSheet(QVariant result)
         return;
     Entry top = std::move(m_root.back());
     m_root.pop_back();
-    callNavigator(m_rootNavigator, "popRoute", {{QStringLiteral("id"), top.id}});
+    emit popRequested(m_rootNavigator, {{QStringLiteral("id"), top.id}});
     top.completion->complete(std::move(result));
     emit rootStackChanged();
 }

@@ -51,8 +51,8 @@ struct SheetOptions
 };
 
 // Page navigation by route name on the content navigator, and sheets on the root navigator. The frame
-// mounts the two navigators (QML items with pushRoute/replaceAllRoutes/popRoute functions); until then
-// every operation is a programming error and throws std::logic_error.
+// mounts the two navigators, which show what the service's requests ask of them; until then every
+// operation is a programming error and throws std::logic_error.
 //
 // The service keeps the page stacks itself, so the rules (who can go back, what a removal completes)
 // live here and the navigators only show them.
@@ -99,6 +99,10 @@ public:
 signals:
     void contentStackChanged();
     void rootStackChanged();
+    // What a mounted navigator is to show; each navigator handles the requests addressed to it.
+    void pushRequested(QQuickItem *navigator, const QVariantMap &route);
+    void replaceAllRequested(QQuickItem *navigator, const QVariantMap &route);
+    void popRequested(QQuickItem *navigator, const QVariantMap &route);
 
 private:
     struct Entry

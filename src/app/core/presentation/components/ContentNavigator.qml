@@ -57,6 +57,23 @@ StackView {
         useTransitions("standard")
     }
 
+    Connections {
+        target: AppServices.navigation
+
+        function onPushRequested(to, route) {
+            if (to === navigator)
+                navigator.pushRoute(route)
+        }
+        function onReplaceAllRequested(to, route) {
+            if (to === navigator)
+                navigator.replaceAllRoutes(route)
+        }
+        function onPopRequested(to, route) {
+            if (to === navigator)
+                navigator.popRoute(route)
+        }
+    }
+
     Component.onCompleted: {
         standardPushEnter = pushEnter
         standardPushExit = pushExit

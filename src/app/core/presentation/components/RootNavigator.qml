@@ -30,6 +30,19 @@ Item {
         }
     }
 
+    Connections {
+        target: AppServices.navigation
+
+        function onPushRequested(to, route) {
+            if (to === navigator)
+                navigator.pushRoute(route)
+        }
+        function onPopRequested(to, route) {
+            if (to === navigator)
+                navigator.popRoute(route)
+        }
+    }
+
     Component.onCompleted: AppServices.attachRootNavigator(navigator)
 
     Loader {
