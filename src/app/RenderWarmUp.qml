@@ -46,7 +46,7 @@ Item {
                 height: 24
                 radius: 12
                 border.width: 1
-                border.color: "#E49423"
+                border.color: AppServices.theme.primaryColor
                 antialiasing: true
             }
 
@@ -54,8 +54,8 @@ Item {
                 width: 40
                 height: 24
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.25) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                    GradientStop { position: 0; color: AppServices.theme.shell.stripGlow }
+                    GradientStop { position: 1; color: AppServices.theme.shell.stripGlowEnd }
                 }
             }
         }

@@ -1,11 +1,12 @@
 import QtQuick
+import Mirvale
 
 // The window's content: the page background until the frame is started.
 Rectangle {
     id: root
     property url frameSource
     property string warmUpText
-    color: "#EEF2F6"
+    color: AppServices.theme.backgroundColor
 
     // Below this page colour, so unseen, and gone once the frame is there.
     Loader {

@@ -149,13 +149,13 @@ Rectangle {
                 onTextEdited: search.text = text
                 onAccepted: search.submit()
                 Component.onCompleted: forceActiveFocus()
-                color: "white"
+                color: bar.theme.onPrimaryColor
                 font: bar.theme.titleMedium.font
                 placeholderText: AppServices.t("Search") + ".."
-                placeholderTextColor: "white"
+                placeholderTextColor: bar.theme.onPrimaryColor
                 selectByMouse: true
                 EnterKey.type: Qt.EnterKeyGo
-                Material.accent: "white"
+                Material.accent: bar.theme.onPrimaryColor
                 leftPadding: 0
                 rightPadding: 0
                 topPadding: 6
@@ -169,7 +169,7 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         height: 1
-                        color: "white"
+                        color: bar.theme.onPrimaryColor
                     }
                 }
             }

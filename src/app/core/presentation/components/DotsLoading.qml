@@ -41,7 +41,7 @@ Item {
                 width: 15
                 height: 15
                 radius: 7.5
-                color: "#E49423"
+                color: AppServices.theme.primaryColor
                 scale: AppServices.dotScale(loading.phase, index)
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material.impl
+import Mirvale
 
 // The style's press ripple for a button, made only while the pointer is over the button or presses
 // it: every ripple holds sizeable buffers of its own, too much for the drawer's 144 rows.
@@ -8,7 +9,7 @@ Loader {
 
     required property Item control // an AbstractButton
     property real clipRadius: 0
-    property color color: Qt.rgba(0, 0, 0, 0.12)
+    property color color: AppServices.theme.reading.ripple
 
     active: control.hovered || control.pressed || control.down
     sourceComponent: Ripple {

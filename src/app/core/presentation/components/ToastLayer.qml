@@ -27,7 +27,7 @@ Item {
             width: label.width + 16
             height: label.height + 8
             radius: 10
-            color: Qt.rgba(0, 0, 0, 0.87)
+            color: AppServices.theme.shell.toast
             opacity: appeared && toasts.controller.shown ? 1 : 0
             visible: opacity > 0
 
@@ -48,7 +48,7 @@ Item {
                 y: 4
                 width: Math.min(implicitWidth, toasts.width - 40 - 16)
                 text: toasts.controller.text
-                color: "white"
+                color: AppServices.theme.shell.toastInk
                 font: toasts.textStyle.font
                 lineHeightMode: Text.FixedHeight
                 lineHeight: toasts.textStyle.lineHeightPixels

@@ -280,9 +280,9 @@ Item {
                         iconName: "arrow_back"
                         label: AppServices.t("Previous")
                         enabled: watch.hasPreviousChapter
-                        iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                        rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                        iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                        hoverColor: AppServices.theme.reading.hover
+                        rippleColor: AppServices.theme.reading.ripple
                         onClicked: watch.goToPreviousChapter()
                     }
 
@@ -290,9 +290,9 @@ Item {
                         objectName: "nextChapterButton"
                         iconName: "arrow_forward"
                         enabled: watch.hasNextChapter
-                        iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                        rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                        iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                        hoverColor: AppServices.theme.reading.hover
+                        rippleColor: AppServices.theme.reading.ripple
                         onClicked: watch.goToNextChapter()
                     }
                 }

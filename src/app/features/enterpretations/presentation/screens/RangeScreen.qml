@@ -116,7 +116,7 @@ Item {
                             objectName: "chapterTitleText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: watch.chapterTitle
-                            color: "white"
+                            color: AppServices.theme.form.onAccent
                             font: AppServices.theme.titleSmall.font
                         }
 
@@ -124,20 +124,20 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "open_in_new"
                             size: 22
-                            color: "white"
+                            color: AppServices.theme.form.onAccent
                         }
                     }
                 }
 
                 background: Rectangle {
                     radius: 8
-                    color: title.hovered ? Qt.lighter("#800000", 1.2) : "#800000"
+                    color: title.hovered ? Qt.lighter(AppServices.theme.form.accent, 1.2) : AppServices.theme.form.accent
 
                     InkRipple {
                         anchors.fill: parent
                         clipRadius: 8
                         control: title
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: AppServices.theme.shell.barRipple
                     }
                 }
             }
@@ -177,9 +177,9 @@ Item {
                     iconName: "arrow_back"
                     label: AppServices.t("Previous")
                     enabled: watch.hasPrevRange
-                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                    hoverColor: AppServices.theme.reading.hover
+                    rippleColor: AppServices.theme.reading.ripple
                     onClicked: page.rangeChangeRequested(watch.prevRangeId())
                 }
 
@@ -187,9 +187,9 @@ Item {
                     objectName: "nextRangeButton"
                     iconName: "arrow_forward"
                     enabled: watch.hasNextRange
-                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
+                    iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                    hoverColor: AppServices.theme.reading.hover
+                    rippleColor: AppServices.theme.reading.ripple
                     onClicked: page.rangeChangeRequested(watch.nextRangeId())
                 }
             }

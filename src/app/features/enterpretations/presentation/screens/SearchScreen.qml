@@ -62,7 +62,7 @@ Item {
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppServices.t("Search_results")
-                    color: "white"
+                    color: screen.theme.onPrimaryColor
                     font: screen.theme.bodyMedium.font
                     lineHeight: 1.2
                 }
@@ -73,7 +73,7 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: String(search.count)
-                    color: "white"
+                    color: screen.theme.onPrimaryColor
                     font: screen.theme.bodyMedium.font
                     lineHeight: 1.2
                 }

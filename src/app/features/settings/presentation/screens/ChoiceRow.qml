@@ -19,8 +19,8 @@ ColumnLayout {
     // The choices' texts grow by this many pixels from one to the next (the Arabic sizes).
     property int labelGrowth: 0
     readonly property var theme: AppServices.theme
-    // The sheet's own maroon.
-    property color accent: "#800000"
+    // The chosen choice's fill: the sheet's own maroon.
+    property color accent: theme.form.accent
 
     signal picked(int index)
 
@@ -28,7 +28,7 @@ ColumnLayout {
 
     Text {
         text: row.title
-        color: row.accent
+        color: row.theme.form.accentInk
         font.family: row.theme.titleLarge.family
         font.pixelSize: row.theme.titleLarge.size
         font.weight: Font.Bold
@@ -53,7 +53,7 @@ ColumnLayout {
                 Layout.preferredWidth: 1
                 implicitHeight: choiceText.implicitHeight + 12
                 radius: 4
-                color: chosen ? row.accent : "#ECECEC"
+                color: chosen ? row.accent : row.theme.form.chip
                 activeFocusOnTab: true
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData
@@ -78,7 +78,7 @@ ColumnLayout {
 
                     anchors.centerIn: parent
                     text: choice.modelData
-                    color: choice.chosen ? "white" : "#707289"
+                    color: choice.chosen ? row.theme.form.onAccent : row.theme.bodyMedium.color
                     font.family: row.labelFamily
                     font.pixelSize: row.theme.bodyMedium.size + row.labelGrowth * choice.index
                 }

@@ -19,14 +19,14 @@ Column {
         objectName: "chaptersHeader"
         width: menu.width
         height: menu.headerHeight
-        color: "#3F5060"
+        color: menu.theme.shell.drawer
 
         Text {
             x: 8
             y: 24
             width: parent.width - 16
             text: AppServices.t("Sura")
-            color: "white"
+            color: menu.theme.shell.drawerInk
             font: menu.theme.titleMedium.withWeight(700).font
         }
     }
@@ -69,7 +69,7 @@ Column {
                     // One height for every row, whatever a name's glyphs ask for, so that a chapter's
                     // offset in the list is known before its row is made.
                     height: menu.rowHeight
-                    color: current ? "#E49423" : "#3F5060"
+                    color: current ? menu.theme.primaryColor : menu.theme.shell.drawer
 
                     contentItem: Text {
                         objectName: "chapterRowText"
@@ -77,7 +77,7 @@ Column {
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter
-                        color: chapterRow.current ? "#DE000000" : "white"
+                        color: chapterRow.current ? menu.theme.reading.onPrimaryInk : menu.theme.shell.drawerInk
                         font: menu.theme.bodyMedium.withWeight(600).font
                         // The theme's line height, whatever the fallback fonts' own line spacing.
                         lineHeightMode: Text.FixedHeight

@@ -11,7 +11,7 @@ Rectangle {
     readonly property var theme: AppServices.theme
 
     objectName: "partsAccordion"
-    color: "#3F5060"
+    color: accordion.theme.shell.drawer
     implicitHeight: header.height + body.height
     clip: true
 
@@ -32,7 +32,7 @@ Rectangle {
                 anchors.right: expandIcon.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppServices.t("Quran_juzs")
-                color: "white"
+                color: accordion.theme.shell.drawerInk
                 font: accordion.theme.titleMedium.withWeight(500).font
                 elide: Text.ElideRight
             }
@@ -60,7 +60,7 @@ Rectangle {
                     width: 8.5
                     height: 2
                     radius: 1
-                    color: "white"
+                    color: accordion.theme.shell.drawerInk
                     antialiasing: true
                     rotation: 45
                 }
@@ -70,7 +70,7 @@ Rectangle {
                     width: 8.5
                     height: 2
                     radius: 1
-                    color: "white"
+                    color: accordion.theme.shell.drawerInk
                     antialiasing: true
                     rotation: -45
                 }
@@ -86,7 +86,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: Qt.rgba(0, 0, 0, 0.2)
+        color: accordion.theme.shell.drawerShadow
     }
 
     Item {
@@ -129,7 +129,7 @@ Rectangle {
                             objectName: "partRowText"
                             text: accordion.controller.partTitle(partRow.part)
                             horizontalAlignment: Text.AlignHCenter
-                            color: "white"
+                            color: accordion.theme.shell.drawerInk
                             font: accordion.theme.bodyMedium.withWeight(600).font
                         }
 

@@ -37,7 +37,7 @@ ShellIconButton {
             background: Item {
                 implicitWidth: 230
 
-                // A soft shadow under the white list.
+                // A soft shadow under the list.
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 2
@@ -45,12 +45,12 @@ ShellIconButton {
                     anchors.rightMargin: -1
                     anchors.bottomMargin: -3
                     radius: 6
-                    color: Qt.rgba(0, 0, 0, 0.12)
+                    color: AppServices.theme.shell.menuShadow
                 }
                 Rectangle {
                     anchors.fill: parent
                     radius: 4
-                    color: "white"
+                    color: AppServices.theme.shell.menu
                 }
             }
 

@@ -37,7 +37,7 @@ Item {
         width: Math.min(560, form.width - 80)
         height: Math.min(content.implicitHeight + 32, form.height - 48)
         radius: 10
-        color: "white"
+        color: form.theme.reading.sheet
 
         Flickable {
             objectName: "rangeReporterContent"
@@ -66,7 +66,7 @@ Item {
                             font.family: form.theme.headlineMedium.family
                             font.pixelSize: form.theme.headlineMedium.size
                             font.weight: Font.Bold
-                            color: "black"
+                            color: form.theme.form.ink
                         }
                         // Which range the note is about.
                         Text {
@@ -77,7 +77,7 @@ Item {
                             elide: Text.ElideRight
                             font.family: form.theme.bodyMedium.family
                             font.pixelSize: form.theme.bodyMedium.size
-                            color: "#707289"
+                            color: form.theme.bodyMedium.color
                         }
                     }
                     ToolButton {
@@ -85,7 +85,7 @@ Item {
                         implicitWidth: 46
                         implicitHeight: 46
                         onClicked: AppServices.popBottomSheet()
-                        contentItem: AppIcon { name: "close"; size: 23 }
+                        contentItem: AppIcon { name: "close"; size: 23; color: form.theme.form.ink }
                     }
                 }
 
@@ -97,7 +97,7 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: errorText.implicitHeight + 16
                     radius: 5
-                    color: Qt.rgba(0.5, 0, 0, 0.1)
+                    color: form.theme.form.errorBox
 
                     Text {
                         id: errorText
@@ -107,7 +107,7 @@ Item {
                         anchors.margins: 8
                         text: model.error
                         wrapMode: Text.Wrap
-                        color: "#800000"
+                        color: form.theme.form.accentInk
                         font.family: form.theme.bodyMedium.family
                         font.pixelSize: form.theme.bodyMedium.size
                     }
@@ -144,7 +144,7 @@ Item {
                 }
 
                 Item { implicitHeight: 60 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: "#ECECEC" }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: form.theme.form.divider }
                 Item { implicitHeight: 5 }
 
                 Item {
@@ -239,7 +239,7 @@ Item {
 
         Text {
             text: field.label
-            color: field.focused ? "#1C4C9E" : "#707289"
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor
             font.family: form.theme.bodyMedium.family
             font.pixelSize: form.theme.bodyMedium.size
         }
@@ -251,7 +251,7 @@ Item {
             Layout.fillWidth: true
             topPadding: 20
             bottomPadding: 20
-            color: "black"
+            color: form.theme.form.ink
             clip: true
             font.family: form.theme.bodySmall.family
             font.pixelSize: form.theme.bodySmall.size
@@ -282,7 +282,7 @@ Item {
                 rightPadding: 0
                 background: null
                 wrapMode: TextEdit.Wrap
-                color: "black"
+                color: form.theme.form.ink
                 font.family: form.theme.bodySmall.family
                 font.pixelSize: form.theme.bodySmall.size
                 selectByMouse: true
@@ -299,7 +299,7 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: field.focused ? 2 : 1
-            color: field.focused ? "#1C4C9E" : "#707289"
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor
         }
         Text {
             objectName: field.objectName + "Count"
@@ -308,7 +308,7 @@ Item {
             Layout.topMargin: 4
             horizontalAlignment: Text.AlignRight
             text: model.noteCount(area.length)
-            color: "#707289"
+            color: form.theme.bodySmall.color
             font.family: form.theme.bodySmall.family
             font.pixelSize: form.theme.bodySmall.size
         }

@@ -69,14 +69,14 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 20
-                        color: subject.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                        color: subject.hovered ? card.theme.reading.onPrimaryHover : "transparent"
                     }
 
                     InkRipple {
                         anchors.fill: parent
                         clipRadius: 20
                         control: subject
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: card.theme.shell.barRipple
                     }
                 }
 

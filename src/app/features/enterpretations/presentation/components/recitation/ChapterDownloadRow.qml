@@ -57,7 +57,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: start.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: start.hovered ? row.theme.reading.hover : "transparent"
         }
     }
 
@@ -77,8 +77,8 @@ Row {
         iconSize: 18
         splashRadius: 15
         iconColor: row.theme.primaryColor
-        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-        rippleColor: Qt.rgba(0, 0, 0, 0.12)
+        hoverColor: row.theme.reading.hover
+        rippleColor: row.theme.reading.ripple
         onClicked: download.cancel()
     }
 }

@@ -40,7 +40,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: continuous.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: continuous.hovered ? controls.theme.reading.hover : "transparent"
         }
     }
 
@@ -67,7 +67,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: more.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: more.hovered ? controls.theme.reading.hover : "transparent"
         }
 
         Popup {
@@ -125,13 +125,13 @@ Row {
                                         text: choice.modelData
                                         horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
-                                        color: choice.chosen ? "white" : controls.ink
+                                        color: choice.chosen ? controls.theme.onPrimaryColor : controls.ink
                                         font: controls.theme.bodyMedium.font
                                     }
                                     background: Rectangle {
                                         radius: 13
                                         color: choice.chosen ? controls.theme.primaryColor : "transparent"
-                                        border.color: Qt.rgba(0, 0, 0, 0.12)
+                                        border.color: controls.theme.reading.buttonBorder
                                         border.width: choice.chosen ? 0 : 1
                                     }
                                 }
