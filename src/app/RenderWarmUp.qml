@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // Drawn once during the start-up wait, under the page background, so never seen: the kinds of item
 // the first page is made of. With a GPU renderer that compiles their pipelines and fills the glyph
 // caches, work the first real frame would otherwise do while the reader waits.
@@ -22,7 +25,7 @@ Item {
                 required property string modelData
 
                 width: 400
-                text: warmUp.text
+                text: warmUp.text // qmllint disable unqualified
                 wrapMode: Text.Wrap
                 font.family: modelData
                 font.pixelSize: 16

@@ -4,6 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The text-size sheet: a 600-wide panel at the bottom, draggable between half and nine tenths of the
 // height, opening at three quarters, with the five-step slider, its legend and a live preview.
 Item {
@@ -25,7 +28,8 @@ Item {
     function scrollBy(delta) {
         const to = PanelScroll.scroll(panel.fraction, content.contentY, delta, sheet.height,
                                       content.contentHeight - content.height, 0.5, 0.9)
-        panel.fraction = to.fraction
+        // A map, whose keys qmllint 6.4 takes for missing properties.
+        panel.fraction = to.fraction // qmllint disable type
         content.contentY = to.contentY
     }
 
@@ -259,7 +263,7 @@ Item {
                         Rectangle {
                             required property int index
                             required property string modelData
-                            readonly property bool highlighted: sheet.fontSize
+                            readonly property bool highlighted: sheet.fontSize // qmllint disable unqualified
                                                                 && sheet.fontSize.highlightedIndex === index
 
                             objectName: "legend" + index
@@ -267,13 +271,13 @@ Item {
                             Layout.preferredWidth: 1
                             implicitHeight: legendText.implicitHeight + 8
                             radius: 4
-                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip
+                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip // qmllint disable unqualified
                             border.width: highlighted ? 2 : 1
-                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder
+                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder // qmllint disable unqualified
 
                             // A label chooses its size, as moving the slider there does.
                             TapHandler {
-                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index)
+                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index) // qmllint disable unqualified
                             }
                             HoverHandler {
                                 cursorShape: Qt.PointingHandCursor
@@ -284,9 +288,9 @@ Item {
 
                                 anchors.centerIn: parent
                                 text: parent.modelData
-                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color
+                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color // qmllint disable unqualified
                                 font.family: "tahoma"
-                                font.pixelSize: sheet.theme.bodySmall.size
+                                font.pixelSize: sheet.theme.bodySmall.size // qmllint disable unqualified
                                 font.weight: parent.highlighted ? Font.Bold : Font.Medium
                             }
                         }
@@ -313,7 +317,7 @@ Item {
                     objectName: "themeMode"
                     Layout.fillWidth: true
                     title: AppServices.t("theme")
-                    labels: ["theme_light", "theme_dark", "theme_system"].map(key => AppServices.t(key))
+                    labels: [AppServices.t("theme_light"), AppServices.t("theme_dark"), AppServices.t("theme_system")]
                     chosenIndex: notifier ? notifier.mode : -1
                     onPicked: index => notifier.select(index)
                 }

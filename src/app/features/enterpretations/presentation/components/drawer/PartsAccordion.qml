@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The thirty parts (juz) in one expandable panel, collapsed when created. Choosing a part collapses
 // the panel and opens the range in which the part begins.
 Rectangle {
@@ -26,7 +29,8 @@ Rectangle {
         leftPadding: 8
         rightPadding: 8
 
-        contentItem: Item {
+        // The title is anchored to the chevron by id, so this content is made at once, not deferred.
+        contentItem: Item { // qmllint disable deferred-property-id
             Text {
                 anchors.left: parent.left
                 anchors.right: expandIcon.left
@@ -114,7 +118,7 @@ Rectangle {
             active: accordion.expanded || body.height > 0
             sourceComponent: Column {
                 Repeater {
-                    model: accordion.controller.partCount
+                    model: accordion.controller.partCount // qmllint disable unqualified
 
                     DrawerRow {
                         id: partRow
@@ -123,18 +127,18 @@ Rectangle {
                         readonly property int part: index + 1
 
                         objectName: "partRow" + part
-                        width: parts.width
+                        width: parts.width // qmllint disable unqualified
 
                         contentItem: Text {
                             objectName: "partRowText"
-                            text: accordion.controller.partTitle(partRow.part)
+                            text: accordion.controller.partTitle(partRow.part) // qmllint disable unqualified
                             horizontalAlignment: Text.AlignHCenter
-                            color: accordion.theme.shell.drawerInk
-                            font: accordion.theme.bodyMedium.withWeight(600).font
+                            color: accordion.theme.shell.drawerInk // qmllint disable unqualified
+                            font: accordion.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified
                         }
 
                         onClicked: {
-                            accordion.expanded = false
+                            accordion.expanded = false // qmllint disable unqualified
                             accordion.controller.openPart(part)
                         }
                     }

@@ -34,7 +34,8 @@ Row {
         focusPolicy: Qt.NoFocus
         onClicked: download.start()
 
-        contentItem: Row {
+        // The button takes its width from the label's id, so this content is made at once, not deferred.
+        contentItem: Row { // qmllint disable deferred-property-id
             spacing: 6
             leftPadding: 10
 
