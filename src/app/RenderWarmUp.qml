@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // Drawn once during the start-up wait, under the page background, so never seen: the kinds of item
 // the first page is made of. With a GPU renderer that compiles their pipelines and fills the glyph
 // caches, work the first real frame would otherwise do while the reader waits.
@@ -22,7 +25,7 @@ Item {
                 required property string modelData
 
                 width: 400
-                text: warmUp.text
+                text: warmUp.text // qmllint disable unqualified
                 wrapMode: Text.Wrap
                 font.family: modelData
                 font.pixelSize: 16
@@ -46,7 +49,7 @@ Item {
                 height: 24
                 radius: 12
                 border.width: 1
-                border.color: "#E49423"
+                border.color: AppServices.theme.primaryColor
                 antialiasing: true
             }
 
@@ -54,8 +57,8 @@ Item {
                 width: 40
                 height: 24
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.25) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                    GradientStop { position: 0; color: AppServices.theme.shell.stripGlow }
+                    GradientStop { position: 1; color: AppServices.theme.shell.stripGlowEnd }
                 }
             }
         }

@@ -95,6 +95,43 @@ class NightThemeTest : public QObject
         return r.sheetInk;
     }
 
+    // The text and the surface of each pair of the sheets and the frame.
+    static QColor frameTextOn(const LightTheme &theme, const QString &pair, QColor *background)
+    {
+        const ReadingColors &r = theme.reading;
+        const ShellColors &sh = theme.shell;
+        const FormColors &f = theme.form;
+        const QHash<QString, std::pair<QColor, QColor>> pairs{
+            {"form text", {f.ink, r.sheet}},
+            {"settings title", {f.accentInk, r.sheet}},
+            {"settings header", {f.onAccent, f.accent}},
+            {"unchosen choice", {theme.bodyMedium.color(), f.chip}},
+            {"field label", {theme.input.labelColor, r.sheet}},
+            {"focused field label", {f.fieldFocus, r.sheet}},
+            {"note error", {f.accentInk, blend(f.errorBox, r.sheet)}},
+            {"drawer", {sh.drawerInk, sh.drawer}},
+            {"toast", {sh.toastInk, blend(sh.toast, theme.backgroundColor)}},
+            {"menu", {theme.titleSmall.color(), sh.menu}},
+            {"go-to-verse", {r.ink, r.field}},
+            {"go-to-verse hint", {blend(r.fieldHint, r.field), r.field}},
+        };
+        const auto found = pairs.constFind(pair);
+        if (found == pairs.constEnd())
+            qFatal("unknown pair %s", qPrintable(pair));
+        *background = found->second;
+        return found->first;
+    }
+
+    template<class Gadget>
+    static QColor token(const Gadget &gadget, const char *name)
+    {
+        const QMetaObject &meta = Gadget::staticMetaObject;
+        const int index = meta.indexOfProperty(name);
+        if (index < 0)
+            qFatal("no colour %s", name);
+        return meta.property(index).readOnGadget(&gadget).template value<QColor>();
+    }
+
 private slots:
     void contrastRatioKnownPairs_data()
     {
@@ -144,6 +181,130 @@ private slots:
         QCOMPARE(background.alpha(), 255);
         const double ratio = contrastRatio(text, background);
         QVERIFY2(ratio >= 7.0, qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
+    }
+
+    // The sheets' and the frame's text on its surface, in both themes. The light page's colours are
+    // as they always were, so a pair's floor is the lowest either theme has to meet.
+    void frameTextContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<double>("minimum");
+        const QList<std::pair<const char *, double>> pairs{
+            {"form text", 7.0},        {"settings title", 7.0},     {"settings header", 7.0},
+            {"focused field label", 7.0}, {"drawer", 7.0},          {"toast", 7.0},
+            {"go-to-verse", 7.0},      {"field label", 4.5},        {"note error", 4.5},
+            {"menu", 4.5},             {"go-to-verse hint", 4.5},
+            // Grey on light grey on the light sheet.
+            {"unchosen choice", 3.0},
+        };
+        for (const bool dark : {false, true})
+            for (const auto &[pair, minimum] : pairs)
+                QTest::addRow("%s %s", dark ? "dark" : "light", pair) << dark << QString::fromLatin1(pair) << minimum;
+    }
+
+    void frameTextContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, pair);
+        QFETCH(double, minimum);
+        const LightTheme theme = themeFor(ScreenConfig(QSizeF(1280, 800)), dark);
+        QColor background;
+        const QColor text = frameTextOn(theme, pair, &background);
+        QCOMPARE(background.alpha(), 255);
+        const double ratio = contrastRatio(text, background);
+        QVERIFY2(ratio >= minimum,
+                 qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
+    }
+
+    // The colours the QML once wrote out itself: the light page keeps every one of them exactly.
+    void lightPageKeepsItsColours_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("color");
+        const QColor white(Qt::white);
+        const QColor maroon = QColor::fromRgba(0xFF800000);
+        const QColor grey = QColor::fromRgba(0xFFECECEC);
+        const QList<std::tuple<const char *, const char *, QColor>> rows{
+            {"theme", "onPrimaryColor", white},
+            {"theme", "iconColor", QColor(Qt::black)},
+            {"theme", "backgroundColor", QColor::fromRgba(0xFFEEF2F6)},
+            {"reading", "ink", QColor::fromRgba(0xDE000000)},
+            {"reading", "hover", QColor::fromRgbF(0, 0, 0, 0.05)},
+            {"reading", "ripple", QColor::fromRgbF(0, 0, 0, 0.12)},
+            {"reading", "sheet", white},
+            {"reading", "onPrimaryHover", QColor::fromRgbF(1, 1, 1, 0.12)},
+            {"reading", "disabledIcon", QColor::fromRgba(0x61000000)},
+            {"reading", "field", white},
+            {"reading", "fieldHint", QColor::fromRgba(0x8A000000)},
+            {"shell", "barHover", QColor::fromRgbF(1, 1, 1, 0.1)},
+            {"shell", "barRipple", QColor::fromRgbF(1, 1, 1, 0.3)},
+            {"shell", "windowButtons", QColor::fromRgbF(1, 1, 1, 0.1)},
+            {"shell", "closeHover", QColor::fromRgbF(1, 0, 0, 0.2)},
+            {"shell", "drawer", QColor::fromRgba(0xFF3F5060)},
+            {"shell", "drawerInk", white},
+            {"shell", "drawerHover", QColor::fromRgbF(1, 1, 1, 0.06)},
+            {"shell", "drawerRipple", QColor::fromRgbF(1, 1, 1, 0.25)},
+            {"shell", "drawerShadow", QColor::fromRgbF(0, 0, 0, 0.2)},
+            {"shell", "stripGlow", QColor::fromRgbF(1, 1, 1, 0.25)},
+            {"shell", "stripGlowMiddle", QColor::fromRgbF(1, 1, 1, 0.1)},
+            {"shell", "stripGlowEnd", QColor::fromRgbF(1, 1, 1, 0)},
+            {"shell", "menu", white},
+            {"shell", "menuShadow", QColor::fromRgbF(0, 0, 0, 0.12)},
+            {"shell", "toast", QColor::fromRgbF(0, 0, 0, 0.87)},
+            {"shell", "toastInk", white},
+            {"form", "accent", maroon},
+            {"form", "onAccent", white},
+            {"form", "accentInk", maroon},
+            {"form", "grip", QColor::fromRgbF(1, 1, 1, 0.5)},
+            {"form", "ink", QColor(Qt::black)},
+            {"form", "divider", grey},
+            {"form", "chip", grey},
+            {"form", "chipBorder", QColor::fromRgbF(0.925, 0.925, 0.925, 0.5)},
+            {"form", "track", QColor::fromRgbF(0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 0.5)},
+            {"form", "thumb", white},
+            {"form", "thumbShadow", QColor::fromRgbF(0, 0, 0, 0.25)},
+            {"form", "fieldFocus", QColor::fromRgba(0xFF1C4C9E)},
+            {"form", "errorBox", QColor::fromRgbF(0.5, 0, 0, 0.1)},
+            {"form", "header", QColor::fromRgba(0xFFEBEBEB)},
+            {"form", "primaryHover", QColor::fromRgbF(0.894, 0.580, 0.137, 0.12)},
+            {"form", "primaryRipple", QColor::fromRgbF(0.894, 0.580, 0.137, 0.35)},
+        };
+        for (const auto &[group, name, color] : rows)
+            QTest::addRow("%s.%s", group, name) << QString::fromLatin1(group) << QString::fromLatin1(name) << color;
+    }
+
+    void lightPageKeepsItsColours()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, name);
+        QFETCH(QColor, color);
+        for (const double width : {500.0, 1280.0}) {
+            const LightTheme theme = lightTheme(ScreenConfig(QSizeF(width, 800)));
+            const QByteArray property = name.toLatin1();
+            const QColor actual = group == "reading" ? token(theme.reading, property)
+                                  : group == "shell" ? token(theme.shell, property)
+                                  : group == "form"  ? token(theme.form, property)
+                                                     : token(theme, property);
+            QCOMPARE(actual, color);
+        }
+    }
+
+    // The night page changes the sheets and the drawer, and keeps the amber title bar's white.
+    void darkPageRecoloursTheSheetsAndTheDrawer()
+    {
+        const ScreenConfig config(QSizeF(1280, 800));
+        const LightTheme light = lightTheme(config);
+        const LightTheme dark = darkTheme(config);
+        QCOMPARE(dark.onPrimaryColor, light.onPrimaryColor);
+        const QList<std::pair<QColor, QColor>> surfaces{
+            {light.reading.sheet, dark.reading.sheet}, {light.shell.drawer, dark.shell.drawer},
+            {light.shell.menu, dark.shell.menu},       {light.form.header, dark.form.header},
+            {light.reading.field, dark.reading.field}, {light.form.chip, dark.form.chip}};
+        for (const auto &[lightColor, darkColor] : surfaces)
+            QVERIFY2(darkColor.lightnessF() < lightColor.lightnessF() && darkColor.lightnessF() < 0.3,
+                     qPrintable(darkColor.name()));
     }
 
     void selectionStandsOut_data()

@@ -51,6 +51,38 @@ LightTheme darkTheme(const ScreenConfig &config)
     r.focusRing = amber.lighter(130);
     r.sheet = QColor::fromRgba(0xFF1E1C19);
     r.sheetInk = ink;
+    r.disabledIcon = QColor::fromRgba(0x61FFFFFF);
+    r.field = QColor::fromRgba(0xFF2A2824);
+    r.fieldHint = QColor::fromRgba(0x8AFFFFFF);
+
+    // The title bar stays amber and keeps its white; the drawer goes a deeper slate.
+    ShellColors &sh = theme.shell;
+    sh.drawer = QColor::fromRgba(0xFF242C34);
+    sh.drawerInk = ink;
+    sh.drawerRipple = QColor::fromRgbF(1, 1, 1, 0.2);
+    sh.drawerShadow = QColor::fromRgbF(0, 0, 0, 0.4);
+    sh.stripGlow = QColor::fromRgbF(1, 1, 1, 0.12);
+    sh.stripGlowMiddle = QColor::fromRgbF(1, 1, 1, 0.05);
+    sh.menu = QColor::fromRgba(0xFF2A2824);
+    sh.menuShadow = QColor::fromRgbF(0, 0, 0, 0.5);
+    // A light toast, so that it stands out on the dark page.
+    sh.toast = ink;
+    sh.toastInk = QColor::fromRgba(0xFF1E1C19);
+
+    // The maroon fills stay; maroon text would sink into the dark sheet, so it takes a light rose.
+    FormColors &f = theme.form;
+    f.onAccent = QColor::fromRgba(0xFFF5F0E8);
+    f.accentInk = QColor::fromRgba(0xFFE8A0A0);
+    f.ink = ink;
+    f.divider = QColor::fromRgba(0xFF3A3833);
+    f.chip = QColor::fromRgba(0xFF2F2C28);
+    f.chipBorder = QColor::fromRgbF(1, 1, 1, 0.08);
+    f.track = QColor::fromRgbF(1, 1, 1, 0.15);
+    f.thumb = ink;
+    f.thumbShadow = QColor::fromRgbF(0, 0, 0, 0.5);
+    f.fieldFocus = QColor::fromRgba(0xFF8AB4F8);
+    f.errorBox = QColor::fromRgbF(0.9, 0.35, 0.35, 0.15);
+    f.header = QColor::fromRgba(0xFF2A2824);
     return theme;
 }
 

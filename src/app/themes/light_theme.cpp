@@ -92,6 +92,7 @@ LightTheme lightTheme(const ScreenConfig &config)
 
     LightTheme theme;
     theme.primaryColor = amber;
+    theme.onPrimaryColor = QColor(Qt::white);
     theme.backgroundColor = QColor::fromRgba(LightTheme::kPageBackground);
     theme.fontFamily = family;
     theme.appBarColor = amber;
@@ -151,6 +152,47 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.focusRing = amber.darker(140);
     r.sheet = QColor(Qt::white);
     r.sheetInk = QColor::fromRgba(0xDE000000);
+    r.onPrimaryHover = QColor::fromRgbF(1, 1, 1, 0.12);
+    r.disabledIcon = QColor::fromRgba(0x61000000);
+    r.field = QColor(Qt::white);
+    r.fieldHint = QColor::fromRgba(0x8A000000);
+
+    ShellColors &sh = theme.shell;
+    sh.barHover = QColor::fromRgbF(1, 1, 1, 0.1);
+    sh.barRipple = QColor::fromRgbF(1, 1, 1, 0.3);
+    sh.windowButtons = QColor::fromRgbF(1, 1, 1, 0.1);
+    sh.closeHover = QColor::fromRgbF(1, 0, 0, 0.2);
+    sh.drawer = QColor::fromRgba(0xFF3F5060);
+    sh.drawerInk = QColor(Qt::white);
+    sh.drawerHover = QColor::fromRgbF(1, 1, 1, 0.06);
+    sh.drawerRipple = QColor::fromRgbF(1, 1, 1, 0.25);
+    sh.drawerShadow = QColor::fromRgbF(0, 0, 0, 0.2);
+    sh.stripGlow = QColor::fromRgbF(1, 1, 1, 0.25);
+    sh.stripGlowMiddle = QColor::fromRgbF(1, 1, 1, 0.1);
+    sh.stripGlowEnd = QColor::fromRgbF(1, 1, 1, 0);
+    sh.menu = QColor(Qt::white);
+    sh.menuShadow = QColor::fromRgbF(0, 0, 0, 0.12);
+    sh.toast = QColor::fromRgbF(0, 0, 0, 0.87);
+    sh.toastInk = QColor(Qt::white);
+
+    FormColors &f = theme.form;
+    const QColor maroon = QColor::fromRgba(0xFF800000);
+    f.accent = maroon;
+    f.onAccent = QColor(Qt::white);
+    f.accentInk = maroon;
+    f.grip = QColor::fromRgbF(1, 1, 1, 0.5);
+    f.ink = QColor(Qt::black);
+    f.divider = QColor::fromRgba(0xFFECECEC);
+    f.chip = QColor::fromRgba(0xFFECECEC);
+    f.chipBorder = QColor::fromRgbF(0.925, 0.925, 0.925, 0.5);
+    f.track = QColor::fromRgbF(0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 0.5);
+    f.thumb = QColor(Qt::white);
+    f.thumbShadow = QColor::fromRgbF(0, 0, 0, 0.25);
+    f.fieldFocus = QColor::fromRgba(0xFF1C4C9E);
+    f.errorBox = QColor::fromRgbF(0.5, 0, 0, 0.1);
+    f.header = QColor::fromRgba(0xFFEBEBEB);
+    f.primaryHover = QColor::fromRgbF(0.894, 0.580, 0.137, 0.12);
+    f.primaryRipple = QColor::fromRgbF(0.894, 0.580, 0.137, 0.35);
     return theme;
 }
 

@@ -133,6 +133,10 @@ class ReadingColors
     Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT FINAL)
     Q_PROPERTY(QColor sheet MEMBER sheet CONSTANT FINAL)
     Q_PROPERTY(QColor sheetInk MEMBER sheetInk CONSTANT FINAL)
+    Q_PROPERTY(QColor onPrimaryHover MEMBER onPrimaryHover CONSTANT FINAL)
+    Q_PROPERTY(QColor disabledIcon MEMBER disabledIcon CONSTANT FINAL)
+    Q_PROPERTY(QColor field MEMBER field CONSTANT FINAL)
+    Q_PROPERTY(QColor fieldHint MEMBER fieldHint CONSTANT FINAL)
 public:
     QColor ink;
     // Text on the amber accent (the subject buttons).
@@ -161,8 +165,114 @@ public:
     QColor focusRing;
     QColor sheet;
     QColor sheetInk;
+    // The hover tint over the subject buttons' amber.
+    QColor onPrimaryHover;
+    // The page's arrows when there is no range or chapter that way.
+    QColor disabledIcon;
+    // The go-to-verse box on the page, and its hint.
+    QColor field;
+    QColor fieldHint;
 
     bool operator==(const ReadingColors &other) const = default;
+};
+
+// The window's frame: the title bar's buttons, the drawer with its top strip and window buttons, the
+// overflow menu and the toasts.
+class ShellColors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(shellColors)
+    Q_PROPERTY(QColor barHover MEMBER barHover CONSTANT FINAL)
+    Q_PROPERTY(QColor barRipple MEMBER barRipple CONSTANT FINAL)
+    Q_PROPERTY(QColor windowButtons MEMBER windowButtons CONSTANT FINAL)
+    Q_PROPERTY(QColor closeHover MEMBER closeHover CONSTANT FINAL)
+    Q_PROPERTY(QColor drawer MEMBER drawer CONSTANT FINAL)
+    Q_PROPERTY(QColor drawerInk MEMBER drawerInk CONSTANT FINAL)
+    Q_PROPERTY(QColor drawerHover MEMBER drawerHover CONSTANT FINAL)
+    Q_PROPERTY(QColor drawerRipple MEMBER drawerRipple CONSTANT FINAL)
+    Q_PROPERTY(QColor drawerShadow MEMBER drawerShadow CONSTANT FINAL)
+    Q_PROPERTY(QColor stripGlow MEMBER stripGlow CONSTANT FINAL)
+    Q_PROPERTY(QColor stripGlowMiddle MEMBER stripGlowMiddle CONSTANT FINAL)
+    Q_PROPERTY(QColor stripGlowEnd MEMBER stripGlowEnd CONSTANT FINAL)
+    Q_PROPERTY(QColor menu MEMBER menu CONSTANT FINAL)
+    Q_PROPERTY(QColor menuShadow MEMBER menuShadow CONSTANT FINAL)
+    Q_PROPERTY(QColor toast MEMBER toast CONSTANT FINAL)
+    Q_PROPERTY(QColor toastInk MEMBER toastInk CONSTANT FINAL)
+public:
+    // Icon buttons on the amber title bar, the drawer's strip and the other strong fills.
+    QColor barHover;
+    QColor barRipple;
+    // The window buttons' pill on the drawer's strip, and the close button's hover.
+    QColor windowButtons;
+    QColor closeHover;
+    QColor drawer;
+    QColor drawerInk;
+    QColor drawerHover;
+    QColor drawerRipple;
+    // Under the parts panel.
+    QColor drawerShadow;
+    // The top strip's sheen, from its top edge down to nothing.
+    QColor stripGlow;
+    QColor stripGlowMiddle;
+    QColor stripGlowEnd;
+    QColor menu;
+    QColor menuShadow;
+    QColor toast;
+    QColor toastInk;
+
+    bool operator==(const ShellColors &other) const = default;
+};
+
+// The sheets' forms: the settings sheet with its maroon accent, the note form and the about sheet's
+// header.
+class FormColors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(formColors)
+    Q_PROPERTY(QColor accent MEMBER accent CONSTANT FINAL)
+    Q_PROPERTY(QColor onAccent MEMBER onAccent CONSTANT FINAL)
+    Q_PROPERTY(QColor accentInk MEMBER accentInk CONSTANT FINAL)
+    Q_PROPERTY(QColor grip MEMBER grip CONSTANT FINAL)
+    Q_PROPERTY(QColor ink MEMBER ink CONSTANT FINAL)
+    Q_PROPERTY(QColor divider MEMBER divider CONSTANT FINAL)
+    Q_PROPERTY(QColor chip MEMBER chip CONSTANT FINAL)
+    Q_PROPERTY(QColor chipBorder MEMBER chipBorder CONSTANT FINAL)
+    Q_PROPERTY(QColor track MEMBER track CONSTANT FINAL)
+    Q_PROPERTY(QColor thumb MEMBER thumb CONSTANT FINAL)
+    Q_PROPERTY(QColor thumbShadow MEMBER thumbShadow CONSTANT FINAL)
+    Q_PROPERTY(QColor fieldFocus MEMBER fieldFocus CONSTANT FINAL)
+    Q_PROPERTY(QColor errorBox MEMBER errorBox CONSTANT FINAL)
+    Q_PROPERTY(QColor header MEMBER header CONSTANT FINAL)
+    Q_PROPERTY(QColor primaryHover MEMBER primaryHover CONSTANT FINAL)
+    Q_PROPERTY(QColor primaryRipple MEMBER primaryRipple CONSTANT FINAL)
+public:
+    // Fills in the accent (the settings header, a chosen step, the chapter title button) and the
+    // text on them.
+    QColor accent;
+    QColor onAccent;
+    // Text in the accent on the sheet: the settings' titles and preview, the note form's error.
+    QColor accentInk;
+    // The drag grip on the settings header.
+    QColor grip;
+    // The note form's title and fields, the about text.
+    QColor ink;
+    QColor divider;
+    // An unchosen step or choice.
+    QColor chip;
+    QColor chipBorder;
+    // The text-size slider.
+    QColor track;
+    QColor thumb;
+    QColor thumbShadow;
+    // A note field's label and underline while it has the focus.
+    QColor fieldFocus;
+    QColor errorBox;
+    // The about sheet's header strip, with its amber title and close button.
+    QColor header;
+    QColor primaryHover;
+    QColor primaryRipple;
+
+    bool operator==(const FormColors &other) const = default;
 };
 
 // The complete visual theme for one screen configuration.
@@ -172,6 +282,7 @@ class LightTheme
     QML_VALUE_TYPE(lightTheme)
     Q_PROPERTY(bool dark MEMBER dark CONSTANT FINAL)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT FINAL)
+    Q_PROPERTY(QColor onPrimaryColor MEMBER onPrimaryColor CONSTANT FINAL)
     Q_PROPERTY(QColor backgroundColor MEMBER backgroundColor CONSTANT FINAL)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT FINAL)
     Q_PROPERTY(QColor appBarColor MEMBER appBarColor CONSTANT FINAL)
@@ -192,6 +303,8 @@ class LightTheme
     Q_PROPERTY(mirvale::ButtonTheme raisedButton MEMBER raisedButton CONSTANT FINAL)
     Q_PROPERTY(mirvale::ButtonTheme textButton MEMBER textButton CONSTANT FINAL)
     Q_PROPERTY(mirvale::ReadingColors reading MEMBER reading CONSTANT FINAL)
+    Q_PROPERTY(mirvale::ShellColors shell MEMBER shell CONSTANT FINAL)
+    Q_PROPERTY(mirvale::FormColors form MEMBER form CONSTANT FINAL)
 public:
     static constexpr QRgb kAmber = 0xFFE49423;
     static constexpr QRgb kPageBackground = 0xFFEEF2F6;
@@ -200,6 +313,9 @@ public:
 
     bool dark = false;
     QColor primaryColor;
+    // Text and icons on the amber of the title bar, the search header and the shell's amber buttons
+    // (the subject buttons have reading.onPrimaryInk).
+    QColor onPrimaryColor;
     QColor backgroundColor;
     QString fontFamily;
     QColor appBarColor;
@@ -220,6 +336,8 @@ public:
     ButtonTheme raisedButton;
     ButtonTheme textButton;
     ReadingColors reading;
+    ShellColors shell;
+    FormColors form;
 
     bool operator==(const LightTheme &other) const = default;
 };

@@ -16,6 +16,8 @@ class Container;
 class MIRVALE_APP_EXPORT ContainerElement : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    // Known to QML as the elements' base; they name it mirvale::ContainerElement in full, as Qt 6.4's
+    // type registrar finds a base only by that name.
     QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
 public:

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlEngine>
 #include <QSize>
 
 #include <functional>
@@ -36,6 +37,7 @@ struct WindowOptions
 class WindowManager : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool maximized READ isMaximizedNow NOTIFY maximizedChanged FINAL)
 public:
     using QObject::QObject;

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QVariant>
 
@@ -59,6 +60,7 @@ struct SheetOptions
 class MIRVALE_APP_EXPORT NavigationService : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int depth READ depth NOTIFY contentStackChanged FINAL)
     Q_PROPERTY(bool canPop READ canPop NOTIFY contentStackChanged FINAL)
     Q_PROPERTY(int rootDepth READ rootDepth NOTIFY rootStackChanged FINAL)

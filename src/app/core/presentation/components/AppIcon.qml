@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Mirvale
 
 // A monochrome 24-unit icon drawn from its outline, scaled to `size`.
 Item {
@@ -9,7 +10,7 @@ Item {
     // An outline of its own (24-unit SVG path), for icons the table below lacks.
     property string outline
     property real size: 24
-    property color color: "black"
+    property color color: AppServices.theme.iconColor
 
     readonly property var outlines: ({
         "arrow_back": "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z",

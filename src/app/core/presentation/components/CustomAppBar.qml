@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The title bar: leading control, centred title, search and the more menu. The whole bar moves the
 // window when dragged and maximises or restores it on a double click.
 Rectangle {
@@ -19,7 +22,7 @@ Rectangle {
 
     function focusSearchField() {
         if (searchSlot.item)
-            searchSlot.item.forceActiveFocus()
+            (searchSlot.item as Item).forceActiveFocus()
     }
 
     objectName: "customAppBar"
@@ -144,18 +147,18 @@ Rectangle {
 
             sourceComponent: TextField {
                 objectName: "searchField"
-                text: search.text
-                maximumLength: search.maxLength
-                onTextEdited: search.text = text
-                onAccepted: search.submit()
+                text: search.text // qmllint disable unqualified
+                maximumLength: search.maxLength // qmllint disable unqualified
+                onTextEdited: search.text = text // qmllint disable unqualified
+                onAccepted: search.submit() // qmllint disable unqualified
                 Component.onCompleted: forceActiveFocus()
-                color: "white"
-                font: bar.theme.titleMedium.font
+                color: bar.theme.onPrimaryColor // qmllint disable unqualified
+                font: bar.theme.titleMedium.font // qmllint disable unqualified
                 placeholderText: AppServices.t("Search") + ".."
-                placeholderTextColor: "white"
+                placeholderTextColor: bar.theme.onPrimaryColor // qmllint disable unqualified
                 selectByMouse: true
                 EnterKey.type: Qt.EnterKeyGo
-                Material.accent: "white"
+                Material.accent: bar.theme.onPrimaryColor // qmllint disable unqualified
                 leftPadding: 0
                 rightPadding: 0
                 topPadding: 6
@@ -169,7 +172,7 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         height: 1
-                        color: "white"
+                        color: bar.theme.onPrimaryColor // qmllint disable unqualified
                     }
                 }
             }

@@ -85,7 +85,7 @@ Rectangle {
         Text {
             objectName: "appBarTitleText"
             text: AppServices.t("Quran_tafsir")
-            color: "white"
+            color: AppServices.theme.onPrimaryColor
             font: AppServices.theme.titleLarge.withSize(20).withWeight(700).font
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight

@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The loading indicator: three amber dots swelling one after another, centred in a 60 × 30 area.
 Item {
     id: loading
@@ -12,7 +15,9 @@ Item {
     implicitHeight: 30
 
     // Runs on the animation driver, so the dots move at the display's frame rate.
-    NumberAnimation on phase {
+    NumberAnimation {
+        target: loading
+        property: "phase"
         from: 0
         to: 1
         duration: 1400
@@ -41,8 +46,8 @@ Item {
                 width: 15
                 height: 15
                 radius: 7.5
-                color: "#E49423"
-                scale: AppServices.dotScale(loading.phase, index)
+                color: AppServices.theme.primaryColor
+                scale: AppServices.dotScale(loading.phase, index) // qmllint disable unqualified
             }
         }
     }

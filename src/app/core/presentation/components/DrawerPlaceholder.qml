@@ -4,7 +4,7 @@ import Mirvale
 // The drawer column until the navigation drawer exists: its top strip with the window buttons.
 Rectangle {
     objectName: "drawerPlaceholder"
-    color: "#3F5060"
+    color: AppServices.theme.shell.drawer
 
     Rectangle {
         id: strip
@@ -15,9 +15,9 @@ Rectangle {
         anchors.top: parent.top
         height: windowButtons.implicitHeight + 16
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.25) }
-            GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.1) }
-            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+            GradientStop { position: 0.0; color: AppServices.theme.shell.stripGlow }
+            GradientStop { position: 0.5; color: AppServices.theme.shell.stripGlowMiddle }
+            GradientStop { position: 1.0; color: AppServices.theme.shell.stripGlowEnd }
         }
 
         WindowDragArea {}

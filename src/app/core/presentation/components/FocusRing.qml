@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Templates as T
 import Mirvale
 
 // The ring a control shows while it has the keyboard's focus (Tab), never for a click.
 Rectangle {
     id: ring
 
+    // Any item; only a control has the keyboard's visual focus.
     required property Item control
     property real radiusValue: height / 2
 
@@ -15,5 +17,5 @@ Rectangle {
     color: "transparent"
     border.width: 2
     border.color: AppServices.theme.reading.focusRing
-    visible: control.visualFocus === true
+    visible: (ring.control as T.Control)?.visualFocus === true
 }

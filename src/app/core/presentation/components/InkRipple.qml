@@ -1,21 +1,26 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls.Material.impl
+import Mirvale
+
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
 
 // The style's press ripple for a button, made only while the pointer is over the button or presses
 // it: every ripple holds sizeable buffers of its own, too much for the drawer's 144 rows.
 Loader {
     id: ink
 
-    required property Item control // an AbstractButton
+    required property T.AbstractButton control
     property real clipRadius: 0
-    property color color: Qt.rgba(0, 0, 0, 0.12)
+    property color color: AppServices.theme.reading.ripple
 
     active: control.hovered || control.pressed || control.down
     sourceComponent: Ripple {
-        clipRadius: ink.clipRadius
-        pressed: ink.control.pressed
-        anchor: ink.control
-        active: ink.control.down
-        color: ink.color
+        clipRadius: ink.clipRadius // qmllint disable unqualified
+        pressed: ink.control.pressed // qmllint disable unqualified
+        anchor: ink.control // qmllint disable unqualified
+        active: ink.control.down // qmllint disable unqualified
+        color: ink.color // qmllint disable unqualified
     }
 }

@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The keyboard of a reading page: arrows, Page Up/Down, Home/End scroll `flickable`; Ctrl+Right/Left
 // ask for the next/previous item, Ctrl+G for the go-to-verse input and Ctrl+D for a bookmark on the
 // range in view. Active only while `active`.
@@ -33,8 +36,8 @@ Item {
 
             Shortcut {
                 sequences: KeyboardShortcuts.sequences(scrollKey.modelData)
-                enabled: keys.live
-                onActivated: keys.scroll(scrollKey.modelData)
+                enabled: keys.live // qmllint disable unqualified
+                onActivated: keys.scroll(scrollKey.modelData) // qmllint disable unqualified
             }
         }
     }

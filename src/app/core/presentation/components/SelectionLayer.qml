@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // Makes the Text it sits in selectable with the mouse: a drag selects, a double-click takes a word,
 // Ctrl+C copies (AppShortcuts, through TextSelection). A read-only TextEdit with the Text's own text
 // and layout lies under the Text's glyphs and draws the selection alone; it is made the first time
@@ -11,7 +14,7 @@ Item {
 
     required property Text text
     // On the amber subject buttons.
-    property bool onPrimary: false
+    property bool overPrimary: false
     // A click that selects nothing is passed on as `clicked` (the Text is a button's label).
     property bool passesClicks: false
     readonly property var theme: AppServices.theme
@@ -36,7 +39,7 @@ Item {
         sourceComponent: TextEdit {
             id: edit
 
-            readonly property real fixedLineHeight: host.text.lineHeightMode === Text.FixedHeight ? host.text.lineHeight : 0
+            readonly property real fixedLineHeight: host.text.lineHeightMode === Text.FixedHeight ? host.text.lineHeight : 0 // qmllint disable unqualified
 
             function fixLineHeight() {
                 TextSelection.fixLineHeight(edit.textDocument, edit.fixedLineHeight)
@@ -51,24 +54,24 @@ Item {
             }
 
             objectName: "selectableText"
-            width: host.text.width
-            height: host.text.height
+            width: host.text.width // qmllint disable unqualified
+            height: host.text.height // qmllint disable unqualified
             readOnly: true
             selectByMouse: true
             activeFocusOnPress: false
             persistentSelection: true
-            textFormat: host.text.textFormat === Text.RichText ? TextEdit.RichText : TextEdit.PlainText
-            text: host.text.text
-            font: host.text.font
-            wrapMode: host.text.wrapMode
-            horizontalAlignment: host.text.horizontalAlignment
-            leftPadding: host.text.leftPadding
-            rightPadding: host.text.rightPadding
-            topPadding: host.text.topPadding
-            bottomPadding: host.text.bottomPadding
+            textFormat: host.text.textFormat === Text.RichText ? TextEdit.RichText : TextEdit.PlainText // qmllint disable unqualified
+            text: host.text.text // qmllint disable unqualified
+            font: host.text.font // qmllint disable unqualified
+            wrapMode: host.text.wrapMode // qmllint disable unqualified
+            horizontalAlignment: host.text.horizontalAlignment // qmllint disable unqualified
+            leftPadding: host.text.leftPadding // qmllint disable unqualified
+            rightPadding: host.text.rightPadding // qmllint disable unqualified
+            topPadding: host.text.topPadding // qmllint disable unqualified
+            bottomPadding: host.text.bottomPadding // qmllint disable unqualified
             color: "transparent"
             selectedTextColor: "transparent"
-            selectionColor: host.onPrimary ? host.theme.reading.selectionOnPrimary : host.theme.reading.selection
+            selectionColor: host.overPrimary ? host.theme.reading.selectionOnPrimary : host.theme.reading.selection // qmllint disable unqualified
             onTextChanged: fixLineHeight()
             onFixedLineHeightChanged: fixLineHeight()
             onContentHeightChanged: align()
@@ -76,9 +79,9 @@ Item {
             onSelectedTextChanged: TextSelection.selectionChanged(edit)
 
             TapHandler {
-                enabled: host.passesClicks
+                enabled: host.passesClicks // qmllint disable unqualified
                 onTapped: if (edit.selectedText === "")
-                              host.clicked()
+                              host.clicked() // qmllint disable unqualified
             }
         }
     }

@@ -10,9 +10,9 @@ AbstractButton {
 
     property string iconName
     property real iconSize: AppServices.theme.iconSize
-    property color iconColor: "white"
-    property color hoverColor: Qt.rgba(1, 1, 1, 0.1)
-    property color rippleColor: Qt.rgba(1, 1, 1, 0.3)
+    property color iconColor: AppServices.theme.onPrimaryColor
+    property color hoverColor: AppServices.theme.shell.barHover
+    property color rippleColor: AppServices.theme.shell.barRipple
     property real splashRadius: 23
     property string label: IconLabels.keyFor(iconName) !== "" ? AppServices.t(IconLabels.keyFor(iconName)) : ""
 

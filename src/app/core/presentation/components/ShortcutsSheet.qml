@@ -1,7 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Mirvale
+
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
 
 // Every keyboard shortcut with what it does, in a panel at the centre of the window.
 Item {
@@ -59,6 +61,8 @@ Item {
                     model: KeyboardShortcuts.entries
 
                     RowLayout {
+                        id: shortcut
+
                         required property var modelData
 
                         objectName: "shortcutRow_" + modelData.action
@@ -68,17 +72,17 @@ Item {
                         Text {
                             objectName: "shortcutKeys"
                             Layout.preferredWidth: 150
-                            text: modelData.keys
-                            color: host.theme.primaryColor
-                            font: host.theme.bodyMedium.withWeight(700).withFamily("tahoma").font
+                            text: shortcut.modelData.keys
+                            color: host.theme.primaryColor // qmllint disable unqualified
+                            font: host.theme.bodyMedium.withWeight(700).withFamily("tahoma").font // qmllint disable unqualified
                         }
                         Text {
                             objectName: "shortcutDescription"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: modelData.description
-                            color: host.theme.reading.sheetInk
-                            font: host.theme.bodyMedium.font
+                            text: shortcut.modelData.description
+                            color: host.theme.reading.sheetInk // qmllint disable unqualified
+                            font: host.theme.bodyMedium.font // qmllint disable unqualified
                         }
                     }
                 }

@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // Toasts over the whole window: one at a time, faded in and out, never catching the pointer.
 Item {
     id: toasts
@@ -27,13 +30,13 @@ Item {
             width: label.width + 16
             height: label.height + 8
             radius: 10
-            color: Qt.rgba(0, 0, 0, 0.87)
-            opacity: appeared && toasts.controller.shown ? 1 : 0
+            color: AppServices.theme.shell.toast
+            opacity: appeared && toasts.controller.shown ? 1 : 0 // qmllint disable unqualified
             visible: opacity > 0
 
             Behavior on opacity {
                 NumberAnimation {
-                    duration: toasts.controller.fadeMilliseconds
+                    duration: toasts.controller.fadeMilliseconds // qmllint disable unqualified
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
                 }
@@ -46,12 +49,12 @@ Item {
 
                 x: 8
                 y: 4
-                width: Math.min(implicitWidth, toasts.width - 40 - 16)
-                text: toasts.controller.text
-                color: "white"
-                font: toasts.textStyle.font
+                width: Math.min(implicitWidth, toasts.width - 40 - 16) // qmllint disable unqualified
+                text: toasts.controller.text // qmllint disable unqualified
+                color: AppServices.theme.shell.toastInk
+                font: toasts.textStyle.font // qmllint disable unqualified
                 lineHeightMode: Text.FixedHeight
-                lineHeight: toasts.textStyle.lineHeightPixels
+                lineHeight: toasts.textStyle.lineHeightPixels // qmllint disable unqualified
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }

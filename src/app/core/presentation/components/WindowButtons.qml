@@ -9,7 +9,7 @@ Rectangle {
     objectName: "windowButtons"
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
-    color: Qt.rgba(1, 1, 1, 0.1)
+    color: AppServices.theme.shell.windowButtons
     radius: 12
 
     WindowButtonsState {
@@ -49,8 +49,8 @@ Rectangle {
         label: tooltip
 
         iconSize: 16
-        iconColor: "white"
-        hoverColor: danger ? Qt.rgba(1, 0, 0, 0.2) : Qt.rgba(1, 1, 1, 0.1)
+        iconColor: AppServices.theme.shell.drawerInk
+        hoverColor: danger ? AppServices.theme.shell.closeHover : AppServices.theme.shell.barHover
         ToolTip.text: tooltip
         ToolTip.delay: 500
         ToolTip.visible: hovered && tooltip.length > 0

@@ -15,7 +15,7 @@ class Container;
 // keeps it) and the submit rule. On a results page the text is that page's query: it starts as the
 // query and returns to it once a search has left the page, so the bar never shows another query
 // above these results.
-class MIRVALE_APP_EXPORT AppBarSearch : public ContainerElement
+class MIRVALE_APP_EXPORT AppBarSearch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

@@ -44,11 +44,16 @@ const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
     return entries;
 }
 
-QStringList KeyboardShortcuts::sequences(const QString &action)
+QVariantList KeyboardShortcuts::sequences(const QString &action)
 {
-    for (const Entry &entry : all())
-        if (action == QLatin1String(entry.action))
-            return entry.sequences;
+    for (const Entry &entry : all()) {
+        if (action != QLatin1String(entry.action))
+            continue;
+        QVariantList list;
+        for (const QString &sequence : entry.sequences)
+            list.append(sequence);
+        return list;
+    }
     return {};
 }
 

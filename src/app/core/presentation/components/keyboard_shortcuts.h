@@ -30,8 +30,9 @@ public:
     static KeyboardShortcuts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] static const QList<Entry> &all();
-    // The key sequences of an action ("search", "next", …); empty for an unknown action.
-    Q_INVOKABLE static QStringList sequences(const QString &action);
+    // The key sequences of an action ("search", "next", …), as Shortcut.sequences takes them; empty
+    // for an unknown action.
+    Q_INVOKABLE static QVariantList sequences(const QString &action);
     [[nodiscard]] QVariantList entries() const;
 
 private:

@@ -13,7 +13,7 @@ namespace mirvale {
 
 // What the window buttons know: whether the window is maximised, kept up to date by the window
 // manager's notifications from creation to removal, and what each button does.
-class MIRVALE_APP_EXPORT WindowButtonsState : public ContainerElement, public WindowListener
+class MIRVALE_APP_EXPORT WindowButtonsState : public mirvale::ContainerElement, public WindowListener
 {
     Q_OBJECT
     QML_ELEMENT

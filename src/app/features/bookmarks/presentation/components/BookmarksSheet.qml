@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The bookmarks, newest first, in a panel at the centre of the window: a row opens its range, its
 // bin removes it; export and import go through the system's file dialog.
 Item {
@@ -41,13 +44,14 @@ Item {
         }
     }
 
-    // Where the program cannot call the system's dialog itself, the QML one serves.
+    // Where the program cannot call the system's dialog itself, the QML one serves. It is loaded by
+    // address (the Windows build has none), so its signal and method are unknown to qmllint.
     Loader {
         id: exportDialog
 
         active: !SystemFileDialog.available
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.exportTo(file))
+        onLoaded: item.chosen.connect(file => host.shelf.exportTo(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
                                          {saving: true, folder: host.shelf.folder,
                                           suggestedFile: host.shelf.suggestedFile})
@@ -58,7 +62,7 @@ Item {
 
         active: !SystemFileDialog.available
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.importFrom(file))
+        onLoaded: item.chosen.connect(file => host.shelf.importFrom(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
                                          {saving: false, folder: host.shelf.folder,
                                           suggestedFile: host.shelf.suggestedFile})
@@ -66,7 +70,7 @@ Item {
 
     function chooseFile(saving: bool) {
         if (!SystemFileDialog.available) {
-            (saving ? exportDialog : importDialog).item.open()
+            (saving ? exportDialog : importDialog).item.open() // qmllint disable type
             return
         }
         const file = SystemFileDialog.choose(saving, AppServices.t(saving ? "Export_bookmarks" : "Import_bookmarks"),
@@ -182,13 +186,13 @@ Item {
 
                             background: Rectangle {
                                 radius: 6
-                                color: openButton.hovered ? host.theme.reading.hover : "transparent"
+                                color: openButton.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
 
                                 InkRipple {
                                     anchors.fill: parent
                                     clipRadius: 6
                                     control: openButton
-                                    color: host.theme.reading.ripple
+                                    color: host.theme.reading.ripple // qmllint disable unqualified
                                 }
 
                                 FocusRing {
@@ -197,7 +201,8 @@ Item {
                                 }
                             }
 
-                            contentItem: Column {
+                            // The button takes its height from this content's ids, so it is made at once, not deferred.
+                            contentItem: Column { // qmllint disable deferred-property-id
                                 id: texts
 
                                 leftPadding: 8
@@ -209,8 +214,8 @@ Item {
                                     width: openButton.width - 16
                                     text: entry.modelData.title
                                     elide: Text.ElideRight
-                                    color: host.theme.primaryColor
-                                    font: host.theme.bodyMedium.withWeight(700).font
+                                    color: host.theme.primaryColor // qmllint disable unqualified
+                                    font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
                                 }
                                 Text {
                                     objectName: "bookmarkSubject"
@@ -220,8 +225,8 @@ Item {
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    color: host.theme.reading.sheetInk
-                                    font: host.theme.bodyMedium.font
+                                    color: host.theme.reading.sheetInk // qmllint disable unqualified
+                                    font: host.theme.bodyMedium.font // qmllint disable unqualified
                                 }
                             }
                         }
@@ -230,11 +235,11 @@ Item {
                             objectName: "bookmarkRemove"
                             iconName: "delete"
                             iconSize: 22
-                            iconColor: host.theme.reading.secondaryIcon
-                            hoverColor: host.theme.reading.hover
-                            rippleColor: host.theme.reading.ripple
+                            iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
+                            hoverColor: host.theme.reading.hover // qmllint disable unqualified
+                            rippleColor: host.theme.reading.ripple // qmllint disable unqualified
                             label: AppServices.t("Remove_bookmark")
-                            onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse)
+                            onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
                         }
                     }
                 }

@@ -12,7 +12,7 @@ class BookmarkShelf;
 
 // Whether one range holds a bookmark, kept in step with the shelf, for the card's bookmark button:
 // `BookmarkMark { range: card.range }`.
-class BookmarkMark : public ContainerElement
+class BookmarkMark : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

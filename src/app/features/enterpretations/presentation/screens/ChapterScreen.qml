@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // A chapter: its introduction, the go-to-verse input and its ranges as cards. Every range has its
 // place from the start (a placeholder until it is read), so the scroll bar spans the whole chapter;
 // the ranges are read as their places come into view. Under the last range, arrows to the previous
@@ -40,7 +43,7 @@ Item {
     }
 
     PageKeys {
-        flickable: chapterLoader.item
+        flickable: chapterLoader.item as Flickable
         active: screen.visible && (AppServices.navigation ? AppServices.navigation.rootDepth : 1) < 2
         onNextRequested: if (watch.hasNextChapter) watch.goToNextChapter()
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
@@ -74,7 +77,7 @@ Item {
             // Cards off screen are let go, so a chapter read to its end keeps only what is near the view.
             cacheBuffer: 800
             boundsBehavior: Flickable.StopAtBounds
-            model: watch.ranges
+            model: watch.ranges // qmllint disable unqualified
 
             // The card a third of the way down the view: the range the reader is on.
             function rowInView() {
@@ -97,7 +100,7 @@ Item {
             property bool followsEnd: false
 
             onContentYChanged: {
-                watch.scrolled(list)
+                watch.scrolled(list) // qmllint disable unqualified
                 placeInView.restart()
             }
 
@@ -122,9 +125,9 @@ Item {
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
                     contentY = originY + contentHeight + bottomMargin - height
-                watch.scrolled(list)
+                watch.scrolled(list) // qmllint disable unqualified
             }
-            onHeightChanged: watch.scrolled(list)
+            onHeightChanged: watch.scrolled(list) // qmllint disable unqualified
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -141,14 +144,14 @@ Item {
 
             Shortcut {
                 sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
-                enabled: screen.visible
+                enabled: screen.visible // qmllint disable unqualified
                 onActivated: follower.togglePlay()
             }
 
             header: Item {
                 readonly property alias goToInput: goToInput
 
-                width: list.width
+                width: list.width // qmllint disable unqualified
                 height: top.implicitHeight
 
                 Column {
@@ -163,7 +166,7 @@ Item {
                         width: parent.width
                         // The offer comes once the list is built: it is shown, not left above the
                         // view, unless the reader has already moved on.
-                        onVisibleChanged: if (visible && !list.moving && list.contentY - list.originY < 100)
+                        onVisibleChanged: if (visible && !list.moving && list.contentY - list.originY < 100) // qmllint disable unqualified
                                               Qt.callLater(list.positionViewAtBeginning)
                     }
 
@@ -175,14 +178,14 @@ Item {
 
                     ChapterInformation {
                         width: parent.width
-                        title: watch.introductionTitle
-                        content: watch.introductionContent
+                        title: watch.introductionTitle // qmllint disable unqualified
+                        content: watch.introductionContent // qmllint disable unqualified
                     }
 
                     ChapterDownloadRow {
                         topPadding: 10
-                        chapterNumber: screen.chapterNumber
-                        versesCount: watch.versesCount
+                        chapterNumber: screen.chapterNumber // qmllint disable unqualified
+                        versesCount: watch.versesCount // qmllint disable unqualified
                     }
 
                     Item {
@@ -194,8 +197,8 @@ Item {
                         id: goToInput
 
                         width: parent.width
-                        chapterNumber: screen.chapterNumber
-                        versesCount: watch.versesCount
+                        chapterNumber: screen.chapterNumber // qmllint disable unqualified
+                        versesCount: watch.versesCount // qmllint disable unqualified
                     }
 
                     Item {
@@ -214,9 +217,9 @@ Item {
 
                 objectName: loaded ? "chapterRangeSlot" : "chapterRangePlaceholder"
                 width: ListView.view.width
-                height: loaded ? (card.item ? card.item.implicitHeight : 0) + 16 : watch.placeholderHeight
+                height: loaded ? (card.item ? (card.item as Item).implicitHeight : 0) + 16 : watch.placeholderHeight // qmllint disable unqualified
 
-                Component.onCompleted: if (!loaded) watch.rowShown(index)
+                Component.onCompleted: if (!loaded) watch.rowShown(index) // qmllint disable unqualified
 
                 Loader {
                     id: card
@@ -225,36 +228,36 @@ Item {
                     width: parent.width - 40
                     active: row.loaded
                     sourceComponent: RangeDetails {
-                        width: card.width
-                        range: row.range
+                        width: card.width // qmllint disable unqualified
+                        range: row.range // qmllint disable unqualified
                     }
                 }
 
                 // A place not read yet: the loading indicator, or where the reading stopped, the failure.
                 DotsLoading {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !row.loaded && !watch.failed
+                    visible: !row.loaded && !watch.failed // qmllint disable unqualified
                 }
 
                 ErrorRetry {
                     objectName: "chapterPageFailed"
                     width: parent.width
-                    visible: !row.loaded && watch.failed && row.index === watch.offset
+                    visible: !row.loaded && watch.failed && row.index === watch.offset // qmllint disable unqualified
                     textKey: "Read_failed"
-                    onRetryClicked: watch.retry()
+                    onRetryClicked: watch.retry() // qmllint disable unqualified
                 }
             }
 
             footer: Item {
-                width: list.width
-                height: watch.failed ? failure.implicitHeight : watch.isEnd ? arrows.implicitHeight : more.implicitHeight
+                width: list.width // qmllint disable unqualified
+                height: watch.failed ? failure.implicitHeight : watch.isEnd ? arrows.implicitHeight : more.implicitHeight // qmllint disable unqualified
 
                 DotsLoading {
                     id: more
 
                     objectName: "moreLoading"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !watch.isEnd && !watch.failed
+                    visible: !watch.isEnd && !watch.failed // qmllint disable unqualified
                 }
 
                 ErrorRetry {
@@ -262,9 +265,9 @@ Item {
 
                     objectName: "chapterPageFailed"
                     width: parent.width
-                    visible: watch.failed
+                    visible: watch.failed // qmllint disable unqualified
                     textKey: "Read_failed"
-                    onRetryClicked: watch.retry()
+                    onRetryClicked: watch.retry() // qmllint disable unqualified
                 }
 
                 Row {
@@ -272,28 +275,28 @@ Item {
 
                     objectName: "chapterArrows"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: watch.isEnd
+                    visible: watch.isEnd // qmllint disable unqualified
                     spacing: 50
 
                     ShellIconButton {
                         objectName: "previousChapterButton"
                         iconName: "arrow_back"
                         label: AppServices.t("Previous")
-                        enabled: watch.hasPreviousChapter
-                        iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                        rippleColor: Qt.rgba(0, 0, 0, 0.12)
-                        onClicked: watch.goToPreviousChapter()
+                        enabled: watch.hasPreviousChapter // qmllint disable unqualified
+                        iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                        hoverColor: AppServices.theme.reading.hover
+                        rippleColor: AppServices.theme.reading.ripple
+                        onClicked: watch.goToPreviousChapter() // qmllint disable unqualified
                     }
 
                     ShellIconButton {
                         objectName: "nextChapterButton"
                         iconName: "arrow_forward"
-                        enabled: watch.hasNextChapter
-                        iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                        rippleColor: Qt.rgba(0, 0, 0, 0.12)
-                        onClicked: watch.goToNextChapter()
+                        enabled: watch.hasNextChapter // qmllint disable unqualified
+                        iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                        hoverColor: AppServices.theme.reading.hover
+                        rippleColor: AppServices.theme.reading.ripple
+                        onClicked: watch.goToNextChapter() // qmllint disable unqualified
                     }
                 }
             }

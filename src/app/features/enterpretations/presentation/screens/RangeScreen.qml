@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // One range inside its navigator's list: the go-to-verse input, the chapter title button, the card,
 // and arrows to the neighbouring ranges of the same chapter once those are known. A failed read
 // shows a line with a retry button: in place of the page, or of the arrows when the range is shown.
@@ -19,11 +22,12 @@ Item {
 
     function focusGoTo() {
         if (content.item)
-            content.item.goToInput.focusField()
+            // The loaded column's own alias, unknown to qmllint.
+            content.item.goToInput.focusField() // qmllint disable type
     }
 
     objectName: "rangeScreen"
-    height: content.item ? content.item.implicitHeight : scroller.height - scroller.topMargin - scroller.bottomMargin
+    height: content.item ? (content.item as Item).implicitHeight : scroller.height - scroller.topMargin - scroller.bottomMargin
 
     RangeWatch {
         id: watch
@@ -85,8 +89,8 @@ Item {
                 id: goToInput
 
                 width: parent.width
-                chapterNumber: watch.chapterNumber
-                versesCount: watch.versesCount
+                chapterNumber: watch.chapterNumber // qmllint disable unqualified
+                versesCount: watch.versesCount // qmllint disable unqualified
             }
 
             Item {
@@ -103,9 +107,10 @@ Item {
                 implicitWidth: titleRow.implicitWidth + 32
                 height: 36
                 hoverEnabled: true
-                onClicked: watch.openChapter()
+                onClicked: watch.openChapter() // qmllint disable unqualified
 
-                contentItem: Item {
+                // The button takes its width from the row's id, so this content is made at once, not deferred.
+                contentItem: Item { // qmllint disable deferred-property-id
                     Row {
                         id: titleRow
 
@@ -115,8 +120,8 @@ Item {
                         Text {
                             objectName: "chapterTitleText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: watch.chapterTitle
-                            color: "white"
+                            text: watch.chapterTitle // qmllint disable unqualified
+                            color: AppServices.theme.form.onAccent
                             font: AppServices.theme.titleSmall.font
                         }
 
@@ -124,20 +129,20 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "open_in_new"
                             size: 22
-                            color: "white"
+                            color: AppServices.theme.form.onAccent
                         }
                     }
                 }
 
                 background: Rectangle {
                     radius: 8
-                    color: title.hovered ? Qt.lighter("#800000", 1.2) : "#800000"
+                    color: title.hovered ? Qt.lighter(AppServices.theme.form.accent, 1.2) : AppServices.theme.form.accent
 
                     InkRipple {
                         anchors.fill: parent
                         clipRadius: 8
                         control: title
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: AppServices.theme.shell.barRipple
                     }
                 }
             }
@@ -149,8 +154,8 @@ Item {
 
             RangeDetails {
                 width: parent.width
-                range: watch.range
-                spotlightVerse: page.spotlightVerse
+                range: watch.range // qmllint disable unqualified
+                spotlightVerse: page.spotlightVerse // qmllint disable unqualified
             }
 
             Item {
@@ -161,36 +166,36 @@ Item {
             ErrorRetry {
                 objectName: "rangeNeighboursFailed"
                 width: parent.width
-                visible: watch.failed
+                visible: watch.failed // qmllint disable unqualified
                 textKey: "Read_failed"
-                onRetryClicked: watch.retry()
+                onRetryClicked: watch.retry() // qmllint disable unqualified
             }
 
             Row {
                 objectName: "rangeArrows"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: watch.showsArrows
+                visible: watch.showsArrows // qmllint disable unqualified
                 spacing: 50
 
                 ShellIconButton {
                     objectName: "previousRangeButton"
                     iconName: "arrow_back"
                     label: AppServices.t("Previous")
-                    enabled: watch.hasPrevRange
-                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
-                    onClicked: page.rangeChangeRequested(watch.prevRangeId())
+                    enabled: watch.hasPrevRange // qmllint disable unqualified
+                    iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                    hoverColor: AppServices.theme.reading.hover
+                    rippleColor: AppServices.theme.reading.ripple
+                    onClicked: page.rangeChangeRequested(watch.prevRangeId()) // qmllint disable unqualified
                 }
 
                 ShellIconButton {
                     objectName: "nextRangeButton"
                     iconName: "arrow_forward"
-                    enabled: watch.hasNextRange
-                    iconColor: enabled ? AppServices.theme.primaryColor : "#61000000"
-                    hoverColor: Qt.rgba(0, 0, 0, 0.05)
-                    rippleColor: Qt.rgba(0, 0, 0, 0.12)
-                    onClicked: page.rangeChangeRequested(watch.nextRangeId())
+                    enabled: watch.hasNextRange // qmllint disable unqualified
+                    iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
+                    hoverColor: AppServices.theme.reading.hover
+                    rippleColor: AppServices.theme.reading.ripple
+                    onClicked: page.rangeChangeRequested(watch.nextRangeId()) // qmllint disable unqualified
                 }
             }
         }

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The ranges that match a search text: a header with their number, the range cards as the pages
 // arrive, and the loading indicator until the last page has come back empty (or a line saying the
 // search failed).
@@ -41,7 +44,7 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         header: Item {
-            width: list.width
+            width: list.width // qmllint disable unqualified
             height: headerBar.height + 20
 
             Rectangle {
@@ -52,7 +55,7 @@ Item {
                 width: parent.width - 40
                 height: headerTitle.implicitHeight + 20
                 radius: 10
-                color: screen.theme.primaryColor
+                color: screen.theme.primaryColor // qmllint disable unqualified
 
                 Text {
                     id: headerTitle
@@ -62,8 +65,8 @@ Item {
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppServices.t("Search_results")
-                    color: "white"
-                    font: screen.theme.bodyMedium.font
+                    color: screen.theme.onPrimaryColor // qmllint disable unqualified
+                    font: screen.theme.bodyMedium.font // qmllint disable unqualified
                     lineHeight: 1.2
                 }
 
@@ -72,9 +75,9 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: String(search.count)
-                    color: "white"
-                    font: screen.theme.bodyMedium.font
+                    text: String(search.count) // qmllint disable unqualified
+                    color: screen.theme.onPrimaryColor // qmllint disable unqualified
+                    font: screen.theme.bodyMedium.font // qmllint disable unqualified
                     lineHeight: 1.2
                 }
             }
@@ -99,15 +102,15 @@ Item {
         }
 
         footer: Item {
-            width: list.width
-            height: search.failed ? failure.implicitHeight : search.isEnd ? 0 : more.implicitHeight
+            width: list.width // qmllint disable unqualified
+            height: search.failed ? failure.implicitHeight : search.isEnd ? 0 : more.implicitHeight // qmllint disable unqualified
 
             DotsLoading {
                 id: more
 
                 objectName: "searchLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !search.isEnd && !search.failed
+                visible: !search.isEnd && !search.failed // qmllint disable unqualified
             }
 
             // A read that failed says so in place of the loading indicator, with a way to try again.
@@ -116,9 +119,9 @@ Item {
 
                 objectName: "searchFailed"
                 width: parent.width
-                visible: search.failed
+                visible: search.failed // qmllint disable unqualified
                 textKey: "Search_failed"
-                onRetryClicked: search.retry()
+                onRetryClicked: search.retry() // qmllint disable unqualified
             }
         }
     }

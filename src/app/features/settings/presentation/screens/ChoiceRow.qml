@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // A titled row of exclusive choices in the settings sheet: the page colours, the Arabic size, the
 // size of the kept recitation files.
 ColumnLayout {
@@ -19,8 +22,8 @@ ColumnLayout {
     // The choices' texts grow by this many pixels from one to the next (the Arabic sizes).
     property int labelGrowth: 0
     readonly property var theme: AppServices.theme
-    // The sheet's own maroon.
-    property color accent: "#800000"
+    // The chosen choice's fill: the sheet's own maroon.
+    property color accent: theme.form.accent
 
     signal picked(int index)
 
@@ -28,7 +31,7 @@ ColumnLayout {
 
     Text {
         text: row.title
-        color: row.accent
+        color: row.theme.form.accentInk
         font.family: row.theme.titleLarge.family
         font.pixelSize: row.theme.titleLarge.size
         font.weight: Font.Bold
@@ -46,23 +49,23 @@ ColumnLayout {
 
                 required property int index
                 required property string modelData
-                readonly property bool chosen: row.chosenIndex === choice.index
+                readonly property bool chosen: row.chosenIndex === choice.index // qmllint disable unqualified
 
-                objectName: row.choiceName + choice.index
+                objectName: row.choiceName + choice.index // qmllint disable unqualified
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 implicitHeight: choiceText.implicitHeight + 12
                 radius: 4
-                color: chosen ? row.accent : "#ECECEC"
+                color: chosen ? row.accent : row.theme.form.chip // qmllint disable unqualified
                 activeFocusOnTab: true
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData
+                Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData // qmllint disable unqualified
                 Accessible.checked: chosen
-                Keys.onSpacePressed: row.picked(choice.index)
-                Keys.onReturnPressed: row.picked(choice.index)
+                Keys.onSpacePressed: row.picked(choice.index) // qmllint disable unqualified
+                Keys.onReturnPressed: row.picked(choice.index) // qmllint disable unqualified
 
                 TapHandler {
-                    onTapped: row.picked(choice.index)
+                    onTapped: row.picked(choice.index) // qmllint disable unqualified
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
@@ -78,9 +81,9 @@ ColumnLayout {
 
                     anchors.centerIn: parent
                     text: choice.modelData
-                    color: choice.chosen ? "white" : "#707289"
-                    font.family: row.labelFamily
-                    font.pixelSize: row.theme.bodyMedium.size + row.labelGrowth * choice.index
+                    color: choice.chosen ? row.theme.form.onAccent : row.theme.bodyMedium.color // qmllint disable unqualified
+                    font.family: row.labelFamily // qmllint disable unqualified
+                    font.pixelSize: row.theme.bodyMedium.size + row.labelGrowth * choice.index // qmllint disable unqualified
                 }
             }
         }

@@ -4,6 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The text-size sheet: a 600-wide panel at the bottom, draggable between half and nine tenths of the
 // height, opening at three quarters, with the five-step slider, its legend and a live preview.
 Item {
@@ -25,7 +28,8 @@ Item {
     function scrollBy(delta) {
         const to = PanelScroll.scroll(panel.fraction, content.contentY, delta, sheet.height,
                                       content.contentHeight - content.height, 0.5, 0.9)
-        panel.fraction = to.fraction
+        // A map, whose keys qmllint 6.4 takes for missing properties.
+        panel.fraction = to.fraction // qmllint disable type
         content.contentY = to.contentY
     }
 
@@ -40,7 +44,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         radius: 10
-        color: "white"
+        color: sheet.theme.reading.sheet
 
         // Square the bottom corners: only the top ones are rounded.
         Rectangle {
@@ -48,7 +52,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 10
-            color: "white"
+            color: sheet.theme.reading.sheet
         }
 
         Rectangle {
@@ -59,14 +63,14 @@ Item {
             anchors.top: parent.top
             height: headerColumn.implicitHeight + 16
             radius: 10
-            color: "#800000"
+            color: sheet.theme.form.accent
 
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 10
-                color: "#800000"
+                color: sheet.theme.form.accent
             }
 
             // Dragging the header resizes the panel between half and nine tenths of the height.
@@ -94,17 +98,17 @@ Item {
                     implicitWidth: 40
                     implicitHeight: 4
                     radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.5)
+                    color: sheet.theme.form.grip
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
 
-                    AppIcon { outline: sheet.settingsIcon; color: "white"; size: 23 }
+                    AppIcon { outline: sheet.settingsIcon; color: sheet.theme.form.onAccent; size: 23 }
                     Text {
                         Layout.fillWidth: true
                         text: AppServices.t("settings")
-                        color: "white"
+                        color: sheet.theme.form.onAccent
                         font.family: sheet.theme.headlineSmall.family
                         font.pixelSize: sheet.theme.headlineSmall.size
                         font.weight: Font.Bold
@@ -114,7 +118,7 @@ Item {
                         implicitWidth: 40
                         implicitHeight: 40
                         onClicked: AppServices.popBottomSheet()
-                        contentItem: AppIcon { name: "close"; color: "white"; size: 23 }
+                        contentItem: AppIcon { name: "close"; color: sheet.theme.form.onAccent; size: 23 }
                     }
                 }
             }
@@ -171,10 +175,10 @@ Item {
 
                 RowLayout {
                     spacing: 8
-                    AppIcon { outline: sheet.textSizeIcon; color: "#800000"; size: 23 }
+                    AppIcon { outline: sheet.textSizeIcon; color: sheet.theme.form.accentInk; size: 23 }
                     Text {
                         text: AppServices.t("font_size")
-                        color: "#800000"
+                        color: sheet.theme.form.accentInk
                         font.family: sheet.theme.titleLarge.family
                         font.pixelSize: sheet.theme.titleLarge.size
                         font.weight: Font.Bold
@@ -191,7 +195,7 @@ Item {
                     stepSize: 1
                     snapMode: Slider.SnapAlways
                     value: sheet.fontSize ? sheet.fontSize.sliderPosition : 2
-                    Material.accent: "#800000"
+                    Material.accent: sheet.theme.form.accent
                     onMoved: if (sheet.fontSize) sheet.fontSize.selectIndex(Math.round(value))
 
                     // Active track maroon, inactive track light grey at half strength, no tick marks.
@@ -207,17 +211,17 @@ Item {
                             objectName: "fontSizeSliderInactiveTrack"
                             anchors.fill: parent
                             radius: 2
-                            color: Qt.rgba(0xEC / 255, 0xEC / 255, 0xEC / 255, 0.5)
+                            color: sheet.theme.form.track
                         }
                         Rectangle {
                             objectName: "fontSizeSliderActiveTrack"
                             width: slider.visualPosition * parent.width
                             height: parent.height
                             radius: 2
-                            color: "#800000"
+                            color: sheet.theme.form.accent
                         }
                     }
-                    // A white thumb of radius 9, lifted a little off the card by a soft shadow.
+                    // A light thumb of radius 9, lifted a little off the card by a soft shadow.
                     handle: Item {
                         x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                         y: slider.topPadding + slider.availableHeight / 2 - height / 2
@@ -230,14 +234,14 @@ Item {
                             width: 18
                             height: 18
                             radius: 9
-                            color: Qt.rgba(0, 0, 0, 0.25)
+                            color: sheet.theme.form.thumbShadow
                         }
                         Rectangle {
                             objectName: "fontSizeSliderThumb"
                             width: 18
                             height: 18
                             radius: 9
-                            color: "white"
+                            color: sheet.theme.form.thumb
                         }
                     }
 
@@ -259,7 +263,7 @@ Item {
                         Rectangle {
                             required property int index
                             required property string modelData
-                            readonly property bool highlighted: sheet.fontSize
+                            readonly property bool highlighted: sheet.fontSize // qmllint disable unqualified
                                                                 && sheet.fontSize.highlightedIndex === index
 
                             objectName: "legend" + index
@@ -267,13 +271,13 @@ Item {
                             Layout.preferredWidth: 1
                             implicitHeight: legendText.implicitHeight + 8
                             radius: 4
-                            color: highlighted ? "#800000" : "#ECECEC"
+                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip // qmllint disable unqualified
                             border.width: highlighted ? 2 : 1
-                            border.color: highlighted ? "#800000" : Qt.rgba(0.925, 0.925, 0.925, 0.5)
+                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder // qmllint disable unqualified
 
                             // A label chooses its size, as moving the slider there does.
                             TapHandler {
-                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index)
+                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index) // qmllint disable unqualified
                             }
                             HoverHandler {
                                 cursorShape: Qt.PointingHandCursor
@@ -284,9 +288,9 @@ Item {
 
                                 anchors.centerIn: parent
                                 text: parent.modelData
-                                color: parent.highlighted ? "white" : "#707289"
+                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color // qmllint disable unqualified
                                 font.family: "tahoma"
-                                font.pixelSize: sheet.theme.bodySmall.size
+                                font.pixelSize: sheet.theme.bodySmall.size // qmllint disable unqualified
                                 font.weight: parent.highlighted ? Font.Bold : Font.Medium
                             }
                         }
@@ -313,7 +317,7 @@ Item {
                     objectName: "themeMode"
                     Layout.fillWidth: true
                     title: AppServices.t("theme")
-                    labels: ["theme_light", "theme_dark", "theme_system"].map(key => AppServices.t(key))
+                    labels: [AppServices.t("theme_light"), AppServices.t("theme_dark"), AppServices.t("theme_system")]
                     chosenIndex: notifier ? notifier.mode : -1
                     onPicked: index => notifier.select(index)
                 }
@@ -331,10 +335,10 @@ Item {
 
                 RowLayout {
                     spacing: 8
-                    AppIcon { outline: sheet.previewIcon; color: "#800000"; size: 23 }
+                    AppIcon { outline: sheet.previewIcon; color: sheet.theme.form.accentInk; size: 23 }
                     Text {
                         text: AppServices.t("preview")
-                        color: "#800000"
+                        color: sheet.theme.form.accentInk
                         font.family: sheet.theme.headlineLarge.family
                         font.pixelSize: sheet.theme.headlineLarge.size
                         font.weight: Font.Bold
@@ -344,8 +348,8 @@ Item {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: previewColumn.implicitHeight + 24
-                    color: "white"
-                    border.color: "#ECECEC"
+                    color: sheet.theme.reading.sheet
+                    border.color: sheet.theme.form.divider
                     radius: 6
 
                     ColumnLayout {
@@ -360,19 +364,19 @@ Item {
                             Layout.fillWidth: true
                             text: FontSize.invocation
                             horizontalAlignment: Text.AlignRight
-                            color: "#800000"
+                            color: sheet.theme.form.accentInk
                             font.family: "hafs"
                             font.pixelSize: sheet.theme.headlineLarge.size * sheet.multiplier
                                             * ArabicSize.factor
                             lineHeight: 1.8
                         }
-                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#ECECEC" }
+                        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sheet.theme.form.divider }
                         Text {
                             objectName: "previewChinese"
                             Layout.fillWidth: true
                             text: "奉至仁至慈的真主之名"
                             horizontalAlignment: Text.AlignLeft
-                            color: "#800000"
+                            color: sheet.theme.form.accentInk
                             font.family: sheet.theme.headlineLarge.family
                             font.pixelSize: sheet.theme.headlineSmall.size * sheet.multiplier
                             lineHeight: 1.8

@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The "Sura" header and one row per chapter; the chapter being read is marked in amber.
 Column {
     id: menu
@@ -19,14 +22,14 @@ Column {
         objectName: "chaptersHeader"
         width: menu.width
         height: menu.headerHeight
-        color: "#3F5060"
+        color: menu.theme.shell.drawer
 
         Text {
             x: 8
             y: 24
             width: parent.width - 16
             text: AppServices.t("Sura")
-            color: "white"
+            color: menu.theme.shell.drawerInk
             font: menu.theme.titleMedium.withWeight(700).font
         }
     }
@@ -41,14 +44,14 @@ Column {
 
             required property int index
             // From the row's number, not its y, which the column sets only after every place exists.
-            readonly property real rowTop: menu.headerHeight + index * menu.rowHeight
-            readonly property bool near: rowTop + menu.rowHeight > menu.viewTop - menu.rowHeight * 4
+            readonly property real rowTop: menu.headerHeight + index * menu.rowHeight // qmllint disable unqualified
+            readonly property bool near: rowTop + menu.rowHeight > menu.viewTop - menu.rowHeight * 4 // qmllint disable unqualified
                                          && rowTop < menu.viewTop + menu.viewHeight + menu.rowHeight * 4
             property bool made: false
 
             objectName: "chapterPlace" + (index + 1)
-            width: menu.width
-            height: menu.rowHeight
+            width: menu.width // qmllint disable unqualified
+            height: menu.rowHeight // qmllint disable unqualified
             onNearChanged: if (near) made = true
             Component.onCompleted: made = near
 
@@ -60,31 +63,31 @@ Column {
                 sourceComponent: DrawerRow {
                     id: chapterRow
 
-                    readonly property int chapterNumber: place.index + 1
-                    readonly property bool current: chapterNumber === menu.controller.chapterNumber
-                    readonly property string label: menu.controller.chapterRowPrefix(chapterNumber)
-                    readonly property string arabicName: menu.controller.arabicName(chapterNumber)
+                    readonly property int chapterNumber: place.index + 1 // qmllint disable unqualified
+                    readonly property bool current: chapterNumber === menu.controller.chapterNumber // qmllint disable unqualified
+                    readonly property string label: menu.controller.chapterRowPrefix(chapterNumber) // qmllint disable unqualified
+                    readonly property string arabicName: menu.controller.arabicName(chapterNumber) // qmllint disable unqualified
 
                     objectName: "chapterRow" + chapterNumber
                     // One height for every row, whatever a name's glyphs ask for, so that a chapter's
                     // offset in the list is known before its row is made.
-                    height: menu.rowHeight
-                    color: current ? "#E49423" : "#3F5060"
+                    height: menu.rowHeight // qmllint disable unqualified
+                    color: current ? menu.theme.primaryColor : menu.theme.shell.drawer // qmllint disable unqualified
 
                     contentItem: Text {
                         objectName: "chapterRowText"
-                        text: menu.controller.chapterRowHtml(chapterRow.chapterNumber)
+                        text: menu.controller.chapterRowHtml(chapterRow.chapterNumber) // qmllint disable unqualified
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter
-                        color: chapterRow.current ? "#DE000000" : "white"
-                        font: menu.theme.bodyMedium.withWeight(600).font
+                        color: chapterRow.current ? menu.theme.reading.onPrimaryInk : menu.theme.shell.drawerInk // qmllint disable unqualified
+                        font: menu.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified
                         // The theme's line height, whatever the fallback fonts' own line spacing.
                         lineHeightMode: Text.FixedHeight
-                        lineHeight: menu.theme.bodyMedium.lineHeightPixels
+                        lineHeight: menu.theme.bodyMedium.lineHeightPixels // qmllint disable unqualified
                     }
 
-                    onClicked: menu.controller.openChapter(chapterNumber)
+                    onClicked: menu.controller.openChapter(chapterNumber) // qmllint disable unqualified
                 }
             }
         }

@@ -10,7 +10,7 @@ Rectangle {
     property bool scrollPending: true
 
     objectName: "customDrawer"
-    color: "#3F5060"
+    color: AppServices.theme.shell.drawer
 
     DrawerController {
         id: drawerController
@@ -52,9 +52,9 @@ Rectangle {
         anchors.top: parent.top
         height: windowButtons.implicitHeight + 16
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.25) }
-            GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.1) }
-            GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 0) }
+            GradientStop { position: 0.0; color: AppServices.theme.shell.stripGlow }
+            GradientStop { position: 0.5; color: AppServices.theme.shell.stripGlowMiddle }
+            GradientStop { position: 1.0; color: AppServices.theme.shell.stripGlowEnd }
         }
 
         WindowDragArea {}

@@ -7,7 +7,8 @@ import Mirvale
 AbstractButton {
     id: row
 
-    property color color: "#3F5060"
+    readonly property var shell: AppServices.theme.shell
+    property color color: shell.drawer
     property real minimumHeight: 0
 
     padding: 12
@@ -22,14 +23,14 @@ AbstractButton {
 
         Rectangle {
             anchors.fill: parent
-            color: row.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+            color: row.hovered ? row.shell.drawerHover : "transparent"
         }
 
         InkRipple {
             anchors.fill: parent
             clipRadius: 0
             control: row
-            color: Qt.rgba(1, 1, 1, 0.25)
+            color: row.shell.drawerRipple
         }
 
         Rectangle {
@@ -37,7 +38,7 @@ AbstractButton {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: "#3F5060"
+            color: row.shell.drawer
         }
     }
 }

@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The thirty parts (juz) in one expandable panel, collapsed when created. Choosing a part collapses
 // the panel and opens the range in which the part begins.
 Rectangle {
@@ -11,7 +14,7 @@ Rectangle {
     readonly property var theme: AppServices.theme
 
     objectName: "partsAccordion"
-    color: "#3F5060"
+    color: accordion.theme.shell.drawer
     implicitHeight: header.height + body.height
     clip: true
 
@@ -26,13 +29,14 @@ Rectangle {
         leftPadding: 8
         rightPadding: 8
 
-        contentItem: Item {
+        // The title is anchored to the chevron by id, so this content is made at once, not deferred.
+        contentItem: Item { // qmllint disable deferred-property-id
             Text {
                 anchors.left: parent.left
                 anchors.right: expandIcon.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppServices.t("Quran_juzs")
-                color: "white"
+                color: accordion.theme.shell.drawerInk
                 font: accordion.theme.titleMedium.withWeight(500).font
                 elide: Text.ElideRight
             }
@@ -60,7 +64,7 @@ Rectangle {
                     width: 8.5
                     height: 2
                     radius: 1
-                    color: "white"
+                    color: accordion.theme.shell.drawerInk
                     antialiasing: true
                     rotation: 45
                 }
@@ -70,7 +74,7 @@ Rectangle {
                     width: 8.5
                     height: 2
                     radius: 1
-                    color: "white"
+                    color: accordion.theme.shell.drawerInk
                     antialiasing: true
                     rotation: -45
                 }
@@ -86,7 +90,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: Qt.rgba(0, 0, 0, 0.2)
+        color: accordion.theme.shell.drawerShadow
     }
 
     Item {
@@ -114,7 +118,7 @@ Rectangle {
             active: accordion.expanded || body.height > 0
             sourceComponent: Column {
                 Repeater {
-                    model: accordion.controller.partCount
+                    model: accordion.controller.partCount // qmllint disable unqualified
 
                     DrawerRow {
                         id: partRow
@@ -123,18 +127,18 @@ Rectangle {
                         readonly property int part: index + 1
 
                         objectName: "partRow" + part
-                        width: parts.width
+                        width: parts.width // qmllint disable unqualified
 
                         contentItem: Text {
                             objectName: "partRowText"
-                            text: accordion.controller.partTitle(partRow.part)
+                            text: accordion.controller.partTitle(partRow.part) // qmllint disable unqualified
                             horizontalAlignment: Text.AlignHCenter
-                            color: "white"
-                            font: accordion.theme.bodyMedium.withWeight(600).font
+                            color: accordion.theme.shell.drawerInk // qmllint disable unqualified
+                            font: accordion.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified
                         }
 
                         onClicked: {
-                            accordion.expanded = false
+                            accordion.expanded = false // qmllint disable unqualified
                             accordion.controller.openPart(part)
                         }
                     }

@@ -16,7 +16,7 @@ class RangeRepository;
 
 // What the navigation drawer does: it follows the chapter being read, and its two lists replace the
 // content navigator's pages with a chapter or with the range in which a part begins.
-class DrawerController : public ContainerElement
+class DrawerController : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

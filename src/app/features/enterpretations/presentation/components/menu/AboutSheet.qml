@@ -23,7 +23,7 @@ Item {
         height: host.sheetSize.height
         y: host.height
         radius: 10
-        color: "white"
+        color: AppServices.theme.reading.sheet
         clip: true
 
         Component.onCompleted: y = Qt.binding(() => host.height - height)

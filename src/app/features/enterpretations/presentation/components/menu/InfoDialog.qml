@@ -24,7 +24,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 50
-        color: "#EBEBEB"
+        color: dialog.theme.form.header
         // Follows the sheet's rounded top corners.
         radius: 10
 
@@ -43,7 +43,7 @@ Item {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             text: AppServices.t("about_app")
-            color: "#E49423"
+            color: dialog.theme.primaryColor
             font: dialog.theme.titleMedium.font
             elide: Text.ElideRight
         }
@@ -56,9 +56,9 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             iconName: "close"
-            iconColor: "#E49423"
-            hoverColor: Qt.rgba(0.894, 0.580, 0.137, 0.12)
-            rippleColor: Qt.rgba(0.894, 0.580, 0.137, 0.35)
+            iconColor: dialog.theme.primaryColor
+            hoverColor: dialog.theme.form.primaryHover
+            rippleColor: dialog.theme.form.primaryRipple
             splashRadius: 23
             onClicked: AppServices.popBottomSheet()
         }
@@ -89,7 +89,7 @@ Item {
             text: document.html
             textFormat: Text.RichText
             wrapMode: Text.Wrap
-            color: "black"
+            color: dialog.theme.form.ink
             font: dialog.theme.bodyMedium.withFamily("dubai").font
             onLinkActivated: link => document.openLink(link)
 

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The title bar's overflow button and its pop-up list, built anew at each opening.
 ShellIconButton {
     id: button
@@ -28,8 +31,8 @@ ShellIconButton {
             id: menu
 
             objectName: "moreMenu"
-            x: button.width - width
-            y: button.height
+            x: button.width - width // qmllint disable unqualified
+            y: button.height // qmllint disable unqualified
             width: 230
             topPadding: 8
             bottomPadding: 8
@@ -37,7 +40,7 @@ ShellIconButton {
             background: Item {
                 implicitWidth: 230
 
-                // A soft shadow under the white list.
+                // A soft shadow under the list.
                 Rectangle {
                     anchors.fill: parent
                     anchors.topMargin: 2
@@ -45,23 +48,23 @@ ShellIconButton {
                     anchors.rightMargin: -1
                     anchors.bottomMargin: -3
                     radius: 6
-                    color: Qt.rgba(0, 0, 0, 0.12)
+                    color: AppServices.theme.shell.menuShadow
                 }
                 Rectangle {
                     anchors.fill: parent
                     radius: 4
-                    color: "white"
+                    color: AppServices.theme.shell.menu
                 }
             }
 
             // Runs what waited for the list to go (the settings sheet), then drops the list.
             onClosed: {
-                actions.menuClosed()
+                actions.menuClosed() // qmllint disable unqualified
                 menu.destroy()
             }
 
             Instantiator {
-                model: actions.entries
+                model: actions.entries // qmllint disable unqualified
                 onObjectAdded: (index, object) => menu.insertItem(index, object)
                 onObjectRemoved: (index, object) => menu.removeItem(object)
 
@@ -81,7 +84,7 @@ ShellIconButton {
                         image: entry.modelData.image
                         imageWidth: entry.modelData.imageWidth
                     }
-                    onTriggered: actions.choose(index)
+                    onTriggered: actions.choose(index) // qmllint disable unqualified
                 }
             }
         }

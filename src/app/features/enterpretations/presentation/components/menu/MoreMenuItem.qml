@@ -27,7 +27,7 @@ Item {
             visible: item.icon.length > 0
             name: item.icon
             size: 24
-            color: "#707289"
+            color: item.theme.titleSmall.color
         }
 
         Image {

@@ -10,7 +10,7 @@ namespace mirvale {
 
 // The about sheet's text: one HTML document in Chinese with a closing paragraph in Arabic, and the
 // rules the sheet renders it by.
-class InfoDocument : public ContainerElement
+class InfoDocument : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

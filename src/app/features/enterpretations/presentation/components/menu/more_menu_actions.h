@@ -15,7 +15,7 @@ namespace mirvale {
 class Container;
 
 // The entries of the title bar's more menu and what each does. The menu only shows them.
-class MoreMenuActions : public ContainerElement
+class MoreMenuActions : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

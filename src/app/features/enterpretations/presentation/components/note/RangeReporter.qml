@@ -4,6 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The note form about one range, shown as a modal dialog on the root navigator.
 Item {
     id: form
@@ -22,7 +25,8 @@ Item {
     RangeReporterModel {
         id: model
 
-        rangeId: form.rangeId
+        // A 64-bit integer, a type qmllint 6.4 does not know.
+        rangeId: form.rangeId // qmllint disable type
         onNoteSent: {
             AppServices.popBottomSheet()
             AppServices.showToast(AppServices.t("Note_sent"))
@@ -37,7 +41,7 @@ Item {
         width: Math.min(560, form.width - 80)
         height: Math.min(content.implicitHeight + 32, form.height - 48)
         radius: 10
-        color: "white"
+        color: form.theme.reading.sheet
 
         Flickable {
             objectName: "rangeReporterContent"
@@ -66,7 +70,7 @@ Item {
                             font.family: form.theme.headlineMedium.family
                             font.pixelSize: form.theme.headlineMedium.size
                             font.weight: Font.Bold
-                            color: "black"
+                            color: form.theme.form.ink
                         }
                         // Which range the note is about.
                         Text {
@@ -77,7 +81,7 @@ Item {
                             elide: Text.ElideRight
                             font.family: form.theme.bodyMedium.family
                             font.pixelSize: form.theme.bodyMedium.size
-                            color: "#707289"
+                            color: form.theme.bodyMedium.color
                         }
                     }
                     ToolButton {
@@ -85,7 +89,7 @@ Item {
                         implicitWidth: 46
                         implicitHeight: 46
                         onClicked: AppServices.popBottomSheet()
-                        contentItem: AppIcon { name: "close"; size: 23 }
+                        contentItem: AppIcon { name: "close"; size: 23; color: form.theme.form.ink }
                     }
                 }
 
@@ -97,7 +101,7 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: errorText.implicitHeight + 16
                     radius: 5
-                    color: Qt.rgba(0.5, 0, 0, 0.1)
+                    color: form.theme.form.errorBox
 
                     Text {
                         id: errorText
@@ -107,7 +111,7 @@ Item {
                         anchors.margins: 8
                         text: model.error
                         wrapMode: Text.Wrap
-                        color: "#800000"
+                        color: form.theme.form.accentInk
                         font.family: form.theme.bodyMedium.family
                         font.pixelSize: form.theme.bodyMedium.size
                     }
@@ -144,7 +148,7 @@ Item {
                 }
 
                 Item { implicitHeight: 60 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: "#ECECEC" }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 2; color: form.theme.form.divider }
                 Item { implicitHeight: 5 }
 
                 Item {
@@ -167,10 +171,10 @@ Item {
                         visible: !model.loading
                         opacity: 0
 
-                        SequentialAnimation on opacity {
+                        SequentialAnimation {
                             running: true
                             PauseAnimation { duration: 500 }
-                            NumberAnimation { from: 0; to: 1; duration: 300 }
+                            NumberAnimation { target: buttons; property: "opacity"; from: 0; to: 1; duration: 300 }
                         }
 
                         Button {
@@ -185,6 +189,8 @@ Item {
                             onClicked: AppServices.popBottomSheet()
                         }
                         Button {
+                            id: save
+
                             objectName: "reporterSave"
                             anchors.right: parent.right
                             anchors.rightMargin: 30
@@ -198,9 +204,9 @@ Item {
                                 implicitWidth: 64
                                 implicitHeight: 37
                                 radius: 4
-                                color: parent.down ? Qt.darker(form.theme.primaryColor, 1.15)
-                                                   : parent.hovered ? Qt.lighter(form.theme.primaryColor, 1.08)
-                                                                    : form.theme.primaryColor
+                                color: save.down ? Qt.darker(form.theme.primaryColor, 1.15)
+                                                 : save.hovered ? Qt.lighter(form.theme.primaryColor, 1.08)
+                                                                : form.theme.primaryColor
                             }
                             onClicked: model.send(emailField.text, nameField.text, noteField.text)
                         }
@@ -218,8 +224,8 @@ Item {
         property string label
         property bool multiLine: false
         // Tab and Shift+Tab go on to these fields (in the note too, instead of typing a tab).
-        property Item next: null
-        property Item previous: null
+        property NoteField next: null
+        property NoteField previous: null
         readonly property Item input: multiLine ? area : line
         readonly property string text: multiLine ? area.text : line.text
         readonly property bool focused: multiLine ? area.activeFocus : line.activeFocus
@@ -239,9 +245,9 @@ Item {
 
         Text {
             text: field.label
-            color: field.focused ? "#1C4C9E" : "#707289"
-            font.family: form.theme.bodyMedium.family
-            font.pixelSize: form.theme.bodyMedium.size
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor // qmllint disable unqualified
+            font.family: form.theme.bodyMedium.family // qmllint disable unqualified
+            font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
         }
         TextInput {
             id: line
@@ -251,10 +257,10 @@ Item {
             Layout.fillWidth: true
             topPadding: 20
             bottomPadding: 20
-            color: "black"
+            color: form.theme.form.ink // qmllint disable unqualified
             clip: true
-            font.family: form.theme.bodySmall.family
-            font.pixelSize: form.theme.bodySmall.size
+            font.family: form.theme.bodySmall.family // qmllint disable unqualified
+            font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
             selectByMouse: true
             KeyNavigation.tab: field.next ? field.next.input : null
             KeyNavigation.backtab: field.previous ? field.previous.input : null
@@ -282,9 +288,9 @@ Item {
                 rightPadding: 0
                 background: null
                 wrapMode: TextEdit.Wrap
-                color: "black"
-                font.family: form.theme.bodySmall.family
-                font.pixelSize: form.theme.bodySmall.size
+                color: form.theme.form.ink // qmllint disable unqualified
+                font.family: form.theme.bodySmall.family // qmllint disable unqualified
+                font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
                 selectByMouse: true
                 // The text edit takes Tab as text before any navigation: catch it first.
                 Keys.priority: Keys.BeforeItem
@@ -293,13 +299,13 @@ Item {
                         field.next.input.forceActiveFocus(Qt.TabFocusReason)
                 }
                 KeyNavigation.backtab: field.previous ? field.previous.input : null
-                onTextChanged: model.limitNote(area)
+                onTextChanged: model.limitNote(area) // qmllint disable unqualified
             }
         }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: field.focused ? 2 : 1
-            color: field.focused ? "#1C4C9E" : "#707289"
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor // qmllint disable unqualified
         }
         Text {
             objectName: field.objectName + "Count"
@@ -307,10 +313,10 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 4
             horizontalAlignment: Text.AlignRight
-            text: model.noteCount(area.length)
-            color: "#707289"
-            font.family: form.theme.bodySmall.family
-            font.pixelSize: form.theme.bodySmall.size
+            text: model.noteCount(area.length) // qmllint disable unqualified
+            color: form.theme.bodySmall.color // qmllint disable unqualified
+            font.family: form.theme.bodySmall.family // qmllint disable unqualified
+            font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
         }
     }
 }

@@ -18,7 +18,7 @@ namespace mirvale {
 
 // The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
 // so every opening starts fresh; `sentChanged` fires once when a note has arrived.
-class RangeReporterModel : public ContainerElement
+class RangeReporterModel : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

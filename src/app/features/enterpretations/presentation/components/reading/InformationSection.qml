@@ -1,6 +1,9 @@
 import QtQuick
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // One commentary text of a range card: an optional title label over the text, rendered as HTML.
 // `html` is the stored text as RangeCard::sectionHtml made it renderable; a long one also comes as
 // `blocks` (RangeCard::sectionBlocks): the first is drawn with the card, the rest are made over the
@@ -84,7 +87,8 @@ Rectangle {
             id: content
 
             objectName: "sectionContent"
-            host: section
+            // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
+            host: section // qmllint disable type
             text: section.blocks.length > 1 ? section.blocks[0].html : section.html
         }
 
@@ -96,22 +100,24 @@ Rectangle {
 
             sourceComponent: Column {
                 Repeater {
-                    model: section.blocks.slice(1)
+                    model: section.blocks.slice(1) // qmllint disable unqualified
 
                     Column {
+                        id: laterBlock
+
                         required property var modelData
 
-                        width: column.width
+                        width: column.width // qmllint disable unqualified
 
                         Item {
                             width: 1
-                            height: modelData.gap
+                            height: laterBlock.modelData.gap
                         }
 
                         SectionText {
                             objectName: "sectionContentMore"
-                            host: section
-                            text: modelData.html
+                            host: section // qmllint disable unqualified
+                            text: laterBlock.modelData.html
                         }
                     }
                 }
@@ -122,7 +128,7 @@ Rectangle {
     component SectionText: Text {
         id: block
 
-        required property Item host
+        required property InformationSection host
 
         width: parent.width
         textFormat: Text.RichText

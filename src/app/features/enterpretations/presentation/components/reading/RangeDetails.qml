@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
 // recitation button, its translation, explanation and meaning, and the note, share, copy and
 // bookmark actions.
@@ -69,14 +72,14 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: 20
-                        color: subject.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                        color: subject.hovered ? card.theme.reading.onPrimaryHover : "transparent"
                     }
 
                     InkRipple {
                         anchors.fill: parent
                         clipRadius: 20
                         control: subject
-                        color: Qt.rgba(1, 1, 1, 0.3)
+                        color: card.theme.shell.barRipple
                     }
                 }
 
@@ -99,7 +102,7 @@ Item {
                     // Selectable by a drag; a click still opens the range.
                     SelectionLayer {
                         text: subjectText
-                        onPrimary: true
+                        overPrimary: true
                         passesClicks: true
                         onClicked: subject.clicked()
                     }
@@ -135,15 +138,17 @@ Item {
                 model: card.range.sections || []
 
                 Column {
+                    id: information
+
                     required property var modelData
 
-                    width: column.width
+                    width: column.width // qmllint disable unqualified
 
                     InformationSection {
                         width: parent.width
-                        title: modelData.title
-                        html: modelData.html
-                        blocks: modelData.blocks || []
+                        title: information.modelData.title
+                        html: information.modelData.html
+                        blocks: information.modelData.blocks || []
                     }
 
                     Item {

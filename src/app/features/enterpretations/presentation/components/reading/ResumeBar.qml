@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Mirvale
 
 // The slim "continue reading" bar at the top of the start page: a click or Enter goes back to the
@@ -31,7 +30,7 @@ Rectangle {
     // its own Enter); text fields are told apart by their cursor.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: bar.visible && !(bar.Window.activeFocusItem && bar.Window.activeFocusItem.cursorVisible !== undefined)
+        enabled: bar.visible && !(bar.Window.activeFocusItem && "cursorVisible" in bar.Window.activeFocusItem)
         onActivated: bar.reading.resume()
     }
 

@@ -26,7 +26,8 @@ Column {
     VersesPanelModel {
         id: verses
 
-        rangeId: panel.rangeId
+        // A 64-bit integer, a type qmllint 6.4 does not know.
+        rangeId: panel.rangeId // qmllint disable type
         fontPixelSize: panel.verseSize
         spotlightVerse: panel.spotlightVerse
         matchQuery: panel.matchQuery

@@ -16,7 +16,7 @@ namespace mirvale {
 // A chapter screen's hold on its ChapterProvider: the state as properties, the ranges as list rows,
 // and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows).
 // The holder lives as long as this element watches it.
-class ChapterWatch : public ContainerElement
+class ChapterWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

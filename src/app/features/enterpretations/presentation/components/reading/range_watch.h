@@ -13,7 +13,7 @@ namespace mirvale {
 
 // A range page's hold on its RangeProvider: the range as a card, its chapter's title button and the
 // neighbour arrows. Changing rangeId watches the new range's holder and lets the old one go.
-class RangeWatch : public ContainerElement
+class RangeWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

@@ -25,7 +25,7 @@ struct VerseHighlightColors
 // What a verses panel shows for one range: the invocation line rule, the verse paragraph with the
 // recited verse highlighted, and the play/stop button's state. A panel opened by going to a verse
 // briefly spotlights that verse with the same highlight, fading as `spotlightStrength` falls to 0.
-class VersesPanelModel : public ContainerElement
+class VersesPanelModel : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

@@ -34,7 +34,8 @@ Row {
         focusPolicy: Qt.NoFocus
         onClicked: download.start()
 
-        contentItem: Row {
+        // The button takes its width from the label's id, so this content is made at once, not deferred.
+        contentItem: Row { // qmllint disable deferred-property-id
             spacing: 6
             leftPadding: 10
 
@@ -57,7 +58,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: start.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: start.hovered ? row.theme.reading.hover : "transparent"
         }
     }
 
@@ -77,8 +78,8 @@ Row {
         iconSize: 18
         splashRadius: 15
         iconColor: row.theme.primaryColor
-        hoverColor: Qt.rgba(0, 0, 0, 0.05)
-        rippleColor: Qt.rgba(0, 0, 0, 0.12)
+        hoverColor: row.theme.reading.hover
+        rippleColor: row.theme.reading.ripple
         onClicked: download.cancel()
     }
 }

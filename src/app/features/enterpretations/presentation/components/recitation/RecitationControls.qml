@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Mirvale
 
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
 // Beside the play button: the continuous-play switch and the recitation options (repeats, the pause
 // between repeats, speed). The choices live in RecitationSettings and are remembered.
 Row {
@@ -40,7 +43,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: continuous.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: continuous.hovered ? controls.theme.reading.hover : "transparent"
         }
     }
 
@@ -67,7 +70,7 @@ Row {
         }
         background: Rectangle {
             radius: 15
-            color: more.hovered ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
+            color: more.hovered ? controls.theme.reading.hover : "transparent"
         }
 
         Popup {
@@ -77,7 +80,8 @@ Row {
             y: more.height
             padding: 12
 
-            contentItem: Column {
+            // Its delegates name themselves by id, so this content is made at once, not deferred.
+            contentItem: Column { // qmllint disable deferred-property-id
                 spacing: 8
 
                 Repeater {
@@ -98,8 +102,8 @@ Row {
 
                         Text {
                             text: AppServices.t(row.modelData.key)
-                            color: controls.ink
-                            font: controls.theme.bodyMedium.font
+                            color: controls.ink // qmllint disable unqualified
+                            font: controls.theme.bodyMedium.font // qmllint disable unqualified
                         }
 
                         Row {
@@ -113,25 +117,25 @@ Row {
 
                                     required property int index
                                     required property string modelData
-                                    readonly property bool chosen: index === row.modelData.chosen
+                                    readonly property bool chosen: index === row.modelData.chosen // qmllint disable unqualified
 
-                                    objectName: row.modelData.name + "Choice" + index
+                                    objectName: row.modelData.name + "Choice" + index // qmllint disable unqualified
                                     width: 44
                                     height: 26
                                     focusPolicy: Qt.NoFocus
-                                    onClicked: controls.options.choose(row.modelData.name, index)
+                                    onClicked: controls.options.choose(row.modelData.name, index) // qmllint disable unqualified
 
                                     contentItem: Text {
                                         text: choice.modelData
                                         horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
-                                        color: choice.chosen ? "white" : controls.ink
-                                        font: controls.theme.bodyMedium.font
+                                        color: choice.chosen ? controls.theme.onPrimaryColor : controls.ink // qmllint disable unqualified
+                                        font: controls.theme.bodyMedium.font // qmllint disable unqualified
                                     }
                                     background: Rectangle {
                                         radius: 13
-                                        color: choice.chosen ? controls.theme.primaryColor : "transparent"
-                                        border.color: Qt.rgba(0, 0, 0, 0.12)
+                                        color: choice.chosen ? controls.theme.primaryColor : "transparent" // qmllint disable unqualified
+                                        border.color: controls.theme.reading.buttonBorder // qmllint disable unqualified
                                         border.width: choice.chosen ? 0 : 1
                                     }
                                 }

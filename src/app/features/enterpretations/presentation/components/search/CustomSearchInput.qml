@@ -19,7 +19,7 @@ Rectangle {
     objectName: "customSearchInput"
     implicitHeight: 40
     radius: 5
-    color: "white"
+    color: AppServices.theme.reading.field
 
     GoToVerse {
         id: logic
@@ -44,9 +44,9 @@ Rectangle {
         rightPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         font: AppServices.theme.bodySmall.font
-        color: "#DE000000"
+        color: AppServices.theme.reading.ink
         placeholderText: logic.hint
-        placeholderTextColor: "#8A000000"
+        placeholderTextColor: AppServices.theme.reading.fieldHint
         selectByMouse: true
         background: null
         onAccepted: logic.goToRange(text)
@@ -68,7 +68,7 @@ Rectangle {
                 anchors.centerIn: parent
                 name: "search"
                 size: 22
-                color: "white"
+                color: AppServices.theme.onPrimaryColor
             }
         }
 

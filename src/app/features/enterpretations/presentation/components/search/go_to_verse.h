@@ -16,7 +16,7 @@ class Container;
 
 // The go-to-verse input's logic: the hint, reading a verse number out of what was typed, and opening
 // the range that holds that verse of the chapter.
-class GoToVerse : public ContainerElement
+class GoToVerse : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT

@@ -15,7 +15,7 @@ namespace mirvale {
 
 // The search screen's hold on the holder of its query: watches it from creation to destruction
 // and shows its state to QML.
-class SearchWatch : public ContainerElement
+class SearchWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
