@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace mirvale {
 
@@ -26,9 +25,6 @@ private:
 class HolderBase : public QObject
 {
     Q_OBJECT
-    // Known to QML as the base of the holders it creates, so that tools see them as objects. The QML
-    // holders name it mirvale::HolderBase in full: Qt 6.4's type registrar finds a base by that name.
-    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

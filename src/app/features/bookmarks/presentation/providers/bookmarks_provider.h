@@ -16,7 +16,7 @@ class Container;
 
 // The reader's bookmarks as the views use them: the card's toggle, the list (newest first), opening
 // a bookmark where its verses now are, and export and import. Every change says so with a toast.
-class BookmarkShelf : public mirvale::HolderBase
+class BookmarkShelf : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Bookmarks)

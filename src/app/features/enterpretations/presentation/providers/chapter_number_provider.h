@@ -9,7 +9,7 @@ namespace mirvale {
 
 // The chapter being read, application-wide: 1 until a chapter or range screen says otherwise. The
 // reading screens write it, the navigation drawer marks that chapter.
-class ChapterNumberNotifier : public mirvale::HolderBase
+class ChapterNumberNotifier : public HolderBase
 {
     Q_OBJECT
     QML_ELEMENT

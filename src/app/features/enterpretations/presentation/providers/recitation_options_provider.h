@@ -14,7 +14,7 @@ class Container;
 // How the recitation goes on: continuous play, repeats, the pause between repeats and the speed. Each
 // choice is kept in the settings store as an exact integer; a stored value that is not one of the
 // choices counts as absent, so a damaged file falls back to the single-range default.
-class RecitationOptions : public mirvale::HolderBase
+class RecitationOptions : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(RecitationSettings)

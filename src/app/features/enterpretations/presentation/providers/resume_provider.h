@@ -25,7 +25,7 @@ struct ReadingPosition
 // once, on the start page, for a place that still exists (its range, else its chapter, else none);
 // it ends when dismissed, taken, or when the reader goes to another page. While it stands, the start
 // page does not overwrite the remembered place.
-class ResumeReading : public mirvale::HolderBase
+class ResumeReading : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Resume)

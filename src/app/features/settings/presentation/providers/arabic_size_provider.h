@@ -14,7 +14,7 @@ class Container;
 
 // The Arabic verses' own size on top of the reading text size: five steps from smaller to larger,
 // the middle one (unchanged) by default; persisted under "arabic_size_step".
-class ArabicSizeNotifier : public mirvale::HolderBase
+class ArabicSizeNotifier : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ArabicSize)

@@ -12,7 +12,7 @@ namespace mirvale {
 class Container;
 
 // The application-wide reading text multiplier, persisted under "font_size_multiplier".
-class FontSizeNotifier : public mirvale::HolderBase
+class FontSizeNotifier : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(FontSize)

@@ -14,7 +14,7 @@ namespace mirvale {
 class Container;
 
 // The reader's page colours (light, dark or the system's), persisted under "theme_mode".
-class ThemeModeNotifier : public mirvale::HolderBase
+class ThemeModeNotifier : public HolderBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ThemeSetting)

@@ -16,7 +16,8 @@ Row {
     objectName: "chapterDownload"
     spacing: 8
 
-    ChapterDownload {
+    // Its base class is not a QML type, so qmllint does not know it for an object.
+    ChapterDownload { // qmllint disable property
         id: download
 
         chapterNumber: row.chapterNumber

@@ -13,7 +13,7 @@ class Container;
 // cache, one after another. Verses already kept count at once, so a download that was cancelled or cut
 // off goes on where it stopped. A verse missing on the server is passed over; a network failure stops
 // the download.
-class ChapterDownload : public mirvale::HolderBase
+class ChapterDownload : public HolderBase
 {
     Q_OBJECT
     QML_ELEMENT
