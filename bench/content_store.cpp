@@ -106,21 +106,21 @@ BENCHMARK(ChapterGetIntroduction)->Apply(configure);
 
 // The search queries, varied as readers type them. Argument: the index in this table.
 const QString kQueries[] = {
-    QStringLiteral("الرَّحِيمِ"),   // 0 Arabic with vowel marks
-    QStringLiteral("الرحيم"),       // 1 Arabic without marks
-    QStringLiteral("الاخرة"),       // 2 Arabic, alef typed without its hamza
-    QStringLiteral("安拉"),         // 3 Chinese, simplified
-    QStringLiteral("經典"),         // 4 Chinese, traditional
-    QStringLiteral("的"),           // 5 one character
-    QStringLiteral("量子计算机"),   // 6 no match
-    QStringLiteral("Allah"),        // 7 Latin
-    QString(),                      // 8 empty
+    QStringLiteral("الرَّحِيمِ"),     // 0 Arabic with vowel marks
+    QStringLiteral("الرحيم"),     // 1 Arabic without marks
+    QStringLiteral("الاخرة"),     // 2 Arabic, alef typed without its hamza
+    QStringLiteral("安拉"),       // 3 Chinese, simplified
+    QStringLiteral("經典"),       // 4 Chinese, traditional
+    QStringLiteral("的"),         // 5 one character
+    QStringLiteral("量子计算机"), // 6 no match
+    QStringLiteral("Allah"),      // 7 Latin
+    QString(),                    // 8 empty
 };
 constexpr int kQueryCount = int(std::size(kQueries));
 
-const char *kQueryNames[] = {"Arabic, marks",   "Arabic, bare",  "Arabic, alef variant", "Chinese",
-                             "Chinese, trad.",  "one character", "no match",             "Latin",
-                             "empty"};
+const char *kQueryNames[] = {"Arabic, marks", "Arabic, bare",   "Arabic, alef variant",
+                             "Chinese",       "Chinese, trad.", "one character",
+                             "no match",      "Latin",          "empty"};
 
 void SearchCount(benchmark::State &state)
 {
@@ -185,12 +185,12 @@ QString previousSql(bool count)
         count ? QString() : QStringLiteral(" GROUP BY %1 ORDER BY %1 LIMIT ? OFFSET ?").arg(Ranges.qualified("id"));
     const QString anyVerse = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3")
                                  .arg(Verses.quotedName(), Verses.qualified("range_id"), Ranges.qualified("id"));
-    const QString condition = QStringLiteral("%1 = ? AND (((%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ?) AND EXISTS (%5)) "
-                                             "OR EXISTS (%5 AND %6 LIKE ?))")
-                                  .arg(Languages.qualified("iso_code"), RangeTranslations.qualified("ayas_explaination"),
-                                       RangeTranslations.qualified("total_ayas_meaning"),
-                                       RangeTranslations.qualified("ayas_translation"), anyVerse,
-                                       Verses.qualified("clean_text"));
+    const QString condition =
+        QStringLiteral("%1 = ? AND (((%2 LIKE ? OR %3 LIKE ? OR %4 LIKE ?) AND EXISTS (%5)) "
+                       "OR EXISTS (%5 AND %6 LIKE ?))")
+            .arg(Languages.qualified("iso_code"), RangeTranslations.qualified("ayas_explaination"),
+                 RangeTranslations.qualified("total_ayas_meaning"), RangeTranslations.qualified("ayas_translation"),
+                 anyVerse, Verses.qualified("clean_text"));
     return QStringLiteral("SELECT %1 FROM %2 INNER JOIN %3 ON %4 = %5 INNER JOIN %6 ON %7 = %8 "
                           "INNER JOIN %9 ON %10 = %11 WHERE %12%13")
         .arg(select, Ranges.quotedName(), Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"),
@@ -251,7 +251,12 @@ void SearchIndexBuild(benchmark::State &state)
         SearchIndex::build(SearchIndex::readDocuments(content)).save(path, QStringLiteral("benchmark"));
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
-BENCHMARK(SearchIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(SearchIndexBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // Prints what it is given and keeps each median, for the comparison after the run.
 class MedianReporter : public benchmark::ConsoleReporter
@@ -285,8 +290,8 @@ void printComparison(const MedianReporter &reporter)
             const double previous = median(std::string("SearchPrevious") + what + arg);
             if (now < 0)
                 continue;
-            std::printf("%-22s %-11s %8.3f %8.1fx %8.1fx\n", kQueryNames[q], what, now,
-                        plain > 0 ? plain / now : 0.0, previous > 0 ? previous / now : 0.0);
+            std::printf("%-22s %-11s %8.3f %8.1fx %8.1fx\n", kQueryNames[q], what, now, plain > 0 ? plain / now : 0.0,
+                        previous > 0 ? previous / now : 0.0);
         }
     }
 }

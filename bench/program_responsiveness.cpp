@@ -51,7 +51,8 @@ qint64 firstRange(const QString &database, int chapter)
     qint64 id = -1;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr) == SQLITE_OK) {
+        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr)
+            == SQLITE_OK) {
         sqlite3_bind_int(statement, 1, chapter);
         if (sqlite3_step(statement) == SQLITE_ROW)
             id = sqlite3_column_int64(statement, 0);
@@ -81,7 +82,10 @@ std::optional<qint64> clickNow(ProgramSession &program, const QString &name)
 class Failure
 {
 public:
-    explicit Failure(QTextStream &out) : m_out(out) {}
+    explicit Failure(QTextStream &out)
+        : m_out(out)
+    {
+    }
     int operator()(const QString &what, ProgramSession &program)
     {
         m_out << what << Qt::endl << program.log() << Qt::endl;
@@ -100,8 +104,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     Failure fail(out);
     const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
-                                 ? QStringLiteral("default renderer")
-                                 : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
+        ? QStringLiteral("default renderer")
+        : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
 
     TestEnvironment home;
     LocalBackend backend;
@@ -134,7 +138,8 @@ int main(int argc, char **argv)
         program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), firstRange(database, 3)}});
         const std::optional<qint64> openedLong = clickNow(program, QStringLiteral("chapterRow3"));
         std::optional<qint64> drawnLong;
-        if (!openedLong || !ProgramSession::waitUntil([&] { return (drawnLong = program.tracked().first).has_value(); }))
+        if (!openedLong
+            || !ProgramSession::waitUntil([&] { return (drawnLong = program.tracked().first).has_value(); }))
             return fail(QStringLiteral("chapter 3 did not show its first card"), program);
         longTimes << *drawnLong - *openedLong;
 
@@ -158,8 +163,7 @@ int main(int argc, char **argv)
 
         // A search in the title bar, sent with Enter.
         if (!program.click(QStringLiteral("searchButton")) || !program.waitForItem(QStringLiteral("searchField"))
-            || !program.click(QStringLiteral("searchField"))
-            || !ProgramSession::waitUntil([&] {
+            || !program.click(QStringLiteral("searchField")) || !ProgramSession::waitUntil([&] {
                    return program.property(QStringLiteral("searchField"), QStringLiteral("activeFocus")).toBool();
                })
             || !program.typeInto(QStringLiteral("searchField"), kSearchWord)) {
@@ -177,8 +181,8 @@ int main(int argc, char **argv)
         searchTimes << *found - *sent;
 
         out << "try " << attempt + 1 << ": chapter 2 " << chapterTimes.last() << " ms, long explanation "
-            << longTimes.last() << " ms, settings sheet "
-            << settingsTimes.last() << " ms, search " << searchTimes.last() << " ms" << Qt::endl;
+            << longTimes.last() << " ms, settings sheet " << settingsTimes.last() << " ms, search "
+            << searchTimes.last() << " ms" << Qt::endl;
         (void)program.close();
     }
     const auto line = [&](const char *what, const QList<qint64> &times, qint64 target) {

@@ -14,8 +14,8 @@
 
 namespace {
 constexpr qint64 kFixedWaitMs = 2500;
-const char *const kStages[] = {"loader started", "frame prepared", "loader finished", "frame built", "chapter 1 first frame",
-                                "chapter 1 first page read"};
+const char *const kStages[] = {"loader started", "frame prepared",        "loader finished",
+                               "frame built",    "chapter 1 first frame", "chapter 1 first page read"};
 constexpr qint64 kTargetMs = 400;
 // Chapter 1 shown after the wait ends (the loader's start plus the wait): all that is left then is
 // the services, the first query and the first card.
@@ -43,7 +43,8 @@ int main(int argc, char **argv)
             out << "run " << run + 1 << ": the program did not start: " << why << Qt::endl;
             return 1;
         }
-        if (!ProgramSession::waitUntil([&] { return program.timingMark(QStringLiteral("chapter 1 shown")).has_value(); }, 30000)) {
+        if (!ProgramSession::waitUntil(
+                [&] { return program.timingMark(QStringLiteral("chapter 1 shown")).has_value(); }, 30000)) {
             out << "run " << run + 1 << ": chapter 1 was never shown" << Qt::endl << program.log() << Qt::endl;
             return 1;
         }
@@ -62,13 +63,13 @@ int main(int argc, char **argv)
     std::sort(overheads.begin(), overheads.end());
     const qint64 median = overheads.at(overheads.size() / 2);
     out << "start-up overhead: median " << median << " ms over " << runs << " runs (min " << overheads.first()
-        << ", max " << overheads.last() << "); target under " << kTargetMs << " ms: "
-        << (median < kTargetMs ? "met" : "missed") << " (" << renderer << ")" << Qt::endl;
+        << ", max " << overheads.last() << "); target under " << kTargetMs
+        << " ms: " << (median < kTargetMs ? "met" : "missed") << " (" << renderer << ")" << Qt::endl;
     std::sort(afterWait.begin(), afterWait.end());
     const qint64 afterWaitMedian = afterWait.at(afterWait.size() / 2);
     const qint64 afterWaitTarget = software ? kAfterWaitSoftwareTargetMs : kAfterWaitDefaultTargetMs;
     out << "chapter 1 shown after the wait ended: median " << afterWaitMedian << " ms (min " << afterWait.first()
-        << ", max " << afterWait.last() << "); target at most " << afterWaitTarget << " ms: "
-        << (afterWaitMedian <= afterWaitTarget ? "met" : "missed") << " (" << renderer << ")" << Qt::endl;
+        << ", max " << afterWait.last() << "); target at most " << afterWaitTarget
+        << " ms: " << (afterWaitMedian <= afterWaitTarget ? "met" : "missed") << " (" << renderer << ")" << Qt::endl;
     return 0;
 }

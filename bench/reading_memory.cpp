@@ -31,16 +31,18 @@ int main(int argc, char **argv)
         || !ProgramSession::waitUntil([&] {
                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2;
            })
-        || !program.scrollToTheEnd(QStringLiteral("chapterList"), [&] { return program.has(QStringLiteral("chapterArrows")); })) {
+        || !program.scrollToTheEnd(QStringLiteral("chapterList"),
+                                   [&] { return program.has(QStringLiteral("chapterArrows")); })) {
         out << "chapter 2 could not be read to its end" << Qt::endl;
         return 1;
     }
     const qint64 peak = program.peakResidentKib().value_or(-1);
     out << "peak resident memory: " << peak / 1024 << " MB after reading chapter 2 to its end (" << atStart / 1024
         << " MB after start-up, "
-        << (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QStringLiteral("default") : qEnvironmentVariable("QT_QUICK_BACKEND"))
-        << " renderer); target at most " << kTargetKib / 1024 << " MB: " << (peak > 0 && peak <= kTargetKib ? "met" : "missed")
-        << Qt::endl;
+        << (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QStringLiteral("default")
+                                                            : qEnvironmentVariable("QT_QUICK_BACKEND"))
+        << " renderer); target at most " << kTargetKib / 1024
+        << " MB: " << (peak > 0 && peak <= kTargetKib ? "met" : "missed") << Qt::endl;
     (void)program.close();
     return peak > 0 ? 0 : 1;
 }

@@ -61,7 +61,7 @@ extern "C" {
 // "assets/"; the UTF-8 arguments are the host's command-line arguments, handed on but not read. Returns
 // null when the interface cannot be loaded; the window's errors() then say why.
 MIRVALE_APP_EXPORT mirvale::AppMain *mirvale_app_start(QQuickView *view, const char *dataFolder, int argumentCount,
-                                                        const char *const *arguments);
+                                                       const char *const *arguments);
 // Ends an application that mirvale_app_start returned; the host calls it before it releases the window.
 MIRVALE_APP_EXPORT void mirvale_app_stop(mirvale::AppMain *app);
 }

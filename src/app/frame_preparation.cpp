@@ -25,16 +25,23 @@ const char16_t kSampleText[] = u"古兰经注释第一章开端章简介跳转�
                                u"بِسْمِ ٱللَّهِ ٱلرَّحْمَٰنِ ٱلرَّحِيمِ ١٢٣";
 // The commentary's 500 most frequent characters, nine in ten of all it holds: with the fallback font
 // that draws them, the glyphs most of any page needs.
-const char16_t kFrequentText[] =
-    u"的，们他。你（）我是不安拉人者说道一在确以：使而为有当信主那和所第这至要？将！中知了对时于地；能个应受已后来天如只自之果"
-                                  u"必从行节大么章众经「」就定候降日物事许吗示罚啊谁无然把里难明造上样到曾绝刑呢全世教并没得真被它己恶多前求见且善报、出象迹"
-                                  u"民其去也因恩成都子拜归临正实但任便罪认万火或过给些欲她活吧畏与生告族分作除义何证看发故创典敬理意更赐命下崇用同酬否向复死"
-                                  u"还等种宗女心居怎园加可狱部入若会先赦外言做假间功方派士喜乐助此相什俩记迷慈像赏惩优面配亲享变今导儿重着奉引最遭遵易顺切话"
-                                  u"判决誓舍误听水法萨灭穆好离两令警害各惠论现仆犯获件福产情约保财服白头别每护守祈魔起古哈《》又及德颂兰永赞借利毁待禁家解识"
-                                  u"美直背祷非愿盟神宥灵战召比凡遣手爱依期夜却启路进高诉老负常毫想援让争合取亏处弃显问循卜山开超惧坚供望苦城养严名避妻觉杀仰"
-                                  u"吃忍尔治光住近违施权睿劣亡感悔请公列昭痛平指食父足读饶责宿制敌母男视互达留免力回备身戒本走仁宰精代抗妇计阿妄西伤哪诚完替"
-                                  u"徒谋干放黑原欣牲未市结预特雨试随即蒙麦益目集胜交隐带念恐清接忽化尊属座东半月托欺叫谨偶称礼海才消立伪宣裔犹孤仪眼救谢畜努"
-                                  u"息既察术遗尝怀色由逐承继监牛怕河宽迫再界";
+const char16_t kFrequentText[] = u"的，们他。你（）我是不安拉人者说道一在确以：使而为有当信主那和所第这至要？将！中知了"
+                                 u"对时于地；能个应受已后来天如只自之果"
+                                 u"必从行节大么章众经「」就定候降日物事许吗示罚啊谁无然把里难明造上样到曾绝刑呢全世教并"
+                                 u"没得真被它己恶多前求见且善报、出象迹"
+                                 u"民其去也因恩成都子拜归临正实但任便罪认万火或过给些欲她活吧畏与生告族分作除义何证看发"
+                                 u"故创典敬理意更赐命下崇用同酬否向复死"
+                                 u"还等种宗女心居怎园加可狱部入若会先赦外言做假间功方派士喜乐助此相什俩记迷慈像赏惩优面"
+                                 u"配亲享变今导儿重着奉引最遭遵易顺切话"
+                                 u"判决誓舍误听水法萨灭穆好离两令警害各惠论现仆犯获件福产情约保财服白头别每护守祈魔起古"
+                                 u"哈《》又及德颂兰永赞借利毁待禁家解识"
+                                 u"美直背祷非愿盟神宥灵战召比凡遣手爱依期夜却启路进高诉老负常毫想援让争合取亏处弃显问循"
+                                 u"卜山开超惧坚供望苦城养严名避妻觉杀仰"
+                                 u"吃忍尔治光住近违施权睿劣亡感悔请公列昭痛平指食父足读饶责宿制敌母男视互达留免力回备身"
+                                 u"戒本走仁宰精代抗妇计阿妄西伤哪诚完替"
+                                 u"徒谋干放黑原欣牲未市结预特雨试随即蒙麦益目集胜交隐带念恐清接忽化尊属座东半月托欺叫谨"
+                                 u"偶称礼海才消立伪宣裔犹孤仪眼救谢畜努"
+                                 u"息既察术遗尝怀色由逐承继监牛怕河宽迫再界";
 
 // The theme's family and those of the verses and of the section titles.
 const char *const kFamilies[] = {LightTheme::kFontFamily, "hafs", "dubai"};
@@ -87,10 +94,7 @@ bool FramePreparation::warmFrequentGlyphs(int step)
     return step + 1 < kSteps;
 }
 
-QString FramePreparation::warmUpText()
-{
-    return QString::fromUtf16(kSampleText) + QString::fromUtf16(kFrequentText);
-}
+QString FramePreparation::warmUpText() { return QString::fromUtf16(kSampleText) + QString::fromUtf16(kFrequentText); }
 
 void FramePreparation::warmFonts()
 {

@@ -41,8 +41,7 @@ std::optional<int> integerValue(const QVariant &value)
             return int(d);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return std::nullopt;
 }
@@ -51,8 +50,7 @@ int integerArgument(const RouteSettings &settings)
 {
     if (const std::optional<int> n = integerValue(settings.arguments))
         return *n;
-    throw std::invalid_argument(
-        QStringLiteral("route %1 needs an integer argument").arg(settings.name).toStdString());
+    throw std::invalid_argument(QStringLiteral("route %1 needs an integer argument").arg(settings.name).toStdString());
 }
 
 // A range id, or a map of the range id and the verse to spotlight in it.
@@ -123,8 +121,7 @@ Route AppRouter::undefinedRoute(const QString &name)
     return route;
 }
 
-Route AppRouter::screenRoute(const QString &name, const QString &typeName, QVariantMap properties,
-                             RouteKind kind) const
+Route AppRouter::screenRoute(const QString &name, const QString &typeName, QVariantMap properties, RouteKind kind) const
 {
     const QUrl url = componentUrl(typeName);
     if (url.isEmpty())
@@ -148,7 +145,8 @@ Route AppRouter::generateRoute(const RouteSettings &settings) const
         return screenRoute(name, QStringLiteral("ChapterScreen"),
                            {{QStringLiteral("chapterNumber"), integerArgument(settings)}}, RouteKind::noTransition);
     if (name == QLatin1String("/range"))
-        return screenRoute(name, QStringLiteral("RangeNavigatorScreen"), rangeProperties(settings), RouteKind::standard);
+        return screenRoute(name, QStringLiteral("RangeNavigatorScreen"), rangeProperties(settings),
+                           RouteKind::standard);
     if (name == QLatin1String("/search"))
         // The search screen makes its own scroll position controller, one per page.
         return screenRoute(name, QStringLiteral("SearchScreen"),

@@ -14,7 +14,7 @@ namespace mirvale::host {
 // The application library's entry, resolved by name when the library is loaded from the data folder
 // (declared with C linkage in src/app/app_main.h; a unit test checks that the two agree).
 using AppStartEntry = mirvale::AppMain *(*)(QQuickView *view, const char *dataFolder, int argumentCount,
-                                             const char *const *arguments);
+                                            const char *const *arguments);
 using AppStopEntry = void (*)(mirvale::AppMain *app);
 inline constexpr char kAppStartEntryName[] = "mirvale_app_start";
 inline constexpr char kAppStopEntryName[] = "mirvale_app_stop";

@@ -44,11 +44,11 @@ QScreen *nearestScreen(QPoint point)
     for (QScreen *screen : QGuiApplication::screens()) {
         const QRect area = screen->geometry();
         const qint64 dx = point.x() < area.left() ? area.left() - point.x()
-                          : point.x() > area.right() ? point.x() - area.right()
-                                                     : 0;
+            : point.x() > area.right()            ? point.x() - area.right()
+                                                  : 0;
         const qint64 dy = point.y() < area.top() ? area.top() - point.y()
-                          : point.y() > area.bottom() ? point.y() - area.bottom()
-                                                      : 0;
+            : point.y() > area.bottom()          ? point.y() - area.bottom()
+                                                 : 0;
         const qint64 distance = dx * dx + dy * dy;
         if (distance < nearestDistance) {
             nearest = screen;
@@ -126,8 +126,8 @@ bool HostWindow::onOpened()
         return false;
     };
     if (!QFileInfo(m_project.dataFolder).isDir())
-        return fail(QStringLiteral("the data folder \"%1\" is missing")
-                        .arg(QDir::toNativeSeparators(m_project.dataFolder)));
+        return fail(
+            QStringLiteral("the data folder \"%1\" is missing").arg(QDir::toNativeSeparators(m_project.dataFolder)));
     if (!m_library.load(m_project.applicationLibrary))
         return fail(m_library.errorString());
 
@@ -146,12 +146,13 @@ bool HostWindow::onOpened()
     }
     connect(m_view->engine(), &QQmlEngine::quit, m_view.get(), &QWindow::close);
 
-    connect(m_view.get(), &QQuickWindow::frameSwapped, this,
-            [this] {
-                qCDebug(lcHost, "first frame presented");
-                reveal();
-            },
-            static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
+    connect(
+        m_view.get(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            qCDebug(lcHost, "first frame presented");
+            reveal();
+        },
+        static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
     // The engine draws only into a window that is on screen: show it, still transparent.
     if (!m_view->isVisible())
         m_view->show();

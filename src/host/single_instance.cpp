@@ -28,7 +28,7 @@ QString SingleInstance::serverNameFor(const QString &userName, const QString &se
 {
     const QByteArray key = userName.toUtf8() + '\n' + QDir::cleanPath(settingsFolder).toUtf8();
     return QStringLiteral("mirvale-")
-           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 QString SingleInstance::serverNameForThisUser()
@@ -55,8 +55,8 @@ bool SingleInstance::claim()
         if (listen())
             return true;
     }
-    qCWarning(lcHost).noquote() << QStringLiteral("cannot watch for later starts (%1); running without")
-                                       .arg(m_server->errorString());
+    qCWarning(lcHost).noquote()
+        << QStringLiteral("cannot watch for later starts (%1); running without").arg(m_server->errorString());
     m_server.reset();
     return true;
 }

@@ -27,7 +27,8 @@ class DeskJourneysTest : public QObject
         if (!program.reveal(list, name, 1))
             return false;
         for (int turn = 0; turn < 20; ++turn) {
-            if (!ProgramSession::waitUntil([&] { return !program.property(list, QStringLiteral("moving")).toBool(); }, 5000))
+            if (!ProgramSession::waitUntil([&] { return !program.property(list, QStringLiteral("moving")).toBool(); },
+                                           5000))
                 return false;
             const QJsonObject item = program.item(name);
             if (item.value(QLatin1String("shown")).toObject().value(QLatin1String("height")).toDouble()
@@ -47,7 +48,8 @@ class DeskJourneysTest : public QObject
         QString verses;
         if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
             && sqlite3_prepare_v2(db, "SELECT sura_id, index_from, index_to FROM ranges WHERE id = ?", -1, &statement,
-                                  nullptr) == SQLITE_OK
+                                  nullptr)
+                == SQLITE_OK
             && sqlite3_bind_int64(statement, 1, rangeId) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
             verses = QStringLiteral("%1:%2-%3")
                          .arg(sqlite3_column_int64(statement, 0))
@@ -74,7 +76,7 @@ private slots:
             QVERIFY(program.click(QStringLiteral("chapterRow2")));
             QVERIFY(program.waitUntil([&] {
                 return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                       && program.has(QStringLiteral("rangeDetails"));
+                    && program.has(QStringLiteral("rangeDetails"));
             }));
             QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
             subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
@@ -85,7 +87,7 @@ private slots:
             }));
             QVERIFY(program.waitUntil([&] {
                 return journey.settings().value("app-resume_chapter").toInteger() == 2
-                       && journey.settings().value("app-resume_from_verse").toInteger() > 0;
+                    && journey.settings().value("app-resume_from_verse").toInteger() > 0;
             }));
             closeCleanly(program);
         }
@@ -97,12 +99,15 @@ private slots:
         startOnChapterOne(program);
         QVERIFY(program.waitForItem(QStringLiteral("resumeBar")));
         // The offer comes once the list is built: the bar shows whole, not scrolled above the view.
-        QVERIFY(program.waitUntil([&] {
-            const QJsonObject bar = program.item(QStringLiteral("resumeBar"));
-            const double height = bar.value(QLatin1String("height")).toDouble();
-            return height > 0
-                   && bar.value(QLatin1String("shown")).toObject().value(QLatin1String("height")).toDouble() >= height - 1;
-        }, 5000));
+        QVERIFY(program.waitUntil(
+            [&] {
+                const QJsonObject bar = program.item(QStringLiteral("resumeBar"));
+                const double height = bar.value(QLatin1String("height")).toDouble();
+                return height > 0
+                    && bar.value(QLatin1String("shown")).toObject().value(QLatin1String("height")).toDouble()
+                    >= height - 1;
+            },
+            5000));
         QCOMPARE(program.property(QStringLiteral("resumeText"), QStringLiteral("text")).toString(),
                  QString::fromUtf8("继续阅读：第 2 章，第 %1–%2 节").arg(from).arg(to));
         QVERIFY(!program.screenshot(QStringLiteral("continue_reading_bar.png")).isEmpty());
@@ -131,7 +136,7 @@ private slots:
             QVERIFY(program.click(QStringLiteral("chapterRow2")));
             QVERIFY(program.waitUntil([&] {
                 return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                       && program.has(QStringLiteral("rangeDetails"));
+                    && program.has(QStringLiteral("rangeDetails"));
             }));
             QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
             subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
@@ -140,17 +145,19 @@ private slots:
             QVERIFY(program.waitUntil([&] {
                 return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) == subject;
             }));
-            bookmarkedId = program.property(QStringLiteral("rangeNavigatorScreen"), QStringLiteral("currentRangeId")).toInt();
+            bookmarkedId =
+                program.property(QStringLiteral("rangeNavigatorScreen"), QStringLiteral("currentRangeId")).toInt();
             QVERIFY(bookmarkedId > 0);
             // At the foot of the card, below the view at first.
             QVERIFY(wholeInView(program, QStringLiteral("rangeScroller"), QStringLiteral("bookmarkButton")));
             QVERIFY(program.click(QStringLiteral("bookmarkButton")));
             QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString() == QString::fromUtf8("已加入书签");
+                return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
+                    == QString::fromUtf8("已加入书签");
             }));
             QVERIFY(program.waitUntil([&] {
                 return program.property(QStringLiteral("bookmarkButton"), QStringLiteral("iconName")).toString()
-                       == QLatin1String("bookmark");
+                    == QLatin1String("bookmark");
             }));
             QVERIFY(!program.screenshot(QStringLiteral("bookmark_added.png")).isEmpty());
             closeCleanly(program);
@@ -159,18 +166,19 @@ private slots:
         QVERIFY(verses.startsWith(QLatin1String("2:")));
 
         // Every range id reversed: the old id now names another range.
-        const QByteArray renumbered = updatedDatabase(
-            journey.home.home(),
-            "UPDATE ranges SET id = -id;"
-            "UPDATE ranges SET id = (SELECT COUNT(*) FROM ranges) + 1 + id;"
-            "UPDATE ayas SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;"
-            "UPDATE language_range SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;");
+        const QByteArray renumbered =
+            updatedDatabase(journey.home.home(),
+                            "UPDATE ranges SET id = -id;"
+                            "UPDATE ranges SET id = (SELECT COUNT(*) FROM ranges) + 1 + id;"
+                            "UPDATE ayas SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;"
+                            "UPDATE language_range SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;");
         QVERIFY(!renumbered.isEmpty());
         journey.backend.offer(3, renumbered);
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil([&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
             closeCleanly(program);
         }
         QVERIFY(versesOf(journey.mainDb(), bookmarkedId) != verses);
@@ -191,14 +199,15 @@ private slots:
         QVERIFY(program.waitUntil([&] {
             return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) == subject;
         }));
-        const qint64 openedId = program.property(QStringLiteral("rangeNavigatorScreen"), QStringLiteral("currentRangeId")).toInt();
+        const qint64 openedId =
+            program.property(QStringLiteral("rangeNavigatorScreen"), QStringLiteral("currentRangeId")).toInt();
         QVERIFY(openedId != bookmarkedId);
         QCOMPARE(versesOf(journey.mainDb(), openedId), verses);
         // The card of the renumbered range shows that it holds the bookmark.
         QVERIFY(wholeInView(program, QStringLiteral("rangeScroller"), QStringLiteral("bookmarkButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("bookmarkButton"), QStringLiteral("iconName")).toString()
-                   == QLatin1String("bookmark");
+                == QLatin1String("bookmark");
         }));
         closeCleanly(program);
     }
@@ -252,7 +261,8 @@ private slots:
         QCOMPARE(program.property(QStringLiteral("resumeText"), QStringLiteral("text")).toString(), offer);
         QVERIFY(program.click(QStringLiteral("resumeButton")));
         QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == chapter;
+            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt()
+                == chapter;
         }));
         QVERIFY(!program.has(QStringLiteral("resumeBar")));
         closeCleanly(program);

@@ -15,7 +15,8 @@ namespace {
 QByteArray digestOf(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 QByteArray shippedDatabase()
@@ -76,9 +77,11 @@ private slots:
         startAndRead(program, startTimeoutMs);
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
         QVERIFY(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) != offeredSubject);
-        const QStringList partial = QDir(journey.home.home() + QStringLiteral("/Documents")).entryList({QStringLiteral("main.db.*.part")});
+        const QStringList partial =
+            QDir(journey.home.home() + QStringLiteral("/Documents")).entryList({QStringLiteral("main.db.*.part")});
         QCOMPARE(partial, QStringList{});
-        const bool downloadFault = fault == int(LocalBackend::Fault::TruncatedDownload) || fault == int(LocalBackend::Fault::NotADatabase);
+        const bool downloadFault =
+            fault == int(LocalBackend::Fault::TruncatedDownload) || fault == int(LocalBackend::Fault::NotADatabase);
         QCOMPARE(journey.backend.downloads(), downloadFault ? 1 : 0);
         closeCleanly(program);
     }
@@ -109,7 +112,8 @@ private slots:
         else if (damage == "not a database")
             QVERIFY(writeFile(journey.mainDb(), QByteArray(8192, '\x5a')));
         else
-            QVERIFY(writeFile(journey.mainDb(), bytes.replace(60, 4, QByteArray::fromHex("00000063")))); // user_version 99
+            QVERIFY(
+                writeFile(journey.mainDb(), bytes.replace(60, 4, QByteArray::fromHex("00000063")))); // user_version 99
 
         ProgramSession program(journey.options());
         startAndRead(program);
@@ -150,7 +154,8 @@ private slots:
         startAndRead(program);
         QCOMPARE(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))), offeredSubject);
         // Only the replaced file is left beside main.db, until a later start has read the new one.
-        QCOMPARE(documents.entryList(QDir::Files), (QStringList{QStringLiteral("main.db"), QStringLiteral("main.db.previous")}));
+        QCOMPARE(documents.entryList(QDir::Files),
+                 (QStringList{QStringLiteral("main.db"), QStringLiteral("main.db.previous")}));
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 3);
         closeCleanly(program);
     }
@@ -220,7 +225,8 @@ private slots:
             QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
             const QJsonObject before = QJsonDocument::fromJson(settings).object();
             if (before.contains(QStringLiteral("app-font_size_multiplier")))
-                QVERIFY(journey.settings().value("app-font_size_multiplier") == before.value("app-font_size_multiplier"));
+                QVERIFY(journey.settings().value("app-font_size_multiplier")
+                        == before.value("app-font_size_multiplier"));
             // The size is read in its own step, which may end after the first card is drawn.
             QVERIFY(program.waitUntil([&] { return program.log().contains("using the default"); }, 10000));
         }
@@ -291,7 +297,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
-                   == QStringLiteral("无法连接服务器，请检查网络后重试");
+                == QStringLiteral("无法连接服务器，请检查网络后重试");
         }));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }));
         QVERIFY(!journey.backend.audioRequests().isEmpty());

@@ -43,7 +43,7 @@ QProcessEnvironment programEnvironment(const QStringList &extra = {})
 bool copyProgram(const QString &to)
 {
     return QFile::copy(QStringLiteral(MIRVALE_PROGRAM), to)
-           && QFile::setPermissions(to, QFile::permissions(QStringLiteral(MIRVALE_PROGRAM)));
+        && QFile::setPermissions(to, QFile::permissions(QStringLiteral(MIRVALE_PROGRAM)));
 }
 
 // The shared Xvfb now and then refuses a new connection; Qt then gives up before any of the program's
@@ -85,10 +85,12 @@ private:
             process.setProcessEnvironment(programEnvironment(environment));
             process.start(program, {QStringLiteral("--an-argument"), QStringLiteral("参数")});
             QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
-            (void)QTest::qWaitFor([&] {
-                window = probe.findMappedWindow(process.processId(), kTitle);
-                return window || process.state() == QProcess::NotRunning;
-            }, kStartTimeout);
+            (void)QTest::qWaitFor(
+                [&] {
+                    window = probe.findMappedWindow(process.processId(), kTitle);
+                    return window || process.state() == QProcess::NotRunning;
+                },
+                kStartTimeout);
             if (window || process.state() != QProcess::NotRunning)
                 break;
             early = process.readAllStandardError();
@@ -97,11 +99,11 @@ private:
             qWarning("the display refused the program's connection; starting it again");
         }
         if (!window)
-            QFAIL(qPrintable(QStringLiteral("no window; the program is %1, exit code %2; it wrote:\n%3")
-                                 .arg(process.state() == QProcess::NotRunning ? QStringLiteral("gone")
-                                                                              : QStringLiteral("running"))
-                                 .arg(process.exitCode())
-                                 .arg(QString::fromLocal8Bit(early + process.readAllStandardError()))));
+            QFAIL(qPrintable(
+                QStringLiteral("no window; the program is %1, exit code %2; it wrote:\n%3")
+                    .arg(process.state() == QProcess::NotRunning ? QStringLiteral("gone") : QStringLiteral("running"))
+                    .arg(process.exitCode())
+                    .arg(QString::fromLocal8Bit(early + process.readAllStandardError()))));
         QTRY_COMPARE_WITH_TIMEOUT(probe.cardinal(*window, "_NET_WM_WINDOW_OPACITY"),
                                   std::optional<std::uint32_t>(kOpaque), kStartTimeout);
         // The program's icon (48 × 48 first).
@@ -150,8 +152,7 @@ private slots:
             << QByteArray("window placed at 12,12 size 1600x900 (120 DPI)") << 0;
         // Past the fixed start-up wait, with the frame running.
         QTest::newRow("100 %, closed after start-up")
-            << QStringList{} << QSize(1024, 768) << QByteArray("window placed at 10,10 size 1280x720 (96 DPI)")
-            << 5000;
+            << QStringList{} << QSize(1024, 768) << QByteArray("window placed at 10,10 size 1280x720 (96 DPI)") << 5000;
     }
     void startsRevealsAndExitsZeroOnClose()
     {
@@ -166,8 +167,8 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("data folder renamed") << QStringLiteral("rename")
-                                             << QByteArray("the data folder \"%1/data\" is missing.");
+        QTest::newRow("data folder renamed")
+            << QStringLiteral("rename") << QByteArray("the data folder \"%1/data\" is missing.");
         QTest::newRow("library missing") << QStringLiteral("no library")
                                          << QByteArray("the application library \"%1/data/libapp.so\" is missing.");
         QTest::newRow("library damaged") << QStringLiteral("damaged library")
@@ -185,7 +186,8 @@ private slots:
         const QString buildData = QFileInfo(QStringLiteral(MIRVALE_PROGRAM)).dir().filePath(QStringLiteral("data"));
         if (damage == QLatin1String("rename")) {
             QVERIFY(QFile::link(buildData, bundle.filePath(QStringLiteral("data"))));
-            QVERIFY(QFile::rename(bundle.filePath(QStringLiteral("data")), bundle.filePath(QStringLiteral("data-renamed"))));
+            QVERIFY(QFile::rename(bundle.filePath(QStringLiteral("data")),
+                                  bundle.filePath(QStringLiteral("data-renamed"))));
         } else {
             QVERIFY(bundle.mkpath(QStringLiteral("data")));
             QVERIFY(QFile::link(QDir(buildData).filePath(QStringLiteral("assets")),
@@ -193,7 +195,8 @@ private slots:
             if (damage == QLatin1String("damaged library")) {
                 QFile library(bundle.filePath(QStringLiteral("data/libapp.so")));
                 QVERIFY(library.open(QIODevice::WriteOnly));
-                library.write("\x7f" "ELF but no more");
+                library.write("\x7f"
+                              "ELF but no more");
             }
         }
 
@@ -210,7 +213,8 @@ private slots:
         }
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        const QByteArray expected = "Mirvale cannot open its main window: " + message.replace("%1", folder.path().toUtf8());
+        const QByteArray expected =
+            "Mirvale cannot open its main window: " + message.replace("%1", folder.path().toUtf8());
         QVERIFY2(errors.contains(expected), errors.constData());
     }
 
@@ -220,18 +224,18 @@ private slots:
         const QDir root(work.path());
         const QString prefix = root.filePath(QStringLiteral("prefix"));
         QByteArray output;
-        QCOMPARE(run(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(MIRVALE_BUILD_DIR),
-                                                     QStringLiteral("--prefix"), prefix},
-                     &output),
-                 0);
+        QCOMPARE(
+            run(QStringLiteral(CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(MIRVALE_BUILD_DIR), QStringLiteral("--prefix"), prefix},
+                &output),
+            0);
 
         const QDir installed(prefix);
         const QString bundle = installed.filePath(QStringLiteral("lib/mirvale"));
-        for (const char *file : {"lib/mirvale/mirvale", "lib/mirvale/data/libapp.so",
-                                 "lib/mirvale/data/assets/translations/zh.json",
-                                 "share/icons/hicolor/48x48/apps/mirvale.png",
-                                 "share/icons/hicolor/256x256/apps/mirvale.png",
-                                 "share/icons/hicolor/scalable/apps/mirvale.svg"})
+        for (const char *file :
+             {"lib/mirvale/mirvale", "lib/mirvale/data/libapp.so", "lib/mirvale/data/assets/translations/zh.json",
+              "share/icons/hicolor/48x48/apps/mirvale.png", "share/icons/hicolor/256x256/apps/mirvale.png",
+              "share/icons/hicolor/scalable/apps/mirvale.svg"})
             QVERIFY2(QFileInfo::exists(installed.filePath(QLatin1String(file))), file);
         QCOMPARE(QFileInfo(installed.filePath(QStringLiteral("bin/mirvale"))).canonicalFilePath(),
                  QFileInfo(installed.filePath(QStringLiteral("lib/mirvale/mirvale"))).canonicalFilePath());

@@ -74,21 +74,21 @@ inline QByteArray updatedDatabase(const QString &folder, const QByteArray &sql)
 // A copy of the shipped database whose first range of chapter 1 has a new subject.
 inline QByteArray changedDatabase(const QString &folder, const QString &subject)
 {
-    return updatedDatabase(folder, "UPDATE language_range SET ayas_subject = '" + subject.toUtf8()
-                                       + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)");
+    return updatedDatabase(folder,
+                           "UPDATE language_range SET ayas_subject = '" + subject.toUtf8()
+                               + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)");
 }
 
 // A copy of the shipped database with a second commentary row per range, in English, whose subject
 // is `subject` and whose texts are the Chinese ones.
 inline QByteArray bilingualDatabase(const QString &folder, const QString &subject)
 {
-    return updatedDatabase(
-        folder,
-        "INSERT INTO languages VALUES ((SELECT MAX(id) + 1 FROM languages), 'English', 'en', "
-        "'2024-01-02 03:04:05', '2024-01-02 03:04:05');"
-        "INSERT INTO language_range SELECT id + (SELECT MAX(id) FROM language_range), "
-        "(SELECT id FROM languages WHERE iso_code = 'en'), range_id, '"
-            + subject.toUtf8()
-            + "', ayas_translation, total_ayas_meaning, ayas_explaination, created_at, updated_at "
-              "FROM language_range;");
+    return updatedDatabase(folder,
+                           "INSERT INTO languages VALUES ((SELECT MAX(id) + 1 FROM languages), 'English', 'en', "
+                           "'2024-01-02 03:04:05', '2024-01-02 03:04:05');"
+                           "INSERT INTO language_range SELECT id + (SELECT MAX(id) FROM language_range), "
+                           "(SELECT id FROM languages WHERE iso_code = 'en'), range_id, '"
+                               + subject.toUtf8()
+                               + "', ayas_translation, total_ayas_meaning, ayas_explaination, created_at, updated_at "
+                                 "FROM language_range;");
 }

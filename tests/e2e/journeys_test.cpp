@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-
 namespace {
 // A word found in three ranges of the shipped content.
 const QString kSearchWord = QStringLiteral("石榴");
@@ -107,7 +106,8 @@ private slots:
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil([&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
             closeCleanly(program);
         }
         QCOMPARE(journey.backend.downloads(), 1);
@@ -131,16 +131,16 @@ private slots:
         QVERIFY(program.click(QStringLiteral("chapterRow2")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                   && program.has(QStringLiteral("rangeDetails"));
+                && program.has(QStringLiteral("rangeDetails"));
         }));
         QVERIFY(program.scrollToTheEnd(QStringLiteral("chapterList"),
-                               [&] { return program.has(QStringLiteral("chapterArrows")); }));
+                                       [&] { return program.has(QStringLiteral("chapterArrows")); }));
         QVERIFY(!program.screenshot(QStringLiteral("read_chapter2_end.png")).isEmpty());
         QVERIFY(program.property(QStringLiteral("previousChapterButton"), QStringLiteral("enabled")).toBool());
         QVERIFY(program.click(QStringLiteral("nextChapterButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 3
-                   && program.has(QStringLiteral("rangeDetails"));
+                && program.has(QStringLiteral("rangeDetails"));
         }));
 
         QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
@@ -163,7 +163,8 @@ private slots:
         ProgramSession program(listening(journey));
         startOnChapterOne(program);
         const auto highlighted = [&] {
-            return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
+            return highlightedVerse(
+                program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
         };
         QCOMPARE(highlighted(), 0);
         QVERIFY(program.click(QStringLiteral("playButton")));
@@ -206,15 +207,17 @@ private slots:
         ProgramSession program(listening(journey));
         startOnChapterOne(program);
         const auto highlighted = [&] {
-            return highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
+            return highlightedVerse(
+                program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString());
         };
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
-                   == QStringLiteral("无法连接服务器，请检查网络后重试");
+                == QStringLiteral("无法连接服务器，请检查网络后重试");
         }));
         QVERIFY(program.waitUntil([&] { return highlighted() == 3; }));
-        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")) && highlighted() == 0; }, 30000));
+        QVERIFY(
+            program.waitUntil([&] { return program.has(QStringLiteral("playIcon")) && highlighted() == 0; }, 30000));
         const QStringList verses = recitedVerses(program.log());
         QVERIFY(verses.startsWith(QStringLiteral("1:1")));
         QVERIFY(!verses.contains(QStringLiteral("1:2"))); // reported, not played
@@ -247,7 +250,9 @@ private slots:
         QCOMPARE(journey.backend.audioRequests().size(), asked);
         QVERIFY(program.click(QStringLiteral("backButton")));
         QVERIFY(program.waitForItem(QStringLiteral("playIcon")));
-        QCOMPARE(highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString()), 0);
+        QCOMPARE(
+            highlightedVerse(program.property(QStringLiteral("versesParagraph"), QStringLiteral("text")).toString()),
+            0);
         closeCleanly(program);
     }
 
@@ -265,13 +270,13 @@ private slots:
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
-                   == QString::number(kSearchMatches);
+                == QString::number(kSearchMatches);
         }));
         QVERIFY(program.waitForItem(QStringLiteral("rangeDetails")));
         (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(!program.screenshot(QStringLiteral("find_results.png")).isEmpty());
         QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
-                               [&] { return !program.has(QStringLiteral("searchLoading")); }));
+                                       [&] { return !program.has(QStringLiteral("searchLoading")); }));
         // Back up to the last card's subject and open that range.
         QVERIFY(program.reveal(QStringLiteral("searchList"), QStringLiteral("subjectButton"), -1));
         const QString subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
@@ -295,7 +300,8 @@ private slots:
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil([&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
             closeCleanly(program);
         }
         ProgramSession program(journey.options());
@@ -321,7 +327,7 @@ private slots:
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchHeaderCount"), QStringLiteral("text")).toString()
-                   == QString::number(kSearchMatches);
+                == QString::number(kSearchMatches);
         }));
         (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
@@ -351,8 +357,9 @@ private slots:
         QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
-                   && program.has(QStringLiteral("backButton"));
+            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString()
+                == kSearchWord
+                && program.has(QStringLiteral("backButton"));
         }));
         (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(program.scrollToTheEnd(QStringLiteral("searchList"),
@@ -367,20 +374,22 @@ private slots:
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == second
-                   && !program.has(QStringLiteral("searchField"));
+                && !program.has(QStringLiteral("searchField"));
         }));
 
         (void)program.settledItem(QStringLiteral("searchScreen"));
         QVERIFY(program.click(QStringLiteral("backButton")));
         QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString() == kSearchWord
-                   && program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1;
+            return program.property(QStringLiteral("searchScreen"), QStringLiteral("searchText")).toString()
+                == kSearchWord
+                && program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1;
         }));
         // Whatever the bar shows above the first results, it is never the second query.
         if (program.has(QStringLiteral("searchField")))
             QCOMPARE(program.property(QStringLiteral("searchField"), QStringLiteral("text")).toString(), kSearchWord);
         // The second page has gone down out of sight.
-        (void)program.waitUntil([&] { return program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1; });
+        (void)program.waitUntil(
+            [&] { return program.item(QStringLiteral("searchScreen")).value(QLatin1String("count")).toInt() == 1; });
         QVERIFY(!program.screenshot(QStringLiteral("search_twice_back.png")).isEmpty());
         closeCleanly(program);
     }
@@ -401,13 +410,14 @@ private slots:
             QVERIFY(program.waitForItem(QStringLiteral("fontSizeSlider")));
             const QJsonObject slider = program.item(QStringLiteral("fontSizeSlider"));
             // The far end of the slider's groove is the largest size.
-            QVERIFY(program.click(QStringLiteral("fontSizeSlider"),
-                                  QPointF(slider.value("width").toDouble() - 6, slider.value("height").toDouble() / 2)));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("legend4"), QStringLiteral("highlighted")).toBool();
-            }));
+            QVERIFY(
+                program.click(QStringLiteral("fontSizeSlider"),
+                              QPointF(slider.value("width").toDouble() - 6, slider.value("height").toDouble() / 2)));
+            QVERIFY(program.waitUntil(
+                [&] { return program.property(QStringLiteral("legend4"), QStringLiteral("highlighted")).toBool(); }));
             QVERIFY(!program.screenshot(QStringLiteral("settings_sheet.png")).isEmpty());
-            QVERIFY(program.waitUntil([&] { return journey.settings().value("app-font_size_multiplier") == QStringLiteral("1.4"); }));
+            QVERIFY(program.waitUntil(
+                [&] { return journey.settings().value("app-font_size_multiplier") == QStringLiteral("1.4"); }));
             closeCleanly(program);
         }
         ProgramSession program(journey.options());
@@ -431,19 +441,23 @@ private slots:
 
         // The right edge, 160 to the right: only the width grows, the window stays in place.
         program.drag(QPointF(start.width() - 2, midY), QPointF(start.width() - 2 + 160, midY));
-        QVERIFY(program.waitUntil([&] { return program.windowGeometry().value_or(QRect()).width() == start.width() + 160; }, 10000));
+        QVERIFY(program.waitUntil(
+            [&] { return program.windowGeometry().value_or(QRect()).width() == start.width() + 160; }, 10000));
         QCOMPARE(program.windowGeometry()->height(), start.height());
         QCOMPARE(program.windowGeometry()->topLeft(), start.topLeft());
 
         // The bottom right corner: both sizes grow, and the frame follows the new size.
         const QRect wider = *program.windowGeometry();
-        program.drag(QPointF(wider.width() - 3, wider.height() - 3), QPointF(wider.width() - 3 + 40, wider.height() - 3 + 60));
-        QVERIFY(program.waitUntil([&] {
-            return program.windowGeometry().value_or(QRect()).size() == wider.size() + QSize(40, 60);
-        }, 10000));
-        QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("desktopApp"), QStringLiteral("height")).toDouble() == wider.height() + 60;
-        }, 10000));
+        program.drag(QPointF(wider.width() - 3, wider.height() - 3),
+                     QPointF(wider.width() - 3 + 40, wider.height() - 3 + 60));
+        QVERIFY(program.waitUntil(
+            [&] { return program.windowGeometry().value_or(QRect()).size() == wider.size() + QSize(40, 60); }, 10000));
+        QVERIFY(program.waitUntil(
+            [&] {
+                return program.property(QStringLiteral("desktopApp"), QStringLiteral("height")).toDouble()
+                    == wider.height() + 60;
+            },
+            10000));
         QVERIFY(!program.screenshot(QStringLiteral("window_resized.png")).isEmpty());
 
         // Far past the minimum: the window stops at it.
@@ -462,7 +476,8 @@ private slots:
         startOnChapterOne(program);
         const qint64 rangeId = program.property(QStringLiteral("rangeDetails"), QStringLiteral("rangeId")).toInteger();
         QVERIFY(rangeId > 0);
-        journey.backend.rejectNotes(422, R"({"message": {"user_email": ["The user email must be a valid email address."]}})");
+        journey.backend.rejectNotes(
+            422, R"({"message": {"user_email": ["The user email must be a valid email address."]}})");
 
         // The card's actions are at its foot: scroll down to them.
         QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1));

@@ -24,7 +24,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0
-            || ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            || ::listen(m_socket, 8) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             throw std::runtime_error("cannot open the resetting server");
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
@@ -80,8 +81,9 @@ LocalBackend::LocalBackend(QByteArray mp3)
         if (fault == Fault::SlowAnswer)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const std::string link = m_server.url(QStringLiteral("/download/main.db")).toStdString();
-        res.set_content(version > 0 ? R"({"download_link": ")" + link + R"(", "version": ")" + std::to_string(version) + "\"}"
-                                    : std::string("{}"),
+        res.set_content(version > 0
+                            ? R"({"download_link": ")" + link + R"(", "version": ")" + std::to_string(version) + "\"}"
+                            : std::string("{}"),
                         "application/json");
     });
     s.Get("/download/main.db", [this](const httplib::Request &, httplib::Response &res) {

@@ -20,11 +20,11 @@ class LocalBackend
 public:
     enum class Fault {
         None,
-        ResetConnection,    // every backend connection is reset without an answer (set before apiUrl())
-        SlowAnswer,         // the version check answers only after the program's bound
-        TruncatedDownload,  // the download stops halfway through
-        NotADatabase,       // the download is not an SQLite file
-        DripDownload,       // the download sends one byte every 100 ms until the client goes away
+        ResetConnection,   // every backend connection is reset without an answer (set before apiUrl())
+        SlowAnswer,        // the version check answers only after the program's bound
+        TruncatedDownload, // the download stops halfway through
+        NotADatabase,      // the download is not an SQLite file
+        DripDownload,      // the download sends one byte every 100 ms until the client goes away
     };
 
     // `mp3` is served for every verse; an empty one leaves the recitation server down.

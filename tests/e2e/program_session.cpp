@@ -39,10 +39,12 @@ QPointF shownMiddle(const QJsonObject &item)
 
 ProgramSession::ProgramSession(Options options)
     : m_options(std::move(options))
-    , m_socketName(QDir::temp().filePath(QStringLiteral("mirvale-inspect-%1").arg(QRandomGenerator::global()->generate())))
+    , m_socketName(
+          QDir::temp().filePath(QStringLiteral("mirvale-inspect-%1").arg(QRandomGenerator::global()->generate())))
 {
     m_process.setProgram(QStringLiteral(MIRVALE_PROGRAM));
-    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { m_log += m_process.readAllStandardError(); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                     [this] { m_log += m_process.readAllStandardError(); });
 }
 
 ProgramSession::~ProgramSession()
@@ -84,10 +86,12 @@ bool ProgramSession::start(QString *why)
                 *why = m_process.errorString();
             return false;
         }
-        (void)waitUntil([&] {
-            m_window = m_probe.findMappedWindow(m_process.processId(), kTitle);
-            return m_window || m_process.state() == QProcess::NotRunning;
-        }, kStartTimeoutMs);
+        (void)waitUntil(
+            [&] {
+                m_window = m_probe.findMappedWindow(m_process.processId(), kTitle);
+                return m_window || m_process.state() == QProcess::NotRunning;
+            },
+            kStartTimeoutMs);
         if (m_window || m_process.state() != QProcess::NotRunning || !m_log.contains("could not connect to display"))
             break;
         m_log.clear();
@@ -97,13 +101,16 @@ bool ProgramSession::start(QString *why)
             *why = QStringLiteral("no window; the program wrote:\n") + QString::fromLocal8Bit(log());
         return false;
     }
-    const bool connected = waitUntil([&] {
-        m_socket = std::make_unique<QLocalSocket>();
-        m_socket->connectToServer(m_socketName);
-        return m_socket->waitForConnected(500);
-    }, kStartTimeoutMs);
+    const bool connected = waitUntil(
+        [&] {
+            m_socket = std::make_unique<QLocalSocket>();
+            m_socket->connectToServer(m_socketName);
+            return m_socket->waitForConnected(500);
+        },
+        kStartTimeoutMs);
     if (!connected && why)
-        *why = QStringLiteral("the inspection socket did not answer; the program wrote:\n") + QString::fromLocal8Bit(log());
+        *why = QStringLiteral("the inspection socket did not answer; the program wrote:\n")
+            + QString::fromLocal8Bit(log());
     return connected;
 }
 
@@ -131,8 +138,8 @@ QByteArray ProgramSession::log()
 
 std::optional<qint64> ProgramSession::timingMark(const QString &label)
 {
-    const QRegularExpression line(QStringLiteral("timing: %1 at (-?\\d+) ms after process start")
-                                      .arg(QRegularExpression::escape(label)));
+    const QRegularExpression line(
+        QStringLiteral("timing: %1 at (-?\\d+) ms after process start").arg(QRegularExpression::escape(label)));
     const QRegularExpressionMatch match = line.match(QString::fromUtf8(log()));
     if (!match.hasMatch())
         return std::nullopt;
@@ -168,7 +175,8 @@ std::optional<qint64> ProgramSession::programClock() const
 
 bool ProgramSession::track(const QString &name, const QJsonObject &where)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("track")}, {QStringLiteral("name"), name},
+    return request({{QStringLiteral("op"), QStringLiteral("track")},
+                    {QStringLiteral("name"), name},
                     {QStringLiteral("where"), where}})
         .value(QLatin1String("ok"))
         .toBool();
@@ -223,7 +231,8 @@ bool ProgramSession::waitForItem(const QString &name, int timeoutMs)
 
 QString ProgramSession::screenshot(const QString &fileName)
 {
-    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), fileName}});
+    const QJsonObject answer =
+        request({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), fileName}});
     return answer.value(QLatin1String("ok")).toBool() ? QDir(picturesDir()).filePath(fileName) : QString();
 }
 
@@ -235,7 +244,8 @@ bool ProgramSession::xdotool(const QStringList &arguments)
     tool.start(QStringLiteral("xdotool"), arguments);
     const bool done = tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     if (!done)
-        qWarning().noquote() << "xdotool" << arguments.join(QLatin1Char(' ')) << "failed:" << tool.readAllStandardError();
+        qWarning().noquote() << "xdotool" << arguments.join(QLatin1Char(' '))
+                             << "failed:" << tool.readAllStandardError();
     // Let the program take the input in before anyone looks.
     QTest::qWait(30);
     return done;
@@ -250,7 +260,8 @@ void ProgramSession::moveTo(QPointF point)
 void ProgramSession::clickAt(QPointF point)
 {
     // A second click on the same spot right after the first would be taken as a double click.
-    if (m_lastClick.isValid() && m_lastClick.elapsed() < kDoubleClickGapMs && (point - m_lastClickPoint).manhattanLength() < 8)
+    if (m_lastClick.isValid() && m_lastClick.elapsed() < kDoubleClickGapMs
+        && (point - m_lastClickPoint).manhattanLength() < 8)
         QTest::qWait(int(kDoubleClickGapMs - m_lastClick.elapsed()));
     m_lastClick.start();
     m_lastClickPoint = point;
@@ -262,15 +273,18 @@ QJsonObject ProgramSession::settledItem(const QString &name, const QJsonObject &
 {
     // Sheets rise and pages slide: wait until the item stays where it is. A page's slide runs on an
     // animator, which moves no item's position until it ends: wait for the navigator first.
-    (void)waitUntil([&] { return !property(QStringLiteral("contentNavigator"), QStringLiteral("busy")).toBool(); }, 5000);
+    (void)waitUntil([&] { return !property(QStringLiteral("contentNavigator"), QStringLiteral("busy")).toBool(); },
+                    5000);
     QJsonObject found = item(name, {}, where);
-    (void)waitUntil([&] {
-        QTest::qWait(80);
-        const QJsonObject again = item(name, {}, where);
-        const bool still = again == found;
-        found = again;
-        return still;
-    }, 5000);
+    (void)waitUntil(
+        [&] {
+            QTest::qWait(80);
+            const QJsonObject again = item(name, {}, where);
+            const bool still = again == found;
+            found = again;
+            return still;
+        },
+        5000);
     return found;
 }
 
@@ -307,13 +321,14 @@ std::optional<QRect> ProgramSession::windowGeometry() const
 void ProgramSession::drag(QPointF from, QPointF to)
 {
     const QString window = QString::number(*m_window);
-    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("--window"), window, number(from.x()), number(from.y()),
-                      QStringLiteral("mousedown"), QStringLiteral("1")};
+    QStringList steps{
+        QStringLiteral("mousemove"), QStringLiteral("--window"), window, number(from.x()), number(from.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1")};
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
         const QPointF at = from + (to - from) * (qreal(i) / kSteps);
-        steps << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove") << QStringLiteral("--window")
-              << window << number(at.x()) << number(at.y());
+        steps << QStringLiteral("sleep") << QStringLiteral("0.03") << QStringLiteral("mousemove")
+              << QStringLiteral("--window") << window << number(at.x()) << number(at.y());
     }
     steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
     xdotool(steps);
@@ -363,15 +378,18 @@ void ProgramSession::key(const QString &keys) { xdotool({QStringLiteral("key"), 
 
 bool ProgramSession::scrollToTheEnd(const QString &list, const std::function<bool()> &done)
 {
-    return waitUntil([&] {
-        const QJsonObject view = item(list);
-        const QPointF topRight(view.value(QLatin1String("x")).toDouble() + view.value(QLatin1String("width")).toDouble() - 4,
-                               view.value(QLatin1String("y")).toDouble());
-        const qreal height = view.value(QLatin1String("height")).toDouble();
-        wheel(list, 40);
-        drag(topRight + QPointF(0, 40), topRight + QPointF(0, height + 200));
-        return done();
-    }, 120000);
+    return waitUntil(
+        [&] {
+            const QJsonObject view = item(list);
+            const QPointF topRight(view.value(QLatin1String("x")).toDouble()
+                                       + view.value(QLatin1String("width")).toDouble() - 4,
+                                   view.value(QLatin1String("y")).toDouble());
+            const qreal height = view.value(QLatin1String("height")).toDouble();
+            wheel(list, 40);
+            drag(topRight + QPointF(0, 40), topRight + QPointF(0, height + 200));
+            return done();
+        },
+        120000);
 }
 
 bool ProgramSession::reveal(const QString &list, const QString &name, int notch)

@@ -106,8 +106,9 @@ private slots:
         program.key(QStringLiteral("Escape"));
         QVERIFY(program.waitUntil([&] {
             const QJsonObject s = journey.settings();
-            return s.value("app-recitation_verse_repeat").toInt() == 2 && s.value("app-recitation_range_repeat").toInt() == 2
-                   && s.value("app-recitation_speed_percent").toInt() == 200;
+            return s.value("app-recitation_verse_repeat").toInt() == 2
+                && s.value("app-recitation_range_repeat").toInt() == 2
+                && s.value("app-recitation_speed_percent").toInt() == 200;
         }));
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("stopIcon")); }));
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("chapterDownloadButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("chapterDownloadLabel"), QStringLiteral("text")).toString()
-                   == QStringLiteral("本章朗诵已下载");
+                == QStringLiteral("本章朗诵已下载");
         }));
         QList<QString> asked = journey.backend.audioRequests();
         asked.removeDuplicates();

@@ -15,7 +15,7 @@ bool near(QRgb a, QRgb b)
 {
     constexpr int kTolerance = 12;
     return std::abs(qRed(a) - qRed(b)) <= kTolerance && std::abs(qGreen(a) - qGreen(b)) <= kTolerance
-           && std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+        && std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
 }
 
 QRect rectOf(const QJsonObject &item)
@@ -26,7 +26,8 @@ QRect rectOf(const QJsonObject &item)
 }
 
 // Share of the pixels in `area` for which `test` holds.
-template <typename Test> double share(const QImage &image, QRect area, Test test)
+template<typename Test>
+double share(const QImage &image, QRect area, Test test)
 {
     area &= image.rect();
     if (area.isEmpty())
@@ -50,20 +51,22 @@ class RendererJourneyTest : public QObject
     {
         QImage pixels;
         QString last;
-        const bool shown = ProgramSession::waitUntil([&] {
-            pixels = program.screenPixels();
-            const QRect bar = rectOf(program.item(QStringLiteral("customAppBar")));
-            const QRect text = rectOf(program.item(card)) & pixels.rect().adjusted(0, bar.bottom() + 1, 0, 0);
-            if (pixels.isNull() || bar.isEmpty() || text.isEmpty()) {
-                last = QStringLiteral("no screen, title bar or %1").arg(card);
-                return false;
-            }
-            const double amber = share(pixels, bar, [](QRgb p) { return near(p, kAmber); });
-            // Ink, not a black window: some dark pixels, most of them light.
-            const double dark = share(pixels, text, [](QRgb p) { return qGray(p) < 140; });
-            last = QStringLiteral("title bar %1 amber, %2 of the text area dark").arg(amber).arg(dark);
-            return amber > 0.5 && dark > 0.002 && dark < 0.4;
-        }, 10000);
+        const bool shown = ProgramSession::waitUntil(
+            [&] {
+                pixels = program.screenPixels();
+                const QRect bar = rectOf(program.item(QStringLiteral("customAppBar")));
+                const QRect text = rectOf(program.item(card)) & pixels.rect().adjusted(0, bar.bottom() + 1, 0, 0);
+                if (pixels.isNull() || bar.isEmpty() || text.isEmpty()) {
+                    last = QStringLiteral("no screen, title bar or %1").arg(card);
+                    return false;
+                }
+                const double amber = share(pixels, bar, [](QRgb p) { return near(p, kAmber); });
+                // Ink, not a black window: some dark pixels, most of them light.
+                const double dark = share(pixels, text, [](QRgb p) { return qGray(p) < 140; });
+                last = QStringLiteral("title bar %1 amber, %2 of the text area dark").arg(amber).arg(dark);
+                return amber > 0.5 && dark > 0.002 && dark < 0.4;
+            },
+            10000);
         QVERIFY(!pixels.isNull());
         QVERIFY(pixels.save(TestEnvironment::outputDir() + QStringLiteral("/e2e/") + fileName));
         QVERIFY2(shown, qPrintable(last));
@@ -97,7 +100,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("chapterRow2")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                   && program.has(QStringLiteral("rangeDetails"));
+                && program.has(QStringLiteral("rangeDetails"));
         }));
         checkScreen(program, QStringLiteral("rangeDetails"), QStringLiteral("renderer_%1_chapter2.png").arg(suffix));
         if (QTest::currentTestFailed())
@@ -107,7 +110,8 @@ private slots:
         QVERIFY(program.waitForItem(QStringLiteral("searchField")));
         QVERIFY(program.click(QStringLiteral("searchField")));
         // The field takes the keys once it has the focus; typed before, they would go nowhere.
-        QVERIFY(program.waitUntil([&] { return program.property(QStringLiteral("searchField"), QStringLiteral("activeFocus")).toBool(); }));
+        QVERIFY(program.waitUntil(
+            [&] { return program.property(QStringLiteral("searchField"), QStringLiteral("activeFocus")).toBool(); }));
         QVERIFY(program.typeInto(QStringLiteral("searchField"), kSearchWord));
         program.key(QStringLiteral("Return"));
         QVERIFY(program.waitForItem(QStringLiteral("searchScreen")));

@@ -10,10 +10,14 @@
 #include <thread>
 
 namespace {
-template <typename T> struct Reply
+template<typename T>
+struct Reply
 {
     T *p;
-    explicit Reply(T *reply) : p(reply) {}
+    explicit Reply(T *reply)
+        : p(reply)
+    {
+    }
     ~Reply() { std::free(p); }
     Reply(const Reply &) = delete;
     Reply &operator=(const Reply &) = delete;
@@ -100,8 +104,8 @@ bool X11Probe::isMapped(std::uint32_t window) const
 {
     if (!connect())
         return false;
-    Reply attributes(xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
-                                                     nullptr));
+    Reply attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -144,8 +148,7 @@ QImage X11Probe::screenPixels(std::uint32_t window) const
                                     &error));
     std::free(error);
     // The test display is 24 bits deep, held in 32-bit pixels: Qt's RGB32 on a little-endian machine.
-    if (!image || image->depth != 24
-        || xcb_get_image_data_length(image.p) < area->width() * area->height() * 4)
+    if (!image || image->depth != 24 || xcb_get_image_data_length(image.p) < area->width() * area->height() * 4)
         return {};
     const QImage view(xcb_get_image_data(image.p), area->width(), area->height(), area->width() * 4,
                       QImage::Format_RGB32);

@@ -89,9 +89,8 @@ private slots:
         QtAudioPlayer player;
         QSignalSpy completed(&player, &AudioPlayer::completed);
         QSignalSpy failed(&player, &AudioPlayer::failed);
-        connect(&player, &AudioPlayer::completed, this, [&player, this] {
-            QCoro::connect(player.play(QUrl(m_server.url("/audio/404404.mp3"))), this, [] {});
-        });
+        connect(&player, &AudioPlayer::completed, this,
+                [&player, this] { QCoro::connect(player.play(QUrl(m_server.url("/audio/404404.mp3"))), this, [] {}); });
         await(player.play(QUrl(m_server.url("/audio/002005.mp3"))));
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);

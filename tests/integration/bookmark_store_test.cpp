@@ -19,7 +19,8 @@ QDateTime at(int minute) { return QDateTime(QDate(2026, 3, 1), QTime(10, minute,
 
 Bookmark bookmark(qint64 chapter, qint64 from, qint64 to, int minute, QString subject = {})
 {
-    return {chapter, from, to, subject.isEmpty() ? QStringLiteral("%1:%2").arg(chapter).arg(from) : subject, at(minute)};
+    return {chapter, from, to, subject.isEmpty() ? QStringLiteral("%1:%2").arg(chapter).arg(from) : subject,
+            at(minute)};
 }
 
 QByteArray json(const QJsonArray &entries)
@@ -29,7 +30,11 @@ QByteArray json(const QJsonArray &entries)
 
 QJsonObject entry(int chapter, int from, int to)
 {
-    return {{"chapter", chapter}, {"fromVerse", from}, {"toVerse", to}, {"subject", "x"}, {"createdAt", "2026-01-01T00:00:00.000Z"}};
+    return {{"chapter", chapter},
+            {"fromVerse", from},
+            {"toVerse", to},
+            {"subject", "x"},
+            {"createdAt", "2026-01-01T00:00:00.000Z"}};
 }
 
 } // namespace
@@ -115,7 +120,8 @@ private slots:
         BookmarkStore target(file("b.db"));
         QVERIFY(target.add(bookmark(7, 1, 3, 0)));
         QCOMPARE(target.importFrom(file("export.json")), 2);
-        const QList<Bookmark> expected{bookmark(114, 1, 6, 2), bookmark(2, 8, 20, 1, s("信士的特征")), bookmark(7, 1, 3, 0)};
+        const QList<Bookmark> expected{bookmark(114, 1, 6, 2), bookmark(2, 8, 20, 1, s("信士的特征")),
+                                       bookmark(7, 1, 3, 0)};
         QCOMPARE(target.all(), expected);
         // The same file again adds nothing and changes nothing.
         QCOMPARE(target.importFrom(file("export.json")), 0);
@@ -154,12 +160,16 @@ private slots:
         QTest::newRow("other format")
             << QJsonDocument(QJsonObject{{"format", "x"}, {"version", 1}, {"bookmarks", QJsonArray{}}}).toJson()
             << R::NotBookmarks << 0;
-        QTest::newRow("other version")
-            << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"}, {"version", 2}, {"bookmarks", QJsonArray{}}}).toJson()
-            << R::NotBookmarks << 0;
-        QTest::newRow("no list")
-            << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"}, {"version", 1}, {"bookmarks", "all"}}).toJson()
-            << R::NotBookmarks << 0;
+        QTest::newRow("other version") << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"},
+                                                                    {"version", 2},
+                                                                    {"bookmarks", QJsonArray{}}})
+                                              .toJson()
+                                       << R::NotBookmarks << 0;
+        QTest::newRow("no list") << QJsonDocument(QJsonObject{{"format", "mirvale-bookmarks"},
+                                                              {"version", 1},
+                                                              {"bookmarks", "all"}})
+                                        .toJson()
+                                 << R::NotBookmarks << 0;
         QTest::newRow("entry not an object") << json({good, 5}) << R::BadEntry << 2;
         QTest::newRow("chapter 0") << json({entry(0, 1, 2)}) << R::BadEntry << 1;
         QTest::newRow("chapter 115") << json({good, entry(115, 1, 2)}) << R::BadEntry << 2;
@@ -168,8 +178,10 @@ private slots:
         QTest::newRow("last before first") << json({entry(2, 9, 8)}) << R::BadEntry << 1;
         QTest::newRow("verse 287") << json({entry(2, 1, 287)}) << R::BadEntry << 1;
         QTest::newRow("subject a number") << json({with(good, "subject", 7)}) << R::BadEntry << 1;
-        QTest::newRow("subject too long") << json({with(good, "subject", QString(2001, QLatin1Char('x')))}) << R::BadEntry << 1;
-        QTest::newRow("created garbage") << json({good, good, with(good, "createdAt", "yesterday")}) << R::BadEntry << 3;
+        QTest::newRow("subject too long")
+            << json({with(good, "subject", QString(2001, QLatin1Char('x')))}) << R::BadEntry << 1;
+        QTest::newRow("created garbage") << json({good, good, with(good, "createdAt", "yesterday")}) << R::BadEntry
+                                         << 3;
     }
     void badFilesAreRefusedAndChangeNothing()
     {

@@ -80,8 +80,10 @@ private slots:
         const QVariantMap metadata = qdbus_cast<QVariantMap>(reply.value().value<QDBusArgument>());
         QCOMPARE(metadata.value("xesam:title").toString(), sura + " 2:5");
         m_player->finish();
-        const QVariantMap next = qdbus_cast<QVariantMap>(
-            QDBusReply<QVariant>(props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata")).value().value<QDBusArgument>());
+        const QVariantMap next =
+            qdbus_cast<QVariantMap>(QDBusReply<QVariant>(props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata"))
+                                        .value()
+                                        .value<QDBusArgument>());
         QCOMPARE(next.value("xesam:title").toString(), sura + " 2:6");
     }
 

@@ -69,8 +69,10 @@ void leaveHotJournal(const QString &path)
     // A two-page cache spills the changed pages into the file long before the commit.
     sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < 200; ++i)
-        sqlite3_exec(db, "INSERT INTO languages (id, name, iso_code, created_at, updated_at) "
-                         "VALUES (abs(random()), hex(randomblob(500)), 'xx', '', '')", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "INSERT INTO languages (id, name, iso_code, created_at, updated_at) "
+                     "VALUES (abs(random()), hex(randomblob(500)), 'xx', '', '')",
+                     nullptr, nullptr, nullptr);
     QFile::remove(path + ".crashed");
     QFile::remove(path + ".crashed-journal");
     QFile::copy(path, path + ".crashed");
@@ -103,7 +105,9 @@ QByteArray servedBytes(Download kind, const QString &path, const QByteArray &val
     case Download::ZeroedPages: return QByteArray(valid.size(), '\0');
     case Download::ForeignSchemaVersion: return contentFile(path, QStringLiteral("served"), 7);
     case Download::NoRows: {
-        { FixtureDatabase db(path); }
+        {
+            FixtureDatabase db(path);
+        }
         return fileBytes(path);
     }
     case Download::MissingColumn: {
@@ -123,7 +127,8 @@ QByteArray servedBytes(Download kind, const QString &path, const QByteArray &val
 // The files in the documents folder other than main.db: leftovers of an update.
 QStringList leftovers(const QString &documents)
 {
-    QStringList names = QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.removeAll(QStringLiteral("main.db"));
     return names;
 }
@@ -174,11 +179,12 @@ class ProvisioningTest : public QObject
                          [settings](Container &) { return std::make_shared<StorageService>(settings); }),
                 override(dioServiceProvider,
                          [backendUrl](Container &) { return std::make_shared<DioService>(backendUrl); }),
-                override(databaseServiceProvider, [docs](Container &c) {
-                    auto service = std::make_shared<DatabaseService>(c, docs);
-                    service->setTimeouts(400ms, 400ms);
-                    return service;
-                }),
+                override(databaseServiceProvider,
+                         [docs](Container &c) {
+                             auto service = std::make_shared<DatabaseService>(c, docs);
+                             service->setTimeouts(400ms, 400ms);
+                             return service;
+                         }),
             });
             await(storage().initialize());
         }
@@ -186,22 +192,25 @@ class ProvisioningTest : public QObject
         // The version check offers version 6 at /files/main.db.
         void offerVersionSix()
         {
-            backend.server().Get("/api/offline/check-database-updates", [this](const httplib::Request &, httplib::Response &res) {
-                res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
-                                    .arg(backend.url("/files/main.db"))
-                                    .toStdString(),
-                                "application/json");
-            });
+            backend.server().Get("/api/offline/check-database-updates",
+                                 [this](const httplib::Request &, httplib::Response &res) {
+                                     res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "6"})")
+                                                         .arg(backend.url("/files/main.db"))
+                                                         .toStdString(),
+                                                     "application/json");
+                                 });
         }
         // What a reader would see: the chapters of main.db through the program's own connection.
         QString languageName()
         {
-            const SqlRows rows = await(container->read(databaseServiceProvider).query("SELECT name FROM languages WHERE iso_code = 'zh'"));
+            const SqlRows rows = await(
+                container->read(databaseServiceProvider).query("SELECT name FROM languages WHERE iso_code = 'zh'"));
             return rows.value(0).value("name").toString();
         }
         int chapterCount()
         {
-            const SqlRows rows = await(container->read(databaseServiceProvider).query("SELECT count(*) AS n FROM suras"));
+            const SqlRows rows =
+                await(container->read(databaseServiceProvider).query("SELECT count(*) AS n FROM suras"));
             return rows.value(0).value("n").toInt();
         }
     };
@@ -270,19 +279,22 @@ private slots:
 
         const QString offer6 = R"({"download_link": "%1", "version": "6"})";
         const int valid = int(Download::Valid);
-        QTest::newRow("same version") << 200 << "application/json" << R"({"download_link": "%1", "version": "5"})"
-                                      << valid << false;
-        QTest::newRow("older version") << 200 << "application/json" << R"({"download_link": "%1", "version": "4"})"
-                                       << valid << false;
+        QTest::newRow("same version") << 200 << "application/json"
+                                      << R"({"download_link": "%1", "version": "5"})" << valid << false;
+        QTest::newRow("older version") << 200 << "application/json"
+                                       << R"({"download_link": "%1", "version": "4"})" << valid << false;
         QTest::newRow("newer version") << 200 << "application/json" << offer6 << valid << true;
-        QTest::newRow("version as number") << 200 << "application/json" << R"({"download_link": "%1", "version": 6})"
-                                           << valid << false;
+        QTest::newRow("version as number") << 200 << "application/json"
+                                           << R"({"download_link": "%1", "version": 6})" << valid << false;
         QTest::newRow("version not decimal") << 200 << "application/json"
                                              << R"({"download_link": "%1", "version": "6a"})" << valid << false;
-        QTest::newRow("no download_link") << 200 << "application/json" << R"({"version": "6"})" << valid << false;
-        QTest::newRow("204") << 204 << "application/json" << "" << valid << false;
+        QTest::newRow("no download_link") << 200 << "application/json"
+                                          << R"({"version": "6"})" << valid << false;
+        QTest::newRow("204") << 204 << "application/json"
+                             << "" << valid << false;
         QTest::newRow("text/plain") << 200 << "text/plain" << offer6 << valid << false;
-        QTest::newRow("not an object") << 200 << "application/json" << R"(["%1", "6"])" << valid << false;
+        QTest::newRow("not an object") << 200 << "application/json"
+                                       << R"(["%1", "6"])" << valid << false;
         QTest::newRow("server error") << 500 << "application/json" << offer6 << valid << false;
         const QList<std::pair<const char *, Download>> badFiles{
             {"download cut off", Download::Truncated},
@@ -296,12 +308,12 @@ private slots:
         };
         for (const auto &[name, kind] : badFiles)
             QTest::newRow(name) << 200 << "application/json" << offer6 << int(kind) << false;
-        QTest::newRow("version above 2^53") << 200 << "application/json"
-                                           << R"({"download_link": "%1", "version": "9007199254740993"})" << valid
-                                           << false;
-        QTest::newRow("version of int64's maximum") << 200 << "application/json"
-                                                   << R"({"download_link": "%1", "version": "9223372036854775807"})"
-                                                   << valid << false;
+        QTest::newRow("version above 2^53")
+            << 200 << "application/json"
+            << R"({"download_link": "%1", "version": "9007199254740993"})" << valid << false;
+        QTest::newRow("version of int64's maximum")
+            << 200 << "application/json"
+            << R"({"download_link": "%1", "version": "9223372036854775807"})" << valid << false;
     }
 
     void versionAnswers()
@@ -313,15 +325,14 @@ private slots:
         QFETCH(bool, updated);
 
         Start s;
-        s.backend.server().Get("/api/offline/check-database-updates",
-                               [&](const httplib::Request &req, httplib::Response &res) {
-                                   s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
-                                   res.status = status;
-                                   const QString link = s.backend.url("/files/main.db");
-                                   res.set_content(body.contains("%1") ? body.arg(link).toStdString()
-                                                                       : body.toStdString(),
-                                                   contentType.toStdString());
-                               });
+        s.backend.server().Get(
+            "/api/offline/check-database-updates", [&](const httplib::Request &req, httplib::Response &res) {
+                s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
+                res.status = status;
+                const QString link = s.backend.url("/files/main.db");
+                res.set_content(body.contains("%1") ? body.arg(link).toStdString() : body.toStdString(),
+                                contentType.toStdString());
+            });
         const std::string bytes = servedBytes(Download(download), s.env.home() + "/bad.db", s.served).toStdString();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             ++s.downloads;
@@ -435,15 +446,24 @@ private slots:
         QTest::addColumn<QString>("expected"); // the label of the file main.db holds afterwards
         QTest::addColumn<qint64>("version");
 
-        QTest::newRow("killed while downloading") << "partial" << "old" << qint64(5);
-        QTest::newRow("killed between the two renames") << "backup only" << "old" << qint64(5);
-        QTest::newRow("killed before the new version was stored") << "new and backup" << "new" << qint64(5);
-        QTest::newRow("killed while writing main.db") << "hot journal" << "old" << qint64(5);
-        QTest::newRow("killed while holding the update lock") << "dead lock" << "old" << qint64(5);
-        QTest::newRow("main.db deleted") << "nothing" << "shipped" << qint64(2);
-        QTest::newRow("main.db not a database") << "garbage" << "shipped" << qint64(2);
-        QTest::newRow("main.db not a database, backup kept") << "garbage and backup" << "old" << qint64(4);
-        QTest::newRow("stored version not a number") << "version text" << "shipped" << qint64(2);
+        QTest::newRow("killed while downloading") << "partial"
+                                                  << "old" << qint64(5);
+        QTest::newRow("killed between the two renames") << "backup only"
+                                                        << "old" << qint64(5);
+        QTest::newRow("killed before the new version was stored") << "new and backup"
+                                                                  << "new" << qint64(5);
+        QTest::newRow("killed while writing main.db") << "hot journal"
+                                                      << "old" << qint64(5);
+        QTest::newRow("killed while holding the update lock") << "dead lock"
+                                                              << "old" << qint64(5);
+        QTest::newRow("main.db deleted") << "nothing"
+                                         << "shipped" << qint64(2);
+        QTest::newRow("main.db not a database") << "garbage"
+                                                << "shipped" << qint64(2);
+        QTest::newRow("main.db not a database, backup kept") << "garbage and backup"
+                                                             << "old" << qint64(4);
+        QTest::newRow("stored version not a number") << "version text"
+                                                     << "shipped" << qint64(2);
     }
 
     void startsFromWhatAnInterruptedRunLeft()

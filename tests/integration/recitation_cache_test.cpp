@@ -109,7 +109,8 @@ private slots:
         m_container = std::make_unique<Container>(std::vector<Override>{
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
             override(rangeRepositoryProvider, [ranges](Container &) { return ranges; }),
-            override(storageServiceProvider, [settings](Container &) { return std::make_shared<StorageService>(settings); }),
+            override(storageServiceProvider,
+                     [settings](Container &) { return std::make_shared<StorageService>(settings); }),
         });
         await(m_container->read(localizationProvider).initialize());
         await(m_container->read(storageServiceProvider).initialize());
@@ -174,7 +175,9 @@ private slots:
     {
         const qint64 limit = m_tone.size() * 5 / 2; // room for two files
         RecitationCache small(m_env.home() + "/small", [limit] { return limit; });
-        const auto url = [this](const char *verse) { return QUrl(m_server->url(QStringLiteral("/audio/%1.mp3").arg(verse))); };
+        const auto url = [this](const char *verse) {
+            return QUrl(m_server->url(QStringLiteral("/audio/%1.mp3").arg(verse)));
+        };
         await(small.localCopy(url("003001")));
         QTest::qWait(20);
         await(small.localCopy(url("003002")));

@@ -104,8 +104,8 @@ private slots:
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
         const int before = toasts->serial();
         await(holder().play(3));
-        QTRY_COMPARE_WITH_TIMEOUT(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts->text(),
+                                  m_container->read(localizationProvider).translate("Server_conn_failed"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 3, 10000); // went on after 3:2
         QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 0, 10000);

@@ -73,8 +73,8 @@ private slots:
         // No table of the index went into the content file.
         SqliteConnection content;
         content.openExisting(f.path(), SqliteConnection::Access::ReadOnly);
-        const SqlRows tables =
-            content.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('documents', 'grams', 'meta')");
+        const SqlRows tables = content.query(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('documents', 'grams', 'meta')");
         QVERIFY(tables.isEmpty());
     }
 
@@ -146,10 +146,12 @@ private slots:
         const QString index = f.database().searchIndexPath();
         if (otherContent) {
             // An index whose documents say the opposite of the content: taken, it would find 2.
-            SearchIndex::build({{1, QString()}, {2, SearchText::normalize(u"真主"_qs)}}).save(index, QStringLiteral("0/1/1"));
+            SearchIndex::build({{1, QString()}, {2, SearchText::normalize(u"真主"_qs)}})
+                .save(index, QStringLiteral("0/1/1"));
             QVERIFY(SearchIndex::load(index, QStringLiteral("0/1/1")));
-            execOn(f.path(), "UPDATE language_range SET ayas_translation = '<p>真主</p>' WHERE id = 1;"
-                             "UPDATE language_range SET ayas_translation = '<p>赞颂</p>' WHERE id = 2");
+            execOn(f.path(),
+                   "UPDATE language_range SET ayas_translation = '<p>真主</p>' WHERE id = 1;"
+                   "UPDATE language_range SET ayas_translation = '<p>赞颂</p>' WHERE id = 2");
         } else {
             QFile file(index);
             QVERIFY(file.open(QIODevice::WriteOnly));

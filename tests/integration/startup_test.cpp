@@ -131,7 +131,7 @@ std::vector<Override> recordingOverrides(Journal *journal, const TestEnvironment
     };
 }
 
-const QStringList kExpectedOrder = {"localization start", "localization end", "storage start", "storage end",
+const QStringList kExpectedOrder = {"localization start", "localization end", "storage start",   "storage end",
                                     "database start",     "database end",     "analytics start", "analytics end"};
 
 } // namespace
@@ -161,8 +161,9 @@ private slots:
         StdoutCapture output;
         await(analytics.initialize()); // must not throw
         // The desktop has no native side for the analytics channel: every start writes this line.
-        QCOMPARE(output.text(), QStringLiteral("Failed to initialize Facebook App Events: MissingPluginException(No "
-                                               "implementation found for method logEvent on channel facebook_app_events)\n"));
+        QCOMPARE(output.text(),
+                 QStringLiteral("Failed to initialize Facebook App Events: MissingPluginException(No "
+                                "implementation found for method logEvent on channel facebook_app_events)\n"));
         QVERIFY_THROWS_EXCEPTION(MissingPluginError, await(analytics.logEvent()));
     }
 

@@ -13,7 +13,7 @@ public:
     enum class Outcome {
         Accept,
         Decline,
-        OpenerFails, // no browser or mail program could be started
+        OpenerFails,  // no browser or mail program could be started
         ProgramFault, // a fault of the program itself, not the system's answer
     };
     QStringList opened;

@@ -30,7 +30,8 @@ void FixtureDatabase::exec(const QString &sql)
 {
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = std::string("fixture SQL failed: ") + (error ? error : "") + " in " + sql.toStdString();
+        const std::string message =
+            std::string("fixture SQL failed: ") + (error ? error : "") + " in " + sql.toStdString();
         sqlite3_free(error);
         throw std::runtime_error(message);
     }

@@ -42,7 +42,8 @@ QByteArray makeMp3(double seconds, int frequencyHz, const QString &workDir)
         file.write(wav(seconds, frequencyHz));
     }
     QProcess lame;
-    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), in, out});
+    lame.start(QStringLiteral("lame"),
+               {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), in, out});
     if (!lame.waitForFinished(30000) || lame.exitCode() != 0)
         return {};
     QFile file(out);

@@ -43,7 +43,8 @@ public:
     // A file next to the window tests.
     static QUrl testFile(const QString &name)
     {
-        return QUrl::fromLocalFile(QDir(qEnvironmentVariable("MIRVALE_SOURCE_DIR")).filePath(QStringLiteral("tests/ui/") + name));
+        return QUrl::fromLocalFile(
+            QDir(qEnvironmentVariable("MIRVALE_SOURCE_DIR")).filePath(QStringLiteral("tests/ui/") + name));
     }
 
     // The module's components, with these in place of some.
@@ -191,7 +192,10 @@ protected:
     }
 
 private:
-    static QPointF middleOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+    static QPointF middleOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
 
     // Removed only after the destructor has let go of the view and the services that use its files.
     std::optional<TestEnvironment> m_home;

@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(kept.first().toVerse, shown.toVerseNumber());
         QCOMPARE(kept.first().subject, RangeCard::subjectText(shown));
         // In the user's data folder, a file of its own.
-        QVERIFY2(store(frame).path().startsWith(frame.home() + QStringLiteral("/data/")), qPrintable(store(frame).path()));
+        QVERIFY2(store(frame).path().startsWith(frame.home() + QStringLiteral("/data/")),
+                 qPrintable(store(frame).path()));
 
         frame.click(button);
         QTRY_COMPARE(toast(frame), s("已移除书签"));
@@ -193,7 +194,8 @@ private slots:
         QTRY_VERIFY(!frame.findAll(QStringLiteral("bookmarkButton"), page).isEmpty());
         bool shownAsBookmarked = false;
         for (QQuickItem *button : frame.findAll(QStringLiteral("bookmarkButton"), page))
-            shownAsBookmarked = shownAsBookmarked || button->property("iconName").toString() == QLatin1String("bookmark");
+            shownAsBookmarked =
+                shownAsBookmarked || button->property("iconName").toString() == QLatin1String("bookmark");
         QVERIFY(shownAsBookmarked);
 
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
@@ -209,12 +211,15 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("count");
         const QByteArray head = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
-        QTest::newRow("new and known") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
-                                                 "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
+        QTest::newRow("new and known") << head
+                + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                  "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
                                        << s("已导入 1 个新书签") << 2;
-        QTest::newRow("not JSON") << QByteArray("bookmarks: 2:8") << s("无法导入书签：该文件不是有效的书签文件，现有书签未作任何更改") << 1;
-        QTest::newRow("bad second entry") << head + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
-                                                    "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
+        QTest::newRow("not JSON") << QByteArray("bookmarks: 2:8")
+                                  << s("无法导入书签：该文件不是有效的书签文件，现有书签未作任何更改") << 1;
+        QTest::newRow("bad second entry") << head
+                + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
+                  "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
                                           << s("无法导入书签：第 2 条书签无效，现有书签未作任何更改") << 1;
         QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
     }

@@ -33,7 +33,8 @@ class DeskKeyboardTest : public QObject
     static QQuickItem *openChapter(ReadingFrame &frame, int chapter)
     {
         QQuickItem *page = frame.open(QStringLiteral("/chapter"), chapter);
-        if (!page || !QTest::qWaitFor([&] { return frame.find(QStringLiteral("rangeDetails"), page) != nullptr; }, 5000))
+        if (!page
+            || !QTest::qWaitFor([&] { return frame.find(QStringLiteral("rangeDetails"), page) != nullptr; }, 5000))
             return nullptr;
         return page;
     }
@@ -63,7 +64,8 @@ private slots:
             const QVariantMap map = entry.toMap();
             QVERIFY2(!map.value("keys").toString().isEmpty(), qPrintable(map.value("action").toString()));
             // A translated description, not its key.
-            QVERIFY2(!map.value("description").toString().startsWith("shortcut_"), qPrintable(map.value("action").toString()));
+            QVERIFY2(!map.value("description").toString().startsWith("shortcut_"),
+                     qPrintable(map.value("action").toString()));
         }
         QVERIFY(KeyboardShortcuts::sequences("nothing").isEmpty());
         // Space belongs to the recitation.
@@ -139,12 +141,18 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("expected"); // down, up, top, bottom
-        QTest::newRow("Down") << "Down" << "down";
-        QTest::newRow("Page Down") << "PgDown" << "down";
-        QTest::newRow("End") << "End" << "bottom";
-        QTest::newRow("Up") << "Up" << "up";
-        QTest::newRow("Page Up") << "PgUp" << "up";
-        QTest::newRow("Home") << "Home" << "top";
+        QTest::newRow("Down") << "Down"
+                              << "down";
+        QTest::newRow("Page Down") << "PgDown"
+                                   << "down";
+        QTest::newRow("End") << "End"
+                             << "bottom";
+        QTest::newRow("Up") << "Up"
+                            << "up";
+        QTest::newRow("Page Up") << "PgUp"
+                                 << "up";
+        QTest::newRow("Home") << "Home"
+                              << "top";
     }
 
     void keysScrollThePage()
@@ -350,7 +358,9 @@ private slots:
         QVERIFY(!translation.contains('<'));
         // The stored translation without its markup and escaped line breaks; spacing aside, the same text.
         const auto bare = [](QString text) {
-            return text.remove(QRegularExpression("<[^>]*>")).remove(QRegularExpression("\\\\[rn]")).remove('\\')
+            return text.remove(QRegularExpression("<[^>]*>"))
+                .remove(QRegularExpression("\\\\[rn]"))
+                .remove('\\')
                 .remove(QRegularExpression("\\s"));
         };
         QCOMPARE(bare(translation), bare(*range.translation().translation()));
@@ -377,7 +387,8 @@ private slots:
         QImage shot;
         const auto colours = [&] {
             shot = frame.view->grabWindow();
-            return QList<QColor>{shot.pixelColor(shot.width() - 10, shot.height() - 10), shot.pixelColor(shot.width() / 2, 10)};
+            return QList<QColor>{shot.pixelColor(shot.width() - 10, shot.height() - 10),
+                                 shot.pixelColor(shot.width() / 2, 10)};
         };
         QTRY_COMPARE(colours(), (QList<QColor>{QColor(0x12, 0x13, 0x16), QColor(0xE4, 0x94, 0x23)}));
         const QString path = TestEnvironment::outputDir() + QStringLiteral("/night_reading_range.png");

@@ -33,7 +33,8 @@ public:
     {
         const QString documents = home() + QStringLiteral("/Documents");
         QDir().mkpath(documents);
-        QFile::copy(mirvale::AssetBundle::path(QStringLiteral("assets/databases/main.db")), documents + QStringLiteral("/main.db"));
+        QFile::copy(mirvale::AssetBundle::path(QStringLiteral("assets/databases/main.db")),
+                    documents + QStringLiteral("/main.db"));
         const auto o = opener;
         const auto s = share;
         std::vector<mirvale::Override> overrides{
@@ -46,12 +47,15 @@ public:
         };
         if (options.rangeRepository) {
             const auto repo = options.rangeRepository;
-            overrides.push_back(override(mirvale::rangeRepositoryProvider, [repo](mirvale::Container &) { return repo; }));
+            overrides.push_back(
+                override(mirvale::rangeRepositoryProvider, [repo](mirvale::Container &) { return repo; }));
         }
         start(std::move(overrides),
               with({{QStringLiteral("ChapterScreen"), testFile(QStringLiteral("navigation_test_chapter_screen.qml"))},
-                    {QStringLiteral("RangeNavigatorScreen"), testFile(QStringLiteral("navigation_test_range_screen.qml"))},
-                    {QStringLiteral("SettingsBottomSheet"), testFile(QStringLiteral("navigation_test_settings_sheet.qml"))}}),
+                    {QStringLiteral("RangeNavigatorScreen"),
+                     testFile(QStringLiteral("navigation_test_range_screen.qml"))},
+                    {QStringLiteral("SettingsBottomSheet"),
+                     testFile(QStringLiteral("navigation_test_settings_sheet.qml"))}}),
               options.size);
     }
 

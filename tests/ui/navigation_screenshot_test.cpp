@@ -32,7 +32,8 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         frame.container->read(chapterNumberProvider).setValue(2);
         QQuickItem *list = frame.find(QStringLiteral("drawerList"));
-        QObject *animation = frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
+        QObject *animation =
+            frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
         QVERIFY(animation);
         QTRY_VERIFY(!animation->property("running").toBool() && list->property("contentY").toReal() == 152.0);
         QQuickItem *accordion = frame.find(QStringLiteral("partsAccordion"));
@@ -95,10 +96,10 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("file");
-        QTest::newRow("traditional Chinese") << u"經典"_qs << u"sectionContent"_qs << u"经典"_qs
-                                             << u"search_marked_traditional.png"_qs;
-        QTest::newRow("Arabic, alef without hamza") << u"الاخرة"_qs << u"versesParagraph"_qs << u"ٱلۡأٓخِرَةِ"_qs
-                                                    << u"search_marked_alef.png"_qs;
+        QTest::newRow("traditional Chinese")
+            << u"經典"_qs << u"sectionContent"_qs << u"经典"_qs << u"search_marked_traditional.png"_qs;
+        QTest::newRow("Arabic, alef without hamza")
+            << u"الاخرة"_qs << u"versesParagraph"_qs << u"ٱلۡأٓخِرَةِ"_qs << u"search_marked_alef.png"_qs;
     }
     void searchMarksTheMatch()
     {
@@ -114,15 +115,18 @@ private slots:
         QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
         const qint64 count = await(frame.container->read(rangeRepositoryProvider).searchResultCount(query));
         QVERIFY(count > 0);
-        QTRY_COMPARE(frame.find(QStringLiteral("searchHeaderCount"))->property("text").toString(), QString::number(count));
+        QTRY_COMPARE(frame.find(QStringLiteral("searchHeaderCount"))->property("text").toString(),
+                     QString::number(count));
         QQuickItem *card = frame.find(QStringLiteral("searchResultCardSlot"));
-        const QString mark = QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
+        const QString mark =
+            QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
         QQuickItem *text = nullptr;
         QTRY_VERIFY((text = frame.find(item, card)) && text->property("text").toString().contains(mark + shown));
         // The marked text in view, a little below the header.
         QQuickItem *list = frame.find(QStringLiteral("searchList"));
         if (item == QLatin1String("sectionContent"))
-            list->setProperty("contentY", text->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 120);
+            list->setProperty(
+                "contentY", text->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 120);
         QTest::qWait(300);
         QVERIFY(!save(frame.view->grabWindow(), file).isEmpty());
     }

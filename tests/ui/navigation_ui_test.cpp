@@ -42,10 +42,15 @@ class NavigationUiTest : public QObject
     static bool scrolledTo(const NavigationFrame &frame, qreal offset)
     {
         QQuickItem *list = drawerList(frame);
-        QObject *animation = frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
-        return animation && QTest::qWaitFor([&] {
-            return !animation->property("running").toBool() && qAbs(list->property("contentY").toReal() - offset) < 0.5;
-        }, 3000);
+        QObject *animation =
+            frame.find(QStringLiteral("customDrawer"))->findChild<QObject *>(QStringLiteral("drawerScrollAnimation"));
+        return animation
+            && QTest::qWaitFor(
+                   [&] {
+                       return !animation->property("running").toBool()
+                           && qAbs(list->property("contentY").toReal() - offset) < 0.5;
+                   },
+                   3000);
     }
 
     // Scrolls the drawer's list so that the item is in view.
@@ -62,10 +67,13 @@ class NavigationUiTest : public QObject
     static QQuickItem *aboutSheetInPlace(const NavigationFrame &frame)
     {
         QQuickItem *sheet = nullptr;
-        const bool placed = QTest::qWaitFor([&] {
-            sheet = frame.find(QStringLiteral("aboutSheet"));
-            return sheet && qFuzzyCompare(sheet->mapToScene(QPointF(0, sheet->height())).y(), frame.root()->height());
-        }, 5000);
+        const bool placed = QTest::qWaitFor(
+            [&] {
+                sheet = frame.find(QStringLiteral("aboutSheet"));
+                return sheet
+                    && qFuzzyCompare(sheet->mapToScene(QPointF(0, sheet->height())).y(), frame.root()->height());
+            },
+            5000);
         return placed ? sheet : nullptr;
     }
 
@@ -109,7 +117,8 @@ private slots:
         QCOMPARE(frame.find(QStringLiteral("chapterRowText"), row1)->property("color").value<QColor>(),
                  QColor::fromRgba(0xDE000000));
         QCOMPARE(row2->property("color").value<QColor>(), kDrawer);
-        QCOMPARE(frame.find(QStringLiteral("chapterRowText"), row2)->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(frame.find(QStringLiteral("chapterRowText"), row2)->property("color").value<QColor>(),
+                 QColor(Qt::white));
         // One-line rows are exactly the 51 the scroll offsets count with.
         QCOMPARE(row1->height(), 51.0);
         QCOMPARE(row2->height(), 51.0);
@@ -121,9 +130,11 @@ private slots:
         QCOMPARE(frame.find(QStringLiteral("partsBody"), drawer), nullptr);
         QCOMPARE(frame.find(QStringLiteral("partsAccordion"))->height(), 53.0);
         // The row for chapter n starts 51 × n + 50 down the list, below both headers.
-        QCOMPARE(row1->mapToItem(frame.find(QStringLiteral("drawerList"))->property("contentItem").value<QQuickItem *>(),
-                                 QPointF(0, 0)).y(),
-                 101.0);
+        QCOMPARE(
+            row1->mapToItem(frame.find(QStringLiteral("drawerList"))->property("contentItem").value<QQuickItem *>(),
+                            QPointF(0, 0))
+                .y(),
+            101.0);
     }
 
     void rowsSixAndTwelve_data()
@@ -146,7 +157,8 @@ private slots:
         QCOMPARE(row->property("label").toString(), label);
         QCOMPARE(row->property("arabicName").toString(), arabic);
         QCOMPARE(text(frame.find(QStringLiteral("chapterRowText"), row)), DrawerTables::chapterRowHtml(n));
-        QCOMPARE(t(frame, "Sura"), frame.find(QStringLiteral("chaptersHeader"))->childItems().first()->property("text").toString());
+        QCOMPARE(t(frame, "Sura"),
+                 frame.find(QStringLiteral("chaptersHeader"))->childItems().first()->property("text").toString());
     }
 
     // Rows are made as the reader scrolls to them: the wheel reaches the last chapter, in its place.
@@ -165,7 +177,8 @@ private slots:
         QTRY_COMPARE(list->property("contentY").toReal(), end);
         QQuickItem *last = frame.find(QStringLiteral("chapterRow114"));
         QVERIFY(last);
-        QCOMPARE(last->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y(), 101 + 113 * 51.0);
+        QCOMPARE(last->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y(),
+                 101 + 113 * 51.0);
         QCOMPARE(text(frame.find(QStringLiteral("chapterRowText"), last)), DrawerTables::chapterRowHtml(114));
         QVERIFY(frame.find(QStringLiteral("chapterRow60"))); // passed on the way, and kept
     }
@@ -337,10 +350,12 @@ private slots:
         QVERIFY(unasked < kFewMatchesCount + 1);
 
         // Each scroll to the end brings the next page, until one comes back empty.
-        QVERIFY(QTest::qWaitFor([&] {
-            QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            return !frame.find(QStringLiteral("searchLoading"), page);
-        }, 15000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                return !frame.find(QStringLiteral("searchLoading"), page);
+            },
+            15000));
         QCOMPARE(resultCount(page), kFewMatchesCount);
         QCOMPARE(holder->state().offset, kFewMatchesCount + 1);
     }
@@ -532,7 +547,7 @@ private slots:
         frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
         QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry10")));
         const char *keys[] = {"Homepage", "settings",  "about_app", "about_tessaro", "tessaro_website",
-                              "download", "share_app", "developer", "Contact_us", "bookmarks"};
+                              "download", "share_app", "developer", "Contact_us",    "bookmarks"};
         qreal lastY = -1;
         for (int i = 1; i <= 10; ++i) {
             QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry%1").arg(i));
@@ -545,7 +560,8 @@ private slots:
             lastY = y;
         }
         QTRY_VERIFY(frame.find(QStringLiteral("moreMenuItemImage"), frame.find(QStringLiteral("moreMenuEntry8"))));
-        QQuickItem *logo = frame.find(QStringLiteral("moreMenuItemImage"), frame.find(QStringLiteral("moreMenuEntry8")));
+        QQuickItem *logo =
+            frame.find(QStringLiteral("moreMenuItemImage"), frame.find(QStringLiteral("moreMenuEntry8")));
         QCOMPARE(logo->width(), 25.0);
         QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready: the vector logo loads
     }
@@ -630,14 +646,16 @@ private slots:
         QQuickItem *scroller = frame.find(QStringLiteral("infoDialogScroller"));
         QQuickItem *body = frame.find(QStringLiteral("infoDialogText"));
         QTRY_VERIFY(body->height() > 0);
-        scroller->setProperty("contentY", std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height()));
+        scroller->setProperty("contentY",
+                              std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height()));
         frame.settle();
         // Find the link where the text lays it out.
         QPointF spot(-1, -1);
         for (qreal y = body->height() - 1; y > body->height() - 400 && spot.x() < 0; y -= 4) {
             for (qreal x = 0; x < body->width(); x += 4) {
                 QString link;
-                QMetaObject::invokeMethod(body, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+                QMetaObject::invokeMethod(body, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
                 if (!link.isEmpty()) {
                     spot = QPointF(x + 2, y);
                     break;

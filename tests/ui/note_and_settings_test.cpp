@@ -20,7 +20,8 @@
 using namespace mirvale;
 
 namespace {
-const QUrl kReporter(QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/note/RangeReporter.qml"));
+const QUrl kReporter(
+    QStringLiteral("qrc:/qt/qml/Mirvale/features/enterpretations/presentation/components/note/RangeReporter.qml"));
 
 void typeInto(const ShellFrame &frame, QQuickItem *input, const QString &text)
 {
@@ -52,7 +53,8 @@ private slots:
             posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
             if (posted.size() == 1) {
                 res.status = 422;
-                res.set_content(R"({"message": {"user_name": ["required"], "note": ["required"]}})", "application/json");
+                res.set_content(R"({"message": {"user_name": ["required"], "note": ["required"]}})",
+                                "application/json");
             } else {
                 res.status = 201;
             }
@@ -131,7 +133,9 @@ private slots:
         // For a person to look at.
         frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/note_form_long_note.png"));
 
-        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
         const QRectF window(QPointF(0, 0), QSizeF(frame.view->size()));
         const QRectF dialog = sceneRect(frame.find("rangeReporterDialog"));
         QVERIFY2(window.contains(dialog), "the dialog fits in the window");
@@ -162,10 +166,12 @@ private slots:
         ShellFrame frame;
         QVERIFY(frame.waitUntilSettled());
         auto holder = frame.container->watch(rangeReporterProvider, qint64(4));
-        await(holder->send(QStringLiteral("amina@example.org"), QStringLiteral("Amina"), QString(5000, QLatin1Char('n'))));
+        await(holder->send(QStringLiteral("amina@example.org"), QStringLiteral("Amina"),
+                           QString(5000, QLatin1Char('n'))));
         QVERIFY(holder->state().sent);
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().value("note").toString(), QString(RangeReporterProvider::kNoteMaxLength, QLatin1Char('n')));
+        QCOMPARE(posted.first().value("note").toString(),
+                 QString(RangeReporterProvider::kNoteMaxLength, QLatin1Char('n')));
         qunsetenv("MIRVALE_BACKEND_URL");
     }
 
@@ -212,7 +218,8 @@ private slots:
         QTRY_VERIFY(frame.find("rangeReporterDialog"));
         frame.settle();
         for (const int key : keys)
-            QTest::keyClick(frame.view.get(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(frame.view.get(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QQuickItem *field = frame.find(focused);
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -309,7 +316,8 @@ private slots:
         QTest::addColumn<QList<qint64>>("settings");
         QTest::newRow("Arabic size, largest") << QStringLiteral("arabicSize4") << QList<qint64>{4, 0, 500};
         QTest::newRow("page colours, dark") << QStringLiteral("themeMode1") << QList<qint64>{2, 1, 500};
-        QTest::newRow("kept recitation files, 100 MB") << QStringLiteral("recitationCacheLimit0") << QList<qint64>{2, 0, 100};
+        QTest::newRow("kept recitation files, 100 MB")
+            << QStringLiteral("recitationCacheLimit0") << QList<qint64>{2, 0, 100};
     }
     void choiceRowsSetTheirSetting()
     {
@@ -391,7 +399,9 @@ private slots:
         }
         // The preview lines are their headline sizes times the multiplier: back at 1x they are the
         // sizes divided by it (within the pixel they were rounded to).
-        const auto pixelSize = [&](const char *name) { return frame.find(name)->property("font").value<QFont>().pixelSize(); };
+        const auto pixelSize = [&](const char *name) {
+            return frame.find(name)->property("font").value<QFont>().pixelSize();
+        };
         const int arabic = pixelSize("previewArabic");
         const int chinese = pixelSize("previewChinese");
         await(frame.container->read(fontSizeProvider).setFontSize(1.0));
@@ -399,8 +409,10 @@ private slots:
         const int arabicAt1x = pixelSize("previewArabic");
         const int chineseAt1x = pixelSize("previewChinese");
         QVERIFY2(arabicAt1x > chineseAt1x, "the Arabic line is sized from the large headline");
-        QVERIFY2(qAbs(arabic - arabicAt1x * multiplier) < 1, qPrintable(QStringLiteral("%1 at 1x, %2").arg(arabicAt1x).arg(arabic)));
-        QVERIFY2(qAbs(chinese - chineseAt1x * multiplier) < 1, qPrintable(QStringLiteral("%1 at 1x, %2").arg(chineseAt1x).arg(chinese)));
+        QVERIFY2(qAbs(arabic - arabicAt1x * multiplier) < 1,
+                 qPrintable(QStringLiteral("%1 at 1x, %2").arg(arabicAt1x).arg(arabic)));
+        QVERIFY2(qAbs(chinese - chineseAt1x * multiplier) < 1,
+                 qPrintable(QStringLiteral("%1 at 1x, %2").arg(chineseAt1x).arg(chinese)));
 
         frame.click(frame.find("settingsClose"));
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);

@@ -208,7 +208,8 @@ class ReadingCardTest : public QObject
         for (qreal y = 1; y < text->height(); y += 2) {
             for (qreal x = 1; x < text->width(); x += 2) {
                 QString link;
-                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
                 if (link == href)
                     return QPointF(x, y);
             }
@@ -251,10 +252,13 @@ private slots:
     {
         QTest::addColumn<Text>("text");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("explanation only") << Text{.subject = s("s"), .explanation = s("e")} << QStringList{s("【注释】")};
-        QTest::newRow("all three")
-            << Text{.subject = s("s"), .translation = s("t"), .meaning = s("m"), .explanation = s("e")}
-            << QStringList{s("【译文】"), s("【注释】")};
+        QTest::newRow("explanation only")
+            << Text{.subject = s("s"), .explanation = s("e")} << QStringList{s("【注释】")};
+        QTest::newRow("all three") << Text{.subject = s("s"),
+                                           .translation = s("t"),
+                                           .meaning = s("m"),
+                                           .explanation = s("e")}
+                                   << QStringList{s("【译文】"), s("【注释】")};
     }
 
     // The verses panel, then each section present, then the action row.
@@ -315,8 +319,10 @@ private slots:
     void longTextInBlocksTakesTheHeightOfOneText_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("paragraphs") << (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
-        QTest::newRow("escaped line breaks") << (s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("\\r\\n")).repeated(60);
+        QTest::newRow("paragraphs")
+            << (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
+        QTest::newRow("escaped line breaks")
+            << (s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("\\r\\n")).repeated(60);
     }
     void longTextInBlocksTakesTheHeightOfOneText()
     {
@@ -405,8 +411,9 @@ private slots:
         QTRY_VERIFY(verses->property("text").toString().contains(FontSizeNotifier::invocation()));
         const int inCard = extent(shotOf(one(root, QStringLiteral("versesBox"))), isInk);
         const int inPreview = extent(shotOf(preview, 10), isInk);
-        m_view->grabWindow().save(TestEnvironment::outputDir()
-                                  + QStringLiteral("/card_beside_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        m_view->grabWindow().save(
+            TestEnvironment::outputDir()
+            + QStringLiteral("/card_beside_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(inPreview > 0);
         const QString sizes = QStringLiteral("card %1, preview %2").arg(inCard).arg(inPreview);
         QVERIFY2(qAbs(inCard - inPreview) <= std::max(1.0, 0.06 * inPreview), qPrintable(sizes));
@@ -440,8 +447,9 @@ private slots:
                 if (extent(shot, isInk, top, bottom) == 0)
                     continue;
                 // The highlight of the line above reaches a few rows into this one.
-                QVERIFY2(extent(shot, isYellow, top, bottom) > lineHeight / 2,
-                         qPrintable(QStringLiteral("at width %1 line %2 holds only the number").arg(width).arg(line + 1)));
+                QVERIFY2(
+                    extent(shot, isYellow, top, bottom) > lineHeight / 2,
+                    qPrintable(QStringLiteral("at width %1 line %2 holds only the number").arg(width).arg(line + 1)));
             }
         }
     }
@@ -450,7 +458,8 @@ private slots:
     {
         QTest::addColumn<QString>("href");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("https") << s("https://example.org/tafsir?s=2") << QStringList{s("https://example.org/tafsir?s=2")};
+        QTest::newRow("https") << s("https://example.org/tafsir?s=2")
+                               << QStringList{s("https://example.org/tafsir?s=2")};
         QTest::newRow("http") << s("http://example.org/") << QStringList{s("http://example.org/")};
         QTest::newRow("mailto") << s("mailto:reader@example.org") << QStringList{s("mailto:reader@example.org")};
         QTest::newRow("script") << s("javascript:alert(1)") << QStringList{};
@@ -486,7 +495,8 @@ private slots:
         QTRY_VERIFY(verses->property("text").toString().contains(spotlit));
         QCOMPARE(verses->property("text").toString().count(QStringLiteral("background-color")), 1);
         QVERIFY(extent(shotOf(verses), isYellow) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!verses->property("text").toString().contains(QStringLiteral("background-color")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!verses->property("text").toString().contains(QStringLiteral("background-color")),
+                                 15000);
         QCOMPARE(extent(shotOf(verses), isYellow), 0);
     }
 };

@@ -30,17 +30,19 @@ public:
         QFile::setPermissions(docs + QStringLiteral("/main.db"), QFile::ReadOwner | QFile::WriteOwner);
         const auto player = audio;
         const QString settings = home() + QStringLiteral("/settings.json");
-        start({
-                  override(mirvale::audioPlayerServiceProvider, [player](mirvale::Container &) { return player; }),
-                  override(mirvale::recitationCacheProvider,
-                           [](mirvale::Container &) { return std::make_shared<FakeRecitationCache>(); }),
-                  override(mirvale::databaseServiceProvider,
-                           [docs](mirvale::Container &c) { return std::make_shared<mirvale::DatabaseService>(c, docs); }),
-                  override(mirvale::storageServiceProvider,
-                           [settings](mirvale::Container &) { return std::make_shared<mirvale::StorageService>(settings); }),
-              },
-              with(std::move(components)), size,
-              [this] { await(container->read(mirvale::storageServiceProvider).initialize()); });
+        start(
+            {
+                override(mirvale::audioPlayerServiceProvider, [player](mirvale::Container &) { return player; }),
+                override(mirvale::recitationCacheProvider,
+                         [](mirvale::Container &) { return std::make_shared<FakeRecitationCache>(); }),
+                override(mirvale::databaseServiceProvider,
+                         [docs](mirvale::Container &c) { return std::make_shared<mirvale::DatabaseService>(c, docs); }),
+                override(
+                    mirvale::storageServiceProvider,
+                    [settings](mirvale::Container &) { return std::make_shared<mirvale::StorageService>(settings); }),
+            },
+            with(std::move(components)), size,
+            [this] { await(container->read(mirvale::storageServiceProvider).initialize()); });
     }
 
     // Runs SQL on the content file through a connection of its own, as another program would.
@@ -48,8 +50,9 @@ public:
     {
         const QByteArray path = (home() + QStringLiteral("/Documents/main.db")).toUtf8();
         sqlite3 *db = nullptr;
-        const bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
-                          && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK
+            && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
+            && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return done;
     }

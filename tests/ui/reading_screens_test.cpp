@@ -66,7 +66,7 @@ class ReadingScreensTest : public QObject
     static bool startSettled(ReadingFrame &frame)
     {
         return frame.waitUntilSettled() && readToTheEnd(frame, frame.page())
-               && QTest::qWaitFor([&] { return !text(frame.find("versesParagraph", frame.page())).isEmpty(); }, 5000);
+            && QTest::qWaitFor([&] { return !text(frame.find("versesParagraph", frame.page())).isEmpty(); }, 5000);
     }
 
     QString rangeSubject(ReadingFrame &frame, qint64 rangeId)
@@ -121,7 +121,12 @@ private slots:
         QVERIFY(readToTheEnd(frame, page));
         const QList<Range> ranges = chapterRanges(frame, chapter);
         QCOMPARE(watchOf(page)->property("offset").toInt(), ranges.size() + 1);
-        QCOMPARE(page->property("watch").value<QObject *>()->property("ranges").value<QObject *>()->property("count").toInt(),
+        QCOMPARE(page->property("watch")
+                     .value<QObject *>()
+                     ->property("ranges")
+                     .value<QObject *>()
+                     ->property("count")
+                     .toInt(),
                  ranges.size());
         frame.settle();
         QVERIFY(frame.find("chapterArrows", page));
@@ -151,8 +156,10 @@ private slots:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("chapter") << "/chapter" << "chapterFailed";
-        QTest::newRow("range") << "/range" << "rangeFailed";
+        QTest::newRow("chapter") << "/chapter"
+                                 << "chapterFailed";
+        QTest::newRow("range") << "/range"
+                               << "rangeFailed";
     }
 
     void failedReadShowsRetry()
@@ -222,7 +229,8 @@ private slots:
         frame.settle();
         // The chapter's last range is on screen.
         QQuickItem *last = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last), Q_ARG(int, int(ranges.size()) - 1));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last),
+                                  Q_ARG(int, int(ranges.size()) - 1));
         QVERIFY(last);
         QCOMPARE(last->objectName(), QStringLiteral("chapterRangeSlot"));
         QTRY_VERIFY(frame.find("rangeDetails", last));
@@ -398,14 +406,16 @@ private slots:
         frame.click(frame.find("shareButton", page));
         QTRY_VERIFY(frame.find("toast"));
         QCOMPARE(frame.find("toast")->property("text").toString(), s("链接已复制到剪贴板"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), s("欢迎阅读古兰经中文注释\r\nhttps://reader.example/app/range/1"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 s("欢迎阅读古兰经中文注释\r\nhttps://reader.example/app/range/1"));
         qunsetenv("MIRVALE_PRODUCT_SITE");
     }
 
     void warningButtonOpensTheNoteForm()
     {
-        ReadingFrame frame({1024, 768},
-                           {{QStringLiteral("RangeReporter"), ReadingFrame::testFile(QStringLiteral("reading_fake_note_form.qml"))}});
+        ReadingFrame frame(
+            {1024, 768},
+            {{QStringLiteral("RangeReporter"), ReadingFrame::testFile(QStringLiteral("reading_fake_note_form.qml"))}});
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *page = frame.open(QStringLiteral("/range"), 3);
         QTRY_VERIFY(frame.find("warningButton", page));

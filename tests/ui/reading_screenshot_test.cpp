@@ -73,7 +73,9 @@ private slots:
             QMetaObject::invokeMethod(list, "positionViewAtEnd");
             // A round that brings no page is simply tried again.
             (void)QTest::qWaitFor([&] { return watch->property("offset").toInt() > offset; }, 2000);
-            mostCards = std::max(mostCards, int(frame.findAll(QStringLiteral("rangeDetails"), page, quick_items::Visibility::Any).size()));
+            mostCards =
+                std::max(mostCards,
+                         int(frame.findAll(QStringLiteral("rangeDetails"), page, quick_items::Visibility::Any).size()));
         }
         QVERIFY(watch->property("isEnd").toBool());
         QCOMPARE(watch->property("offset").toInt(), total + 1);
@@ -117,7 +119,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
         QVERIFY(frame.waitUntilSettled());
         QTRY_VERIFY(frame.find(QStringLiteral("versesParagraph"), frame.page()));
-        QTRY_VERIFY(!frame.find(QStringLiteral("versesParagraph"), frame.page())->property("text").toString().isEmpty());
+        QTRY_VERIFY(
+            !frame.find(QStringLiteral("versesParagraph"), frame.page())->property("text").toString().isEmpty());
         QVERIFY(frame.execOnContent("ALTER TABLE language_range RENAME TO language_range_away"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: "));
         QQuickItem *page = frame.open(QStringLiteral("/range"), 3);

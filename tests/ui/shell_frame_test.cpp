@@ -68,7 +68,8 @@ private slots:
         QVERIFY(frame.find(QStringLiteral("moreMenuButton"), screen));
         QCOMPARE(frame.find(QStringLiteral("customAppBar"), screen)->height(), 56.0);
         // Its chapter screen is not part of the program yet.
-        QCOMPARE(text(frame.find(QStringLiteral("undefinedRouteText"), screen)), QStringLiteral("No route defined for /"));
+        QCOMPARE(text(frame.find(QStringLiteral("undefinedRouteText"), screen)),
+                 QStringLiteral("No route defined for /"));
     }
 
     void unknownRouteShowsItsTextAndBackArrowReturns()
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(frame.contentNavigator()->property("depth").toInt(), 1);
         QCOMPARE(frame.navigation().depth(), 1);
         QQuickItem *screen = frame.topScreen();
-        QCOMPARE(text(frame.find(QStringLiteral("undefinedRouteText"), screen)), QStringLiteral("No route defined for /c"));
+        QCOMPARE(text(frame.find(QStringLiteral("undefinedRouteText"), screen)),
+                 QStringLiteral("No route defined for /c"));
         QVERIFY(!frame.find(QStringLiteral("backButton"), screen));
         QTRY_VERIFY(a.isReady() && b.isReady());
         QVERIFY(!c.isReady());
@@ -176,7 +178,9 @@ private slots:
     // The exact text, spaces included, reaches the search page; the bar it came from stays in search mode.
     void textWithSurroundingSpacesIsPushedUnchanged()
     {
-        ShellFrame frame({1024, 768}, {{QStringLiteral("SearchScreen"), ShellFrame::testFile(QStringLiteral("shell_fake_search_screen.qml"))}});
+        ShellFrame frame(
+            {1024, 768},
+            {{QStringLiteral("SearchScreen"), ShellFrame::testFile(QStringLiteral("shell_fake_search_screen.qml"))}});
         QVERIFY(QTest::qWaitForWindowActive(frame.view.get()));
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *first = frame.topScreen();
@@ -335,9 +339,10 @@ private slots:
         QTest::newRow("top, over the title bar") << QPoint(500, 1) << int(Qt::TopEdge) << int(Qt::SizeVerCursor);
         QTest::newRow("bottom") << QPoint(500, 766) << int(Qt::BottomEdge) << int(Qt::SizeVerCursor);
         QTest::newRow("top left") << QPoint(2, 2) << int(Qt::TopEdge | Qt::LeftEdge) << int(Qt::SizeFDiagCursor);
-        QTest::newRow("top right, over the close button") << QPoint(1021, 2) << int(Qt::TopEdge | Qt::RightEdge)
-                                                           << int(Qt::SizeBDiagCursor);
-        QTest::newRow("bottom left") << QPoint(2, 765) << int(Qt::BottomEdge | Qt::LeftEdge) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("top right, over the close button")
+            << QPoint(1021, 2) << int(Qt::TopEdge | Qt::RightEdge) << int(Qt::SizeBDiagCursor);
+        QTest::newRow("bottom left") << QPoint(2, 765) << int(Qt::BottomEdge | Qt::LeftEdge)
+                                     << int(Qt::SizeBDiagCursor);
         QTest::newRow("bottom right") << QPoint(1021, 765) << int(Qt::BottomEdge | Qt::RightEdge)
                                       << int(Qt::SizeFDiagCursor);
     }

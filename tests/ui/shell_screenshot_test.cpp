@@ -49,7 +49,8 @@ private slots:
         QVERIFY(field);
         field->setProperty("text", QStringLiteral("  光明 نور "));
         frame.windowManager->report(true);
-        frame.container->read(contextServiceProvider).showToast(frame.container->read(localizationProvider).translate(QStringLiteral("enter_search_text")));
+        frame.container->read(contextServiceProvider)
+            .showToast(frame.container->read(localizationProvider).translate(QStringLiteral("enter_search_text")));
         QTest::qWait(600);
         QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("shell_frame_search_toast.png")).isEmpty());
     }

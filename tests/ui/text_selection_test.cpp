@@ -26,13 +26,16 @@ class TextSelectionTest : public QObject
     static QQuickItem *shown(ReadingFrame &frame, const QString &name)
     {
         QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
-        if (!page || !QTest::qWaitFor([&] { return frame.find(QStringLiteral("rangeDetails"), page) != nullptr; }, 5000))
+        if (!page
+            || !QTest::qWaitFor([&] { return frame.find(QStringLiteral("rangeDetails"), page) != nullptr; }, 5000))
             return nullptr;
         QQuickItem *verses = nullptr;
-        if (!QTest::qWaitFor([&] {
-                verses = frame.find(QStringLiteral("versesParagraph"), page);
-                return verses && !verses->property("text").toString().isEmpty();
-            }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    verses = frame.find(QStringLiteral("versesParagraph"), page);
+                    return verses && !verses->property("text").toString().isEmpty();
+                },
+                5000))
             return nullptr;
         QQuickItem *text = frame.find(name, page);
         if (!text)
@@ -49,8 +52,11 @@ class TextSelectionTest : public QObject
         // A card still growing may move the text from under the pointer: moved again until over it.
         for (int attempt = 0; attempt < 5 && !edit; ++attempt) {
             frame.settle();
-            QTest::mouseMove(frame.view.get(), text->mapToScene(QPointF(text->width() / 2 + attempt, text->height() / 2)).toPoint());
-            if (!QTest::qWaitFor([&] { return (edit = quick_items::first(text, QStringLiteral("selectableText"))) != nullptr; }, 1000))
+            QTest::mouseMove(frame.view.get(),
+                             text->mapToScene(QPointF(text->width() / 2 + attempt, text->height() / 2)).toPoint());
+            if (!QTest::qWaitFor(
+                    [&] { return (edit = quick_items::first(text, QStringLiteral("selectableText"))) != nullptr; },
+                    1000))
                 continue;
         }
         if (edit)
@@ -121,7 +127,8 @@ class TextSelectionTest : public QObject
 
     static bool selectionActive(ReadingFrame &frame)
     {
-        QObject *selection = frame.view->engine()->singletonInstance<QObject *>(qmlTypeId("Mirvale", 1, 0, "TextSelection"));
+        QObject *selection =
+            frame.view->engine()->singletonInstance<QObject *>(qmlTypeId("Mirvale", 1, 0, "TextSelection"));
         return selection && selection->property("active").toBool();
     }
 
@@ -160,7 +167,8 @@ private slots:
         const bool rich = text->property("textFormat").toInt() == Qt::RichText;
         if (text->property("lineHeightMode").toInt() != 1 /* FixedHeight */) {
             QVERIFY2(qAbs(edit->property("contentHeight").toReal() - text->property("contentHeight").toReal()) < 1.0,
-                     qPrintable(QStringLiteral("text %1, edit %2").arg(text->property("contentHeight").toReal())
+                     qPrintable(QStringLiteral("text %1, edit %2")
+                                    .arg(text->property("contentHeight").toReal())
                                     .arg(edit->property("contentHeight").toReal())));
             return;
         }
@@ -176,7 +184,8 @@ private slots:
         QCOMPARE(edit->property("lineCount").toInt(), lines);
         const qreal lastLineTop = text->property("topPadding").toReal() + (lines - 1) * lineHeight;
         const qreal caretTop = edit->y() + last.y();
-        QVERIFY2(qAbs(caretTop - lastLineTop) < 1.0, qPrintable(QStringLiteral("caret at %1, line at %2").arg(caretTop).arg(lastLineTop)));
+        QVERIFY2(qAbs(caretTop - lastLineTop) < 1.0,
+                 qPrintable(QStringLiteral("caret at %1, line at %2").arg(caretTop).arg(lastLineTop)));
     }
 
     void dragCopiesTheSelectedCharacters_data()
@@ -335,7 +344,8 @@ private slots:
         QQuickItem *text = shown(frame, QStringLiteral("subjectText"));
         QVERIFY(text);
         QVERIFY(editOf(frame, text));
-        QTest::mouseClick(frame.view.get(), Qt::LeftButton, {}, text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint());
+        QTest::mouseClick(frame.view.get(), Qt::LeftButton, {},
+                          text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint());
         QTRY_VERIFY(frame.find(QStringLiteral("rangeArrows"), frame.page()));
     }
 
@@ -348,7 +358,8 @@ private slots:
         QVERIFY(text);
         QQuickItem *edit = editOf(frame, text);
         QVERIFY(edit);
-        const QColor section = frame.find(QStringLiteral("informationSection"), frame.page())->property("color").value<QColor>();
+        const QColor section =
+            frame.find(QStringLiteral("informationSection"), frame.page())->property("color").value<QColor>();
         // Between the carets of the first few characters, halfway down the line: the section's colour
         // shows around the glyphs before, the selection's after.
         const QPoint a = caretPoint(edit, 3);

@@ -18,8 +18,10 @@ class ArabicSizeTest : public QObject
 
     static std::unique_ptr<Container> containerAt(const QString &settingsPath)
     {
-        auto c = std::make_unique<Container>(std::vector<Override>{override(
-            storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+        auto c = std::make_unique<Container>(
+            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
+                return std::make_shared<StorageService>(settingsPath);
+            })});
         await(c->read(storageServiceProvider).initialize());
         return c;
     }

@@ -46,10 +46,7 @@ class SlowHolder : public StateHolder<NumberState>
     Q_OBJECT
 public:
     static inline int writes = 0;
-    SlowHolder(int arg, std::chrono::milliseconds delay)
-    {
-        fireAndForget(load(arg, delay), QStringLiteral("load"));
-    }
+    SlowHolder(int arg, std::chrono::milliseconds delay) { fireAndForget(load(arg, delay), QStringLiteral("load")); }
 
 private:
     QCoro::Task<> load(int arg, std::chrono::milliseconds delay)
@@ -64,7 +61,8 @@ private:
 };
 
 const FamilyProvider<SlowHolder, int> slowFamily{
-    "slowFamily", [](Container &, const int &arg) { return std::make_unique<SlowHolder>(arg, std::chrono::milliseconds(20)); }};
+    "slowFamily",
+    [](Container &, const int &arg) { return std::make_unique<SlowHolder>(arg, std::chrono::milliseconds(20)); }};
 
 } // namespace
 
@@ -180,10 +178,12 @@ private slots:
     void fireAndForgetLogsEscapedException()
     {
         QTest::ignoreMessage(QtWarningMsg, "Opening the door failed: stuck");
-        fireAndForget([]() -> QCoro::Task<> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-            throw std::runtime_error("stuck");
-        }(), QStringLiteral("Opening the door"));
+        fireAndForget(
+            []() -> QCoro::Task<> {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+                throw std::runtime_error("stuck");
+            }(),
+            QStringLiteral("Opening the door"));
         QTest::qWait(30);
     }
 };

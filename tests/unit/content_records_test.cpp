@@ -87,7 +87,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("utc"); // ISO form of the expected instant
-        QTest::addColumn<bool>("local"); // read with an offset, so converted to local time
+        QTest::addColumn<bool>("local");  // read with an offset, so converted to local time
         QTest::newRow("space, no offset") << "2024-01-02 03:04:05"
                                           << "2024-01-02T03:04:05.000Z" << false;
         QTest::newRow("T and Z") << "2024-01-02T03:04:05Z"

@@ -19,8 +19,10 @@ class FontSizeTest : public QObject
     // A container whose settings store lives in the test's private home and is already opened.
     static std::unique_ptr<Container> containerAt(const QString &settingsPath)
     {
-        auto c = std::make_unique<Container>(std::vector<Override>{override(
-            storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+        auto c = std::make_unique<Container>(
+            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
+                return std::make_shared<StorageService>(settingsPath);
+            })});
         await(c->read(storageServiceProvider).initialize());
         return c;
     }

@@ -77,9 +77,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("program only") << QStringList{QStringLiteral("mirvale")} << QStringList{};
         QTest::newRow("nothing at all") << QStringList{} << QStringList{};
-        QTest::newRow("mixed") << QStringList{QStringLiteral("mirvale"), QStringLiteral("abc"),
+        QTest::newRow("mixed") << QStringList{QStringLiteral("mirvale"),   QStringLiteral("abc"),
                                               QStringLiteral("中文 参数"), units({0xD800}),
-                                              QStringLiteral("عربي"), QString()}
+                                              QStringLiteral("عربي"),      QString()}
                                << QStringList{QStringLiteral("abc"), QStringLiteral("中文 参数"), QString(),
                                               QStringLiteral("عربي"), QString()};
     }

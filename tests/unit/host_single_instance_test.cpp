@@ -24,10 +24,14 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("same"); // as for "ana" with /home/ana/.config/Mirvale/Mirvale
-        QTest::newRow("same user and folder") << "ana" << "/home/ana/.config/Mirvale/Mirvale" << true;
-        QTest::newRow("trailing separator") << "ana" << "/home/ana/.config/Mirvale/Mirvale/" << true;
-        QTest::newRow("other folder") << "ana" << "/tmp/test-1/config/Mirvale/Mirvale" << false;
-        QTest::newRow("other user") << "bo" << "/home/ana/.config/Mirvale/Mirvale" << false;
+        QTest::newRow("same user and folder") << "ana"
+                                              << "/home/ana/.config/Mirvale/Mirvale" << true;
+        QTest::newRow("trailing separator") << "ana"
+                                            << "/home/ana/.config/Mirvale/Mirvale/" << true;
+        QTest::newRow("other folder") << "ana"
+                                      << "/tmp/test-1/config/Mirvale/Mirvale" << false;
+        QTest::newRow("other user") << "bo"
+                                    << "/home/ana/.config/Mirvale/Mirvale" << false;
     }
     void serverNameTellsUsersAndFoldersApart()
     {

@@ -35,14 +35,9 @@ private:
         QDir().mkpath(data);
         EngineProject project = EngineProject::fromDataFolder(data);
         switch (library) {
-        case Library::None:
-            break;
-        case Library::Stub:
-            QFile::copy(QStringLiteral(HOST_STUB_APP), project.applicationLibrary);
-            break;
-        case Library::WithoutEntries:
-            QFile::copy(QStringLiteral(HOST_STUB_NOENTRY), project.applicationLibrary);
-            break;
+        case Library::None: break;
+        case Library::Stub: QFile::copy(QStringLiteral(HOST_STUB_APP), project.applicationLibrary); break;
+        case Library::WithoutEntries: QFile::copy(QStringLiteral(HOST_STUB_NOENTRY), project.applicationLibrary); break;
         case Library::Damaged: {
             QFile file(project.applicationLibrary);
             if (file.open(QIODevice::WriteOnly))
@@ -75,16 +70,16 @@ private slots:
         QTest::addColumn<Library>("library");
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("data folder missing") << false << Library::Stub << QByteArray(kGoodPage)
-                                             << QStringLiteral("the data folder");
+        QTest::newRow("data folder missing")
+            << false << Library::Stub << QByteArray(kGoodPage) << QStringLiteral("the data folder");
         QTest::newRow("library missing") << true << Library::None << QByteArray(kGoodPage)
                                          << QStringLiteral("libapp.so\" is missing");
         QTest::newRow("library damaged") << true << Library::Damaged << QByteArray(kGoodPage)
                                          << QStringLiteral("could not be loaded");
         QTest::newRow("library without entries") << true << Library::WithoutEntries << QByteArray(kGoodPage)
                                                  << QStringLiteral("has no entry mirvale_app_start");
-        QTest::newRow("interface broken") << true << Library::Stub << QByteArray(kBrokenPage)
-                                          << QStringLiteral("interface could not be loaded");
+        QTest::newRow("interface broken")
+            << true << Library::Stub << QByteArray(kBrokenPage) << QStringLiteral("interface could not be loaded");
     }
     void failsWithoutShowingAnything()
     {
@@ -129,14 +124,17 @@ private slots:
         bool revealedBeforeFrame = false;
         bool mappedAtFrame = false;
         std::optional<std::uint32_t> opacityAtFrame;
-        connect(view, &QQuickWindow::afterRendering, this, [&] {
-            if (sawFrame)
-                return;
-            sawFrame = true;
-            revealedBeforeFrame = window.isRevealed();
-            mappedAtFrame = probe.isMapped(id);
-            opacityAtFrame = probe.cardinal(id, "_NET_WM_WINDOW_OPACITY");
-        }, Qt::DirectConnection);
+        connect(
+            view, &QQuickWindow::afterRendering, this,
+            [&] {
+                if (sawFrame)
+                    return;
+                sawFrame = true;
+                revealedBeforeFrame = window.isRevealed();
+                mappedAtFrame = probe.isMapped(id);
+                opacityAtFrame = probe.cardinal(id, "_NET_WM_WINDOW_OPACITY");
+            },
+            Qt::DirectConnection);
 
         QTRY_VERIFY_WITH_TIMEOUT(window.isRevealed(), 10000);
         QVERIFY(sawFrame);

@@ -78,7 +78,8 @@ private slots:
             if (kind == QLatin1String("link"))
                 QVERIFY(QFile::link(target, path));
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Inspection socket .* not opened: something other than a socket"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Inspection socket .* not opened: something other than a socket"));
         QVERIFY(!InspectionHook::start(&m_window, path, dir.path()));
         const QFileInfo after(path);
         QVERIFY(after.exists());
@@ -142,9 +143,11 @@ private slots:
         QVERIFY(QDir().mkpath(pictures));
         QVERIFY(QDir().mkpath(pictures + QStringLiteral("/sub")));
         name.replace(QLatin1Char('@'), outside.path());
-        auto hook = InspectionHook::start(&m_window, outside.filePath(QStringLiteral("inspect")), folderGiven ? pictures : QString());
+        auto hook = InspectionHook::start(&m_window, outside.filePath(QStringLiteral("inspect")),
+                                          folderGiven ? pictures : QString());
         QVERIFY(hook);
-        const QJsonObject answer = hook->answer({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), name}});
+        const QJsonObject answer =
+            hook->answer({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), name}});
         QCOMPARE(answer.value(QLatin1String("ok")).toBool(), saved);
         QCOMPARE(answer.contains(QLatin1String("error")), !saved);
         QStringList written;
@@ -168,7 +171,8 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pictures are refused"));
         auto hook = InspectionHook::start(&m_window, dir.filePath(QStringLiteral("inspect")), folder);
         QVERIFY(hook);
-        const QJsonObject answer = hook->answer({{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), QStringLiteral("shot.png")}});
+        const QJsonObject answer = hook->answer(
+            {{QStringLiteral("op"), QStringLiteral("grab")}, {QStringLiteral("path"), QStringLiteral("shot.png")}});
         QVERIFY(!answer.value(QLatin1String("ok")).toBool());
         QVERIFY(answer.contains(QLatin1String("error")));
     }
@@ -185,14 +189,17 @@ private slots:
         item.setSize(QSizeF(20, 10));
         item.setVisible(false);
         const auto tracked = [&hook](const char *key) {
-            return hook->answer({{QStringLiteral("op"), QStringLiteral("tracked")}}).value(QLatin1String(key)).toInteger();
+            return hook->answer({{QStringLiteral("op"), QStringLiteral("tracked")}})
+                .value(QLatin1String(key))
+                .toInteger();
         };
         const auto nextFrame = [this] {
             QSignalSpy presented(&m_window, &QQuickWindow::frameSwapped);
             m_window.update();
             return presented.wait(5000);
         };
-        QVERIFY(hook->answer({{QStringLiteral("op"), QStringLiteral("track")}, {QStringLiteral("name"), QStringLiteral("tracked")}})
+        QVERIFY(hook->answer({{QStringLiteral("op"), QStringLiteral("track")},
+                              {QStringLiteral("name"), QStringLiteral("tracked")}})
                     .value(QLatin1String("ok"))
                     .toBool());
         QVERIFY(nextFrame());

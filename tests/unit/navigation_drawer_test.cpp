@@ -32,10 +32,13 @@ private slots:
         QTest::addColumn<QString>("arabic");
         QTest::newRow("1: four spaces") << 1 << QStringLiteral("第一章    开端章") << QStringLiteral("الفاتحة");
         QTest::newRow("2") << 2 << QStringLiteral("第二章 黄牛章") << QStringLiteral("البقرة");
-        QTest::newRow("5: full-width brackets") << 5 << QStringLiteral("第五章   筵席（马以代）章") << QStringLiteral("المائدة");
-        QTest::newRow("6: no numeral, mixed brackets") << 6 << QStringLiteral("牲畜(艾奈阿姆）") << QStringLiteral("الأنعام");
+        QTest::newRow("5: full-width brackets")
+            << 5 << QStringLiteral("第五章   筵席（马以代）章") << QStringLiteral("المائدة");
+        QTest::newRow("6: no numeral, mixed brackets")
+            << 6 << QStringLiteral("牲畜(艾奈阿姆）") << QStringLiteral("الأنعام");
         QTest::newRow("12: no numeral") << 12 << QStringLiteral("《优素福章》") << QStringLiteral("يوسف");
-        QTest::newRow("51: space before bracket") << 51 << QStringLiteral("第五十一章 吹拂的 (匝勒亚特)") << QStringLiteral("الذاريات");
+        QTest::newRow("51: space before bracket")
+            << 51 << QStringLiteral("第五十一章 吹拂的 (匝勒亚特)") << QStringLiteral("الذاريات");
         QTest::newRow("76") << 76 << QStringLiteral("第七十六章  人类(印萨尼)") << QStringLiteral("الانسان");
         QTest::newRow("99: no bracket") << 99 << QStringLiteral("第九十九章 地震") << QStringLiteral("الزلزلة");
         QTest::newRow("114") << 114 << QStringLiteral("第一百一十四章 世人(拿斯)") << QStringLiteral("الناس");

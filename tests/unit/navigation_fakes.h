@@ -22,10 +22,14 @@ signals:
 
 namespace navigation_fakes {
 // Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
-inline QString call(const char *what, const QString &detail) { return QString::fromLatin1(what) + QLatin1Char(' ') + detail; }
+inline QString call(const char *what, const QString &detail)
+{
+    return QString::fromLatin1(what) + QLatin1Char(' ') + detail;
+}
 inline QString pageCall(const QString &query, qint64 limit, qint64 offset)
 {
-    return call("search", query + QLatin1Char(' ') + QString::number(limit) + QLatin1Char(' ') + QString::number(offset));
+    return call("search",
+                query + QLatin1Char(' ') + QString::number(limit) + QLatin1Char(' ') + QString::number(offset));
 }
 inline QString verseCall(qint64 chapter, qint64 verse)
 {

@@ -27,9 +27,9 @@ struct Setup
     {
         auto o = opener;
         auto s = share;
-        container = std::make_unique<Container>(std::vector<Override>{
-            override(urlOpenerProvider, [o](Container &) { return o; }),
-            override(shareFacilityProvider, [s](Container &) { return s; })});
+        container = std::make_unique<Container>(
+            std::vector<Override>{override(urlOpenerProvider, [o](Container &) { return o; }),
+                                  override(shareFacilityProvider, [s](Container &) { return s; })});
         await(container->read(localizationProvider).initialize());
     }
     QString t(const char *key) { return container->read(localizationProvider).translate(QString::fromLatin1(key)); }
@@ -53,7 +53,7 @@ private slots:
     void entriesInOrder()
     {
         const QStringList keys{"Homepage", "settings",  "about_app", "about_tessaro", "tessaro_website",
-                               "download", "share_app", "developer", "Contact_us", "bookmarks"};
+                               "download", "share_app", "developer", "Contact_us",    "bookmarks"};
         const QList<MoreMenuActions::Entry> &entries = MoreMenuActions::entries();
         QCOMPARE(entries.size(), 10);
         for (int i = 0; i < 10; ++i)
@@ -122,8 +122,10 @@ private slots:
         QTest::newRow("homepage declined") << 0 << false << "Link_open_failed" << QString();
         QTest::newRow("owner's site, no browser") << 4 << true << "Link_open_failed" << QString();
         QTest::newRow("developer, no browser") << 7 << true << "Link_open_failed" << QString();
-        QTest::newRow("mail declined") << 8 << false << "Mail_open_failed" << "team@product.test";
-        QTest::newRow("no mail program") << 8 << true << "Mail_open_failed" << "team@product.test";
+        QTest::newRow("mail declined") << 8 << false << "Mail_open_failed"
+                                       << "team@product.test";
+        QTest::newRow("no mail program") << 8 << true << "Mail_open_failed"
+                                         << "team@product.test";
     }
     void addressNotOpenedIsTold()
     {
@@ -241,15 +243,19 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("styled");
         QTest::newRow("class alone") << "<p class=\"dir-rtl\">x</p>"
-                                     << "<p class=\"dir-rtl\" dir=\"rtl\" style=\"direction:rtl;line-height:25px; -qt-line-height-type:fixed;\">x</p>";
-        QTest::newRow("among other classes") << "<span class='a dir-rtl b'>x</span>"
-                                             << "<span class='a dir-rtl b' dir=\"rtl\" style=\"direction:rtl;\">x</span>";
+                                     << "<p class=\"dir-rtl\" dir=\"rtl\" style=\"direction:rtl;line-height:25px; "
+                                        "-qt-line-height-type:fixed;\">x</p>";
+        QTest::newRow("among other classes")
+            << "<span class='a dir-rtl b'>x</span>"
+            << "<span class='a dir-rtl b' dir=\"rtl\" style=\"direction:rtl;\">x</span>";
         QTest::newRow("a similar class is not it") << "<span class=\"dir-rtl-not\">x</span>"
-                                                    << "<span class=\"dir-rtl-not\">x</span>";
+                                                   << "<span class=\"dir-rtl-not\">x</span>";
         QTest::newRow("style kept") << "<p class=\"dir-rtl\" style=\"color:red\">x</p>"
-                                    << "<p class=\"dir-rtl\" style=\"color:red;direction:rtl;line-height:25px; -qt-line-height-type:fixed;\" dir=\"rtl\">x</p>";
-        QTest::newRow("other blocks get the line height only") << "<h1>t</h1><b>x</b>"
-                                                               << "<h1 style=\"line-height:25px; -qt-line-height-type:fixed;\">t</h1><b>x</b>";
+                                    << "<p class=\"dir-rtl\" style=\"color:red;direction:rtl;line-height:25px; "
+                                       "-qt-line-height-type:fixed;\" dir=\"rtl\">x</p>";
+        QTest::newRow("other blocks get the line height only")
+            << "<h1>t</h1><b>x</b>"
+            << "<h1 style=\"line-height:25px; -qt-line-height-type:fixed;\">t</h1><b>x</b>";
     }
     void rtlStyleRule()
     {

@@ -19,8 +19,8 @@ struct Setup
     Setup()
     {
         auto repo = repository;
-        container = std::make_unique<Container>(std::vector<Override>{
-            override(rangeRepositoryProvider, [repo](Container &) { return repo; })});
+        container = std::make_unique<Container>(
+            std::vector<Override>{override(rangeRepositoryProvider, [repo](Container &) { return repo; })});
     }
 };
 
@@ -90,8 +90,9 @@ private slots:
             ids << r.id();
         QCOMPARE(ids, (QList<qint64>{4, 9, 12}));
         // The count is read once, with the first page; the pages go by offset.
-        QCOMPARE(s.repository->calls, (QStringList{"count 光明", "search 光明 1 0", "search 光明 1 1",
-                                                   "search 光明 1 2", "search 光明 1 3"}));
+        QCOMPARE(
+            s.repository->calls,
+            (QStringList{"count 光明", "search 光明 1 0", "search 光明 1 1", "search 光明 1 2", "search 光明 1 3"}));
     }
 
     // One page at a time: a load while a page runs returns at once without a request.

@@ -23,8 +23,10 @@ class NightThemeTest : public QObject
 
     static std::unique_ptr<Container> containerAt(const QString &settingsPath)
     {
-        auto c = std::make_unique<Container>(std::vector<Override>{override(
-            storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+        auto c = std::make_unique<Container>(
+            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
+                return std::make_shared<StorageService>(settingsPath);
+            })});
         await(c->read(storageServiceProvider).initialize());
         return c;
     }
@@ -164,9 +166,9 @@ private slots:
         QTest::addColumn<QString>("surface");
         for (const bool dark : {false, true})
             for (const double width : {500.0, 1280.0})
-                for (const char *surface : {"card", "verses", "section", "section title", "introduction",
-                                            "introduction title", "recited verse", "subject", "sheet", "selected text",
-                                            "selected verses", "selected subject"})
+                for (const char *surface :
+                     {"card", "verses", "section", "section title", "introduction", "introduction title",
+                      "recited verse", "subject", "sheet", "selected text", "selected verses", "selected subject"})
                     QTest::addRow("%s %g %s", dark ? "dark" : "light", width, surface) << dark << width << surface;
     }
 
@@ -180,7 +182,8 @@ private slots:
         const QColor text = textOn(theme, surface, &background);
         QCOMPARE(background.alpha(), 255);
         const double ratio = contrastRatio(text, background);
-        QVERIFY2(ratio >= 7.0, qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
+        QVERIFY2(ratio >= 7.0,
+                 qPrintable(QString("%1 on %2: %3").arg(text.name(QColor::HexArgb), background.name()).arg(ratio)));
     }
 
     // The sheets' and the frame's text on its surface, in both themes. The light page's colours are
@@ -191,10 +194,17 @@ private slots:
         QTest::addColumn<QString>("pair");
         QTest::addColumn<double>("minimum");
         const QList<std::pair<const char *, double>> pairs{
-            {"form text", 7.0},        {"settings title", 7.0},     {"settings header", 7.0},
-            {"focused field label", 7.0}, {"drawer", 7.0},          {"toast", 7.0},
-            {"go-to-verse", 7.0},      {"field label", 4.5},        {"note error", 4.5},
-            {"menu", 4.5},             {"go-to-verse hint", 4.5},
+            {"form text", 7.0},
+            {"settings title", 7.0},
+            {"settings header", 7.0},
+            {"focused field label", 7.0},
+            {"drawer", 7.0},
+            {"toast", 7.0},
+            {"go-to-verse", 7.0},
+            {"field label", 4.5},
+            {"note error", 4.5},
+            {"menu", 4.5},
+            {"go-to-verse hint", 4.5},
             // Grey on light grey on the light sheet.
             {"unchosen choice", 3.0},
         };
@@ -284,8 +294,8 @@ private slots:
             const LightTheme theme = lightTheme(ScreenConfig(QSizeF(width, 800)));
             const QByteArray property = name.toLatin1();
             const QColor actual = group == "reading" ? token(theme.reading, property)
-                                  : group == "shell" ? token(theme.shell, property)
-                                  : group == "form"  ? token(theme.form, property)
+                : group == "shell"                   ? token(theme.shell, property)
+                : group == "form"                    ? token(theme.form, property)
                                                      : token(theme, property);
             QCOMPARE(actual, color);
         }
@@ -336,7 +346,8 @@ private slots:
         QCOMPARE(dark.primaryColor, light.primaryColor);
         QCOMPARE(dark.appBarColor, light.appBarColor);
         QVERIFY(dark.backgroundColor.lightnessF() < 0.15);
-        for (const TextStyle &style : {dark.bodyLarge, dark.bodyMedium, dark.bodySmall, dark.titleLarge, dark.headlineLarge}) {
+        for (const TextStyle &style :
+             {dark.bodyLarge, dark.bodyMedium, dark.bodySmall, dark.titleLarge, dark.headlineLarge}) {
             QVERIFY(contrastRatio(style.color(), dark.backgroundColor) >= 7.0);
             QCOMPARE(style.size() > 0, true);
         }
@@ -368,8 +379,8 @@ private slots:
         const QString light = VersesPanelModel::paragraphFor(verses, 2, 20, {});
         QVERIFY(light.contains("background-color:#ffff00;"));
         QVERIFY(!light.contains("color:#000000"));
-        const QString dark = VersesPanelModel::paragraphFor(verses, 2, 20, {},
-                                                            {QColor(0xE6, 0xC8, 0x4A), QColor(Qt::black)});
+        const QString dark =
+            VersesPanelModel::paragraphFor(verses, 2, 20, {}, {QColor(0xE6, 0xC8, 0x4A), QColor(Qt::black)});
         QVERIFY(dark.contains("background-color:#e6c84a;color:#000000;"));
         QVERIFY(!dark.contains("#ffff00"));
     }

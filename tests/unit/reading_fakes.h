@@ -115,8 +115,8 @@ class FakeRangeRepository : public mirvale::RangeRepository
 public:
     QList<mirvale::Range> all;
     ReadGate gate;
-    QStringList calls; // page, single, neighbour and verse reads
-    QList<qint64> counts; // chapters counted
+    QStringList calls;     // page, single, neighbour and verse reads
+    QList<qint64> counts;  // chapters counted
     QSet<QString> failing; // "get", "single", "count", "chapterRanges"
 
     bool fails(const char *read) const { return failing.contains(QString::fromLatin1(read)); }

@@ -318,10 +318,7 @@ private slots:
 
     // chapterNumberProvider and ChapterWatch
 
-    void chapterNumberStartsAtOne()
-    {
-        QCOMPARE(m_container->read(chapterNumberProvider).value(), 1);
-    }
+    void chapterNumberStartsAtOne() { QCOMPARE(m_container->read(chapterNumberProvider).value(), 1); }
 
     void firstFrameSetsTheChapterAndAsksForTheFirstPage()
     {
@@ -553,7 +550,7 @@ private slots:
         auto holder = watchRange(3);
         QVERIFY(holder->state().loading);
         QVERIFY(!holder->hasPrevRange() && !holder->hasNextRange()); // nothing known yet
-        m_ranges->gate.releaseWaiting(); // the range, while the chapter's ranges wait
+        m_ranges->gate.releaseWaiting();                             // the range, while the chapter's ranges wait
         QTRY_VERIFY(!holder->state().loading);
         QCOMPARE(holder->state().range->id(), 3);
         QVERIFY(holder->state().range->hasTranslation());
@@ -604,9 +601,8 @@ private slots:
     {
         QTest::addColumn<Text>("text");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("all three, in order")
-            << Text{.translation = s("t"), .meaning = s("m"), .explanation = s("e")}
-            << QStringList{s("【译文】"), s("【注释】"), QString()};
+        QTest::newRow("all three, in order") << Text{.translation = s("t"), .meaning = s("m"), .explanation = s("e")}
+                                             << QStringList{s("【译文】"), s("【注释】"), QString()};
         QTest::newRow("explanation only") << Text{.explanation = s("e")} << QStringList{s("【注释】")};
         QTest::newRow("meaning only, untitled") << Text{.meaning = s("m")} << QStringList{QString()};
         QTest::newRow("none") << Text{} << QStringList{};

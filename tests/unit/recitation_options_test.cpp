@@ -15,7 +15,6 @@
 
 using namespace mirvale;
 
-
 // Repeats, continuous play, speed and the fetch failures of the recitation, over fakes.
 class RecitationOptionsTest : public QObject
 {
@@ -45,7 +44,8 @@ class RecitationOptionsTest : public QObject
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
             override(rangeRepositoryProvider, [ranges](Container &) { return ranges; }),
             override(recitationCacheProvider, [cache](Container &) { return cache; }),
-            override(storageServiceProvider, [settings](Container &) { return std::make_shared<StorageService>(settings); }),
+            override(storageServiceProvider,
+                     [settings](Container &) { return std::make_shared<StorageService>(settings); }),
         });
         await(m_container->read(localizationProvider).initialize());
         await(m_container->read(storageServiceProvider).initialize());
@@ -91,8 +91,8 @@ private slots:
         QTest::addColumn<int>("rangeIndex");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("once") << 0 << 0 << QStringList{"002005", "002006", "002007"};
-        QTest::newRow("each verse twice") << 1 << 0
-                                          << QStringList{"002005", "002005", "002006", "002006", "002007", "002007"};
+        QTest::newRow("each verse twice")
+            << 1 << 0 << QStringList{"002005", "002005", "002006", "002006", "002007", "002007"};
         QTest::newRow("the range twice") << 0 << 1
                                          << QStringList{"002005", "002006", "002007", "002005", "002006", "002007"};
         QTest::newRow("verse x3, range x2")
@@ -168,7 +168,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("stops");
         // A missing or broken file is reported and skipped; a network failure stops the recitation.
-        QTest::newRow("missing") << int(RecitationFetchError::Kind::Missing) << QStringList{"002005", "002007"} << false;
+        QTest::newRow("missing") << int(RecitationFetchError::Kind::Missing) << QStringList{"002005", "002007"}
+                                 << false;
         QTest::newRow("not audio") << int(RecitationFetchError::Kind::NotAudio) << QStringList{"002005", "002007"}
                                    << false;
         QTest::newRow("network") << int(RecitationFetchError::Kind::Network) << QStringList{"002005"} << true;

@@ -260,9 +260,12 @@ private slots:
         QTest::addColumn<double>("size");
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("line");
-        QTest::newRow("-3x of 19") << 13.3 << "font-size:13px;" << "line-height:27px;";
-        QTest::newRow("1x of 19") << 19.0 << "font-size:19px;" << "line-height:38px;";
-        QTest::newRow("+3x of 19") << 26.6 << "font-size:27px;" << "line-height:53px;";
+        QTest::newRow("-3x of 19") << 13.3 << "font-size:13px;"
+                                   << "line-height:27px;";
+        QTest::newRow("1x of 19") << 19.0 << "font-size:19px;"
+                                  << "line-height:38px;";
+        QTest::newRow("+3x of 19") << 26.6 << "font-size:27px;"
+                                   << "line-height:53px;";
     }
 
     // The rich-text engine drops a fractional pixel size ("13.30px") and keeps the base size instead.
@@ -289,8 +292,8 @@ private slots:
         QTest::newRow("half faded") << qint64(0) << qint64(3) << 0.5 << QStringList{"", "", "#80ffff00"};
         QTest::newRow("faded out") << qint64(0) << qint64(2) << 0.0 << QStringList{"", "", ""};
         QTest::newRow("recited verse keeps its own") << qint64(2) << qint64(2) << 0.5 << QStringList{"", "#ffff00", ""};
-        QTest::newRow("beside the recited verse") << qint64(1) << qint64(3) << 1.0
-                                                  << QStringList{"#ffff00", "", "#ffffff00"};
+        QTest::newRow("beside the recited verse")
+            << qint64(1) << qint64(3) << 1.0 << QStringList{"#ffff00", "", "#ffffff00"};
         QTest::newRow("verse the range lacks") << qint64(0) << qint64(9) << 1.0 << QStringList{"", "", ""};
     }
 
@@ -314,7 +317,8 @@ private slots:
             if (expected.isEmpty())
                 QVERIFY2(!style.contains("background-color"), qPrintable(style));
             else
-                QVERIFY2(style.contains(QStringLiteral("background-color:") + expected + QLatin1Char(';')), qPrintable(style));
+                QVERIFY2(style.contains(QStringLiteral("background-color:") + expected + QLatin1Char(';')),
+                         qPrintable(style));
         }
     }
 };

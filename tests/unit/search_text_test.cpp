@@ -43,7 +43,9 @@ private slots:
         QTest::newRow("full-width Latin and digits") << u"ＡＢＣ１２３（１）"_qs << u"abc123(1)"_qs;
         QTest::newRow("Latin case") << u"Moses ÉCOLE"_qs << u"moses école"_qs;
         QTest::newRow("wildcards are characters") << u"%_\\"_qs << u"%_\\"_qs;
-        QTest::newRow("field separator left out") << u"a\x1f" "b"_qs << u"ab"_qs;
+        QTest::newRow("field separator left out") << u"a\x1f"
+                                                     "b"_qs
+                                                  << u"ab"_qs;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("outside the BMP") << u"𠀀😀"_qs << u"𠀀😀"_qs;
     }
@@ -96,8 +98,8 @@ private slots:
         QTest::newRow("traditional query, simplified text")
             << u"这是经典的启示。"_qs << u"經典"_qs << QStringList{u"经典"_qs};
         QTest::newRow("every occurrence") << u"نور على نور"_qs << u"نور"_qs << QStringList{u"نور"_qs, u"نور"_qs};
-        QTest::newRow("Latin without case") << u"Moses and MOSES"_qs << u"moses"_qs
-                                           << QStringList{u"Moses"_qs, u"MOSES"_qs};
+        QTest::newRow("Latin without case")
+            << u"Moses and MOSES"_qs << u"moses"_qs << QStringList{u"Moses"_qs, u"MOSES"_qs};
         QTest::newRow("no match") << u"光明"_qs << u"真主"_qs << QStringList{};
         QTest::newRow("empty query marks nothing") << u"光明"_qs << QString() << QStringList{};
     }
@@ -117,13 +119,14 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("expected");
-        const QString open = QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
+        const QString open =
+            QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
         QTest::newRow("text between tags") << u"<div style='x'>（1）经典<br/>启示</div>"_qs << u"經典"_qs
                                            << u"<div style='x'>（1）"_qs + open + u"经典</span><br/>启示</div>"_qs;
-        QTest::newRow("tags are not searched") << u"<div style='span'>a</div>"_qs << u"span"_qs
-                                               << u"<div style='span'>a</div>"_qs;
-        QTest::newRow("references stay whole") << u"a&nbsp;b &amp; nbsp"_qs << u"nbsp"_qs
-                                               << u"a&nbsp;b &amp; "_qs + open + u"nbsp</span>"_qs;
+        QTest::newRow("tags are not searched")
+            << u"<div style='span'>a</div>"_qs << u"span"_qs << u"<div style='span'>a</div>"_qs;
+        QTest::newRow("references stay whole")
+            << u"a&nbsp;b &amp; nbsp"_qs << u"nbsp"_qs << u"a&nbsp;b &amp; "_qs + open + u"nbsp</span>"_qs;
         QTest::newRow("a bare ampersand is text") << u"R & D"_qs << u"d"_qs << u"R & "_qs + open + u"D</span>"_qs;
         QTest::newRow("empty query") << u"<p>x</p>"_qs << QString() << u"<p>x</p>"_qs;
     }
@@ -137,7 +140,8 @@ private slots:
 
     void marksPlainTextEscaped()
     {
-        const QString open = QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
+        const QString open =
+            QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
         QCOMPARE(SearchHighlight::plainToHtml(u"a<b & c"_qs, u"c"_qs), u"a&lt;b &amp; "_qs + open + u"c</span>"_qs);
     }
 };

@@ -47,10 +47,12 @@ private slots:
         bold.setBold(true);
         QCOMPARE(QFontInfo(bold).family(), real);
         // Shipped with their licences.
-        const LogicalFont &font = *std::find_if(logicalFonts().begin(), logicalFonts().end(),
-                                                [&](const LogicalFont &f) { return family == QLatin1String(f.family); });
+        const LogicalFont &font =
+            *std::find_if(logicalFonts().begin(), logicalFonts().end(),
+                          [&](const LogicalFont &f) { return family == QLatin1String(f.family); });
         for (const QString &file : font.files)
-            QVERIFY2(QFile::exists(QString::fromLocal8Bit(qgetenv("MIRVALE_DATA_DIR")) + "/assets/fonts/" + file), qPrintable(file));
+            QVERIFY2(QFile::exists(QString::fromLocal8Bit(qgetenv("MIRVALE_DATA_DIR")) + "/assets/fonts/" + file),
+                     qPrintable(file));
     }
 
     void licencesShip()
@@ -107,7 +109,8 @@ private slots:
         int glyphs = 0;
         for (const QGlyphRun &run : runs) {
             // The simplified-Chinese variant, not the Japanese one the system might pick first.
-            QVERIFY2(run.rawFont().familyName().contains(QLatin1String("CJK SC")), qPrintable(run.rawFont().familyName()));
+            QVERIFY2(run.rawFont().familyName().contains(QLatin1String("CJK SC")),
+                     qPrintable(run.rawFont().familyName()));
             QVERIFY(!run.glyphIndexes().contains(0));
             glyphs += run.glyphIndexes().size();
         }

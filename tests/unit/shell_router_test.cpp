@@ -43,17 +43,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::newRow("/ is chapter 1") << "/" << QVariant() << kChapterScreen << "chapterNumber" << QVariant(1)
                                         << int(RouteKind::standard);
-        QTest::newRow("/ ignores its argument") << "/" << QVariant(7) << kChapterScreen << "chapterNumber"
-                                                << QVariant(1) << int(RouteKind::standard);
-        QTest::newRow("/chapter") << "/chapter" << QVariant(114) << kChapterScreen << "chapterNumber"
-                                  << QVariant(114) << int(RouteKind::noTransition);
+        QTest::newRow("/ ignores its argument")
+            << "/" << QVariant(7) << kChapterScreen << "chapterNumber" << QVariant(1) << int(RouteKind::standard);
+        QTest::newRow("/chapter") << "/chapter" << QVariant(114) << kChapterScreen << "chapterNumber" << QVariant(114)
+                                  << int(RouteKind::noTransition);
         QTest::newRow("/chapter from a QML number") << "/chapter" << QVariant(2.0) << kChapterScreen << "chapterNumber"
                                                     << QVariant(2) << int(RouteKind::noTransition);
         QTest::newRow("/range") << "/range" << QVariant(qlonglong(556)) << kRangeScreen << "rangeId" << QVariant(556)
                                 << int(RouteKind::standard);
-        QTest::newRow("/search keeps spaces") << "/search" << QVariant(QStringLiteral("  光明 ")) << kSearchScreen
-                                              << "searchText" << QVariant(QStringLiteral("  光明 "))
-                                              << int(RouteKind::fullScreenDialog);
+        QTest::newRow("/search keeps spaces")
+            << "/search" << QVariant(QStringLiteral("  光明 ")) << kSearchScreen << "searchText"
+            << QVariant(QStringLiteral("  光明 ")) << int(RouteKind::fullScreenDialog);
         QTest::newRow("/search with empty text") << "/search" << QVariant(QString()) << kSearchScreen << "searchText"
                                                  << QVariant(QString()) << int(RouteKind::fullScreenDialog);
     }
@@ -111,7 +111,8 @@ private slots:
         QVERIFY(!route.defined);
         QCOMPARE(route.kind, RouteKind::standard);
         QCOMPARE(route.pageUrl, QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/UnknownRoutePage.qml")));
-        QCOMPARE(route.pageProperties.value(QStringLiteral("text")).toString(), QStringLiteral("No route defined for ") + name);
+        QCOMPARE(route.pageProperties.value(QStringLiteral("text")).toString(),
+                 QStringLiteral("No route defined for ") + name);
     }
 
     void wrongArgumentTypesAreProgrammingErrors_data()
@@ -128,7 +129,8 @@ private slots:
         QTest::newRow("/range with a range but no verse")
             << "/range" << QVariant(QVariantMap{{QStringLiteral("rangeId"), 3}});
         QTest::newRow("/range with a verse as text")
-            << "/range" << QVariant(QVariantMap{{QStringLiteral("rangeId"), 3}, {QStringLiteral("verse"), QStringLiteral("2")}});
+            << "/range"
+            << QVariant(QVariantMap{{QStringLiteral("rangeId"), 3}, {QStringLiteral("verse"), QStringLiteral("2")}});
         QTest::newRow("/search with a number") << "/search" << QVariant(5);
         QTest::newRow("/search with nothing") << "/search" << QVariant();
     }
@@ -147,9 +149,9 @@ private slots:
     {
         const AppRouter router;
         QCOMPARE(router.componentUrl(QStringLiteral("CustomScreen")),
-                 QUrl(QStringLiteral(
-                     "qrc:/qt/qml/Mirvale/core/presentation/components/CustomScreen.qml")));
-        QCOMPARE(router.componentUrl(QStringLiteral("DesktopApp")), QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/DesktopApp.qml")));
+                 QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/core/presentation/components/CustomScreen.qml")));
+        QCOMPARE(router.componentUrl(QStringLiteral("DesktopApp")),
+                 QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/DesktopApp.qml")));
         const QUrl fallback(QStringLiteral("qrc:/fallback.qml"));
         QCOMPARE(router.componentUrl(QStringLiteral("NoSuchScreenAnywhere"), fallback), fallback);
         QVERIFY(router.componentUrl(QStringLiteral("NoSuchScreenAnywhere")).isEmpty());

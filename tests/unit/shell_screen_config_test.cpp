@@ -121,9 +121,9 @@ private slots:
         for (const double width : {1024.0, 1600.0, 2000.0, 949.0, 599.0, 250.0}) {
             const ScreenConfig config(QSizeF(width, 800));
             const LightTheme theme = lightTheme(config);
-            const QVariant value = LightTheme::staticMetaObject
-                                       .property(LightTheme::staticMetaObject.indexOfProperty(style.toLatin1()))
-                                       .readOnGadget(&theme);
+            const QVariant value =
+                LightTheme::staticMetaObject.property(LightTheme::staticMetaObject.indexOfProperty(style.toLatin1()))
+                    .readOnGadget(&theme);
             const auto textStyle = value.value<TextStyle>();
             QVERIFY(std::abs(textStyle.size() - baseSize * config.fontScaleFactor()) < 1e-9);
             QCOMPARE(textStyle.height(), height);

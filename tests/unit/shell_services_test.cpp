@@ -40,14 +40,12 @@ public:
 private:
     void follow(NavigationService &nav)
     {
-        connect(&nav, &NavigationService::pushRequested, this, [this](QQuickItem *to, const QVariantMap &route) {
-            record(to, QStringLiteral("push"), route);
-        });
+        connect(&nav, &NavigationService::pushRequested, this,
+                [this](QQuickItem *to, const QVariantMap &route) { record(to, QStringLiteral("push"), route); });
         connect(&nav, &NavigationService::replaceAllRequested, this,
                 [this](QQuickItem *to, const QVariantMap &route) { record(to, QStringLiteral("replaceAll"), route); });
-        connect(&nav, &NavigationService::popRequested, this, [this](QQuickItem *to, const QVariantMap &route) {
-            record(to, QStringLiteral("pop"), route);
-        });
+        connect(&nav, &NavigationService::popRequested, this,
+                [this](QQuickItem *to, const QVariantMap &route) { record(to, QStringLiteral("pop"), route); });
     }
     void record(QQuickItem *to, const QString &what, const QVariantMap &route)
     {
@@ -62,7 +60,8 @@ private:
 // Every route resolves to a page; only the undefined page differs.
 AppRouter anyScreenRouter()
 {
-    return AppRouter([](const QString &type) { return QUrl(QStringLiteral("qrc:/screens/") + type + QStringLiteral(".qml")); });
+    return AppRouter(
+        [](const QString &type) { return QUrl(QStringLiteral("qrc:/screens/") + type + QStringLiteral(".qml")); });
 }
 
 std::vector<Override> fakes(std::shared_ptr<FakeWindowManager> wm)
@@ -109,7 +108,11 @@ private slots:
         content.mountAsContent(nav);
         QCOMPARE(content.calls, QStringList{QStringLiteral("push /")});
         QCOMPARE(content.pushed.first().value(QStringLiteral("canPop")).toBool(), false);
-        QCOMPARE(content.pushed.first().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("chapterNumber")), QVariant(1));
+        QCOMPARE(content.pushed.first()
+                     .value(QStringLiteral("pageProperties"))
+                     .toMap()
+                     .value(QStringLiteral("chapterNumber")),
+                 QVariant(1));
         QCOMPARE(nav.depth(), 1);
         QVERIFY(!nav.canPop());
         QVERIFY(!nav.pop()); // the only page stays
@@ -177,7 +180,8 @@ private slots:
         NavigationService nav(anyScreenRouter());
         FakeNavigator content;
         content.mountAsContent(nav);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)nav.pushNamed(QStringLiteral("/chapter"), QStringLiteral("2")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 (void)nav.pushNamed(QStringLiteral("/chapter"), QStringLiteral("2")));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(content.calls.size(), 1);
     }
@@ -193,7 +197,8 @@ private slots:
         QVERIFY(root.calls.isEmpty());
 
         const QUrl sheet(QStringLiteral("qrc:/sheets/About.qml"));
-        auto about = nav.showSheet(sheet, {{QStringLiteral("title"), QStringLiteral("t")}}, SheetOptions{false, Qt::red});
+        auto about =
+            nav.showSheet(sheet, {{QStringLiteral("title"), QStringLiteral("t")}}, SheetOptions{false, Qt::red});
         QCOMPARE(nav.rootDepth(), 2);
         QCOMPARE(root.pushed.last().value(QStringLiteral("pageUrl")).toUrl(), sheet);
         QCOMPARE(root.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("title")),
@@ -259,13 +264,17 @@ private slots:
         QCOMPARE(search.text(), text);
         if (navigates) {
             QCOMPARE(nav.routeNames(), (QStringList{"/", "/search"}));
-            QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")),
+            QCOMPARE(content.pushed.last()
+                         .value(QStringLiteral("pageProperties"))
+                         .toMap()
+                         .value(QStringLiteral("searchText")),
                      QVariant(text));
             QCOMPARE(toasts.serial(), 0);
         } else {
             QCOMPARE(nav.depth(), 1);
             QVERIFY(toasts.shown());
-            QCOMPARE(toasts.text(), container.read(localizationProvider).translate(QStringLiteral("enter_search_text")));
+            QCOMPARE(toasts.text(),
+                     container.read(localizationProvider).translate(QStringLiteral("enter_search_text")));
             QVERIFY(toasts.text() != QLatin1String("enter_search_text"));
         }
     }
@@ -285,7 +294,12 @@ private slots:
         search.setText(QString(50000, QLatin1Char('x')));
         QCOMPARE(search.text(), QString(AppBarSearch::kMaxQueryLength, QLatin1Char('x')));
         QVERIFY(search.submit());
-        QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")).toString().size(),
+        QCOMPARE(content.pushed.last()
+                     .value(QStringLiteral("pageProperties"))
+                     .toMap()
+                     .value(QStringLiteral("searchText"))
+                     .toString()
+                     .size(),
                  AppBarSearch::kMaxQueryLength);
     }
 
@@ -317,8 +331,9 @@ private slots:
         search.setSearchMode(true);
         search.setText(QStringLiteral("葡萄"));
         QVERIFY(search.submit());
-        QCOMPARE(content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")),
-                 QVariant(QStringLiteral("葡萄")));
+        QCOMPARE(
+            content.pushed.last().value(QStringLiteral("pageProperties")).toMap().value(QStringLiteral("searchText")),
+            QVariant(QStringLiteral("葡萄")));
         QCOMPARE(search.text(), textAfter);
         QVERIFY(search.searchMode());
         QCOMPARE(texts.count(), pageQuery.isEmpty() ? 1 : 3);
@@ -339,11 +354,14 @@ private slots:
         QTest::newRow("top, taller") << int(Qt::TopEdge) << QPoint(10, -40) << QRect(100, 10, 1200, 940);
         QTest::newRow("top, past the minimum") << int(Qt::TopEdge) << QPoint(0, 300) << QRect(100, 182, 1200, 768);
         QTest::newRow("bottom, shorter") << int(Qt::BottomEdge) << QPoint(0, -100) << QRect(100, 50, 1200, 800);
-        QTest::newRow("bottom, past the maximum") << int(Qt::BottomEdge) << QPoint(0, 500) << QRect(100, 50, 1200, 1000);
+        QTest::newRow("bottom, past the maximum")
+            << int(Qt::BottomEdge) << QPoint(0, 500) << QRect(100, 50, 1200, 1000);
         QTest::newRow("top left") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -30) << QRect(80, 20, 1220, 930);
-        QTest::newRow("bottom right") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(40, 60) << QRect(100, 50, 1240, 960);
+        QTest::newRow("bottom right") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(40, 60)
+                                      << QRect(100, 50, 1240, 960);
         QTest::newRow("top right") << int(Qt::TopEdge | Qt::RightEdge) << QPoint(40, 60) << QRect(100, 110, 1240, 840);
-        QTest::newRow("bottom left") << int(Qt::BottomEdge | Qt::LeftEdge) << QPoint(40, 60) << QRect(140, 50, 1160, 960);
+        QTest::newRow("bottom left") << int(Qt::BottomEdge | Qt::LeftEdge) << QPoint(40, 60)
+                                     << QRect(140, 50, 1160, 960);
         QTest::newRow("no edge") << 0 << QPoint(40, 60) << QRect(100, 50, 1200, 900);
     }
     void resizedGeometry()
@@ -351,7 +369,8 @@ private slots:
         QFETCH(int, edges);
         QFETCH(QPoint, delta);
         QFETCH(QRect, expected);
-        QCOMPARE(WindowResize::resized(QRect(100, 50, 1200, 900), Qt::Edges(edges), delta, QSize(1024, 768), QSize(1600, 1000)),
+        QCOMPARE(WindowResize::resized(QRect(100, 50, 1200, 900), Qt::Edges(edges), delta, QSize(1024, 768),
+                                       QSize(1600, 1000)),
                  expected);
     }
 

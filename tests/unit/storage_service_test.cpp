@@ -119,8 +119,9 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("^Setting font_size_multiplier holds .*using the default"));
         const std::optional<QString> read = storage.readText("font_size_multiplier", QStringLiteral("fallback"));
-        QCOMPARE(read, std::optional<QString>(isText ? QJsonDocument::fromJson("[" + stored + "]").array().at(0).toString()
-                                                     : QStringLiteral("fallback")));
+        QCOMPARE(read,
+                 std::optional<QString>(isText ? QJsonDocument::fromJson("[" + stored + "]").array().at(0).toString()
+                                               : QStringLiteral("fallback")));
     }
 
     // A settings folder that cannot be made (a file stands in its way): the write fails with a warning

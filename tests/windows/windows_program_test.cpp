@@ -46,7 +46,8 @@ QString bundleFolder() { return windowsBuildFolder() + QStringLiteral("/bundle/M
 
 QString installerFile()
 {
-    const QStringList found = QDir(windowsBuildFolder()).entryList({QStringLiteral("Mirvale-Setup-*.exe")}, QDir::Files);
+    const QStringList found =
+        QDir(windowsBuildFolder()).entryList({QStringLiteral("Mirvale-Setup-*.exe")}, QDir::Files);
     return found.isEmpty() ? QString() : windowsBuildFolder() + QLatin1Char('/') + found.first();
 }
 
@@ -120,9 +121,11 @@ WindowLook lookAt(const QImage &image, QRect window)
     constexpr int kTitleBarHeight = 56;
     const int left = window.left() + kDrawerWidth;
     WindowLook look;
-    look.titleBarAmber = share(image, QRect(left, window.top() + 4, window.right() - left - 120, kTitleBarHeight - 8), isAmber);
-    look.contentDarkText = share(image, QRect(left + 20, window.top() + kTitleBarHeight + 10, window.right() - left - 40,
-                                              window.height() - kTitleBarHeight - 20),
+    look.titleBarAmber =
+        share(image, QRect(left, window.top() + 4, window.right() - left - 120, kTitleBarHeight - 8), isAmber);
+    look.contentDarkText = share(image,
+                                 QRect(left + 20, window.top() + kTitleBarHeight + 10, window.right() - left - 40,
+                                       window.height() - kTitleBarHeight - 20),
                                  isDarkText);
     return look;
 }
@@ -137,8 +140,8 @@ std::optional<QPoint> findPlayButton(const QImage &image, QRect window)
     int run = 0;
     for (int y = window.top() + 150; y < window.bottom() - 20 && y < image.height(); ++y) {
         const bool triangle = isDarkText(QColor(image.pixel(window.left() + kTriangleX, y)))
-                              && isWhite(QColor(image.pixel(window.left() + kButtonLeftX, y)))
-                              && isWhite(QColor(image.pixel(window.left() + kButtonRightX, y)));
+            && isWhite(QColor(image.pixel(window.left() + kButtonLeftX, y)))
+            && isWhite(QColor(image.pixel(window.left() + kButtonRightX, y)));
         if (triangle) {
             ++run;
         } else if (run >= 5) {
@@ -156,9 +159,9 @@ QRect toastBand(QRect window) { return QRect(window.center().x() - 60, window.bo
 // Whether a picture of the toast band shows the toast.
 bool showsToast(const QImage &band)
 {
-    return !band.isNull() && share(band, band.rect(), [](const QColor &c) {
-        return qMax(c.red(), qMax(c.green(), c.blue())) < 70;
-    }) > 0.4;
+    return !band.isNull()
+        && share(band, band.rect(), [](const QColor &c) { return qMax(c.red(), qMax(c.green(), c.blue())) < 70; })
+        > 0.4;
 }
 
 QString describe(const WindowLook &look)
@@ -202,7 +205,8 @@ public:
     // "timing: <label> at <n> ms after process start", as the program prints it.
     std::optional<qint64> timingMark(const QString &label)
     {
-        const QRegularExpression line(QStringLiteral("timing: %1 at (-?\\d+) ms").arg(QRegularExpression::escape(label)));
+        const QRegularExpression line(
+            QStringLiteral("timing: %1 at (-?\\d+) ms").arg(QRegularExpression::escape(label)));
         const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(log()));
         return match.hasMatch() ? std::optional<qint64>(match.captured(1).toLongLong()) : std::nullopt;
     }
@@ -229,7 +233,8 @@ const QStringList kOpenGL{QStringLiteral("QSG_RHI_BACKEND=opengl")};
 bool click(QPoint at)
 {
     const QString xdotool = QStringLiteral("xdotool");
-    if (QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}) != 0)
+    if (QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+        != 0)
         return false;
     QTest::qWait(500);
     return QProcess::execute(xdotool, {QStringLiteral("click"), QStringLiteral("1")}) == 0;
@@ -263,12 +268,14 @@ private:
     std::optional<std::uint32_t> waitForChapterOne(WineRun &run)
     {
         std::optional<std::uint32_t> window;
-        const bool shown = QTest::qWaitFor([&] {
-            if (!window)
-                window = m_probe.findMappedWindow(-1, kTitle);
-            return (window && run.timingMark(QStringLiteral("chapter 1 shown")))
-                   || run.process().state() == QProcess::NotRunning;
-        }, kStartTimeout);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                if (!window)
+                    window = m_probe.findMappedWindow(-1, kTitle);
+                return (window && run.timingMark(QStringLiteral("chapter 1 shown")))
+                    || run.process().state() == QProcess::NotRunning;
+            },
+            kStartTimeout);
         if (!shown || !window || run.process().state() == QProcess::NotRunning) {
             qWarning("chapter 1 was not shown; the program wrote:\n%s", run.log().constData());
             return std::nullopt;
@@ -281,14 +288,16 @@ private:
     {
         WindowLook look;
         QImage image;
-        (void)QTest::qWaitFor([&] {
-            const std::optional<QRect> area = m_probe.geometry(window);
-            image = screenshot();
-            if (!area || image.isNull())
-                return false;
-            look = lookAt(image, *area);
-            return look.showsContent();
-        }, 15000);
+        (void)QTest::qWaitFor(
+            [&] {
+                const std::optional<QRect> area = m_probe.geometry(window);
+                image = screenshot();
+                if (!area || image.isNull())
+                    return false;
+                look = lookAt(image, *area);
+                return look.showsContent();
+            },
+            15000);
         save(image, shotName);
         qInfo("%s: %s", qPrintable(shotName), qPrintable(describe(look)));
         if (shot)
@@ -312,7 +321,8 @@ private slots:
     {
         QVERIFY2(m_probe.isConnected(), "these tests need an X display");
         QVERIFY2(QFileInfo(bundleFolder() + QStringLiteral("/mirvale.exe")).isFile(),
-                 qPrintable(QStringLiteral("no Windows bundle in %1: run bash scripts/windows/build.sh").arg(bundleFolder())));
+                 qPrintable(
+                     QStringLiteral("no Windows bundle in %1: run bash scripts/windows/build.sh").arg(bundleFolder())));
         QVERIFY(m_work.isValid());
     }
 
@@ -321,8 +331,9 @@ private slots:
         QTest::addColumn<QStringList>("renderer");
         QTest::addColumn<QString>("wineLimit"); // why Wine 8.0 shows nothing with it; empty: it draws
         QTest::newRow("Direct3D 11, the default")
-            << QStringList{} << QStringLiteral("Wine's HLSL compiler rejects Qt's shaders; Windows compiles them "
-                                                "with its own d3dcompiler_47");
+            << QStringList{}
+            << QStringLiteral("Wine's HLSL compiler rejects Qt's shaders; Windows compiles them "
+                              "with its own d3dcompiler_47");
         QTest::newRow("OpenGL") << kOpenGL << QString();
         // Drawn since the window is opaque: Wine refused the translucent one's layered updates.
         QTest::newRow("software") << QStringList{QStringLiteral("QT_QUICK_BACKEND=software")} << QString();
@@ -331,7 +342,9 @@ private slots:
     {
         QFETCH(QStringList, renderer);
         QFETCH(QString, wineLimit);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                                .section(QLatin1Char(','), 0, 0)
+                                .replace(QLatin1Char(' '), QLatin1Char('-'));
         auto prefix = freshPrefix(tag, renderer);
         QVERIFY(prefix);
         const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
@@ -377,8 +390,9 @@ private slots:
         QByteArray output;
         const int code = prefix->run({prefix->windowsPath(folder + QStringLiteral("/mirvale.exe"))}, 120000, &output);
         QCOMPARE(code, 1);
-        QVERIFY2(output.contains("Mirvale cannot open its main window: the data folder \"C:\\Mirvale\\data\" is missing."),
-                 output.constData());
+        QVERIFY2(
+            output.contains("Mirvale cannot open its main window: the data folder \"C:\\Mirvale\\data\" is missing."),
+            output.constData());
         QVERIFY(!m_probe.findMappedWindow(-1, kTitle));
     }
 
@@ -404,19 +418,22 @@ private slots:
         // under load Wine may still be placing the window after its first frames.
         const auto locatePlay = [&]() -> std::optional<QPoint> {
             // Not hovered: the button is found by its white face.
-            (void)QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+            (void)QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
             std::optional<QPoint> found;
             std::optional<QRect> before;
-            (void)QTest::qWaitFor([&] {
-                const std::optional<QRect> area = m_probe.geometry(*window);
-                const bool still = area && before && *area == *before;
-                before = area;
-                if (still)
-                    found = findPlayButton(screenshot(), *area);
-                else
-                    QTest::qWait(300);
-                return found.has_value();
-            }, 15000);
+            (void)QTest::qWaitFor(
+                [&] {
+                    const std::optional<QRect> area = m_probe.geometry(*window);
+                    const bool still = area && before && *area == *before;
+                    before = area;
+                    if (still)
+                        found = findPlayButton(screenshot(), *area);
+                    else
+                        QTest::qWait(300);
+                    return found.has_value();
+                },
+                15000);
             return found;
         };
         const std::optional<QPoint> play = locatePlay();
@@ -430,30 +447,36 @@ private slots:
         bool clickedAgain = false;
         QElapsedTimer sinceClick;
         sinceClick.start();
-        const bool settled = QTest::qWaitFor([&] {
-            if (backend.audioRequests().size() >= 2)
-                return true;
-            toastShown = backend.audioRequests().isEmpty() && showsToast(screenshot(toastBand(area)));
-            // A click Wine lost under load leaves the page as it was: once more, which a recitation
-            // still starting ignores.
-            if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000) {
-                const std::optional<QPoint> again = locatePlay();
-                clickedAgain = again && click(*again);
-            }
-            return toastShown;
-        }, 60000);
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                if (backend.audioRequests().size() >= 2)
+                    return true;
+                toastShown = backend.audioRequests().isEmpty() && showsToast(screenshot(toastBand(area)));
+                // A click Wine lost under load leaves the page as it was: once more, which a recitation
+                // still starting ignores.
+                if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000) {
+                    const std::optional<QPoint> again = locatePlay();
+                    clickedAgain = again && click(*again);
+                }
+                return toastShown;
+            },
+            60000);
         save(screenshot(), QStringLiteral("recitation-after.png"));
         if (!settled)
             qInfo().noquote() << "the program wrote:\n" << QString::fromLocal8Bit(run.log());
-        QVERIFY2(settled, qPrintable(QStringLiteral("neither played nor reported; audio asked for: %1; the program wrote:\n%2")
-                                         .arg(backend.audioRequests().join(QLatin1Char(' ')),
-                                              QString::fromLocal8Bit(run.log()))));
+        QVERIFY2(
+            settled,
+            qPrintable(QStringLiteral("neither played nor reported; audio asked for: %1; the program wrote:\n%2")
+                           .arg(backend.audioRequests().join(QLatin1Char(' ')), QString::fromLocal8Bit(run.log()))));
         if (!toastShown) {
-            QCOMPARE(backend.audioRequests().mid(0, 2), (QList<QString>{QStringLiteral("001001"), QStringLiteral("001002")}));
+            QCOMPARE(backend.audioRequests().mid(0, 2),
+                     (QList<QString>{QStringLiteral("001001"), QStringLiteral("001002")}));
         } else {
             qInfo("Wine's media backend fetched no verse; the program showed its failure toast");
             // Stopped cleanly: the play button is back (looked at without the pointer hovering it).
-            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}), 0);
+            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}),
+                     0);
             QVERIFY(QTest::qWaitFor([&] { return findPlayButton(screenshot(), area).has_value(); }, 15000));
         }
         closeAndExpectZero(run, *window);

@@ -72,9 +72,10 @@ QProcessEnvironment WinePrefix::environment(const QStringList &extra) const
 bool WinePrefix::setUserEnvironment(const QStringList &pairs) const
 {
     for (const QString &pair : pairs) {
-        if (run({QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Environment"), QStringLiteral("/v"),
-                 pair.section(QLatin1Char('='), 0, 0), QStringLiteral("/t"), QStringLiteral("REG_SZ"), QStringLiteral("/d"),
-                 pair.section(QLatin1Char('='), 1), QStringLiteral("/f")},
+        if (run({QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Environment"),
+                 QStringLiteral("/v"), pair.section(QLatin1Char('='), 0, 0), QStringLiteral("/t"),
+                 QStringLiteral("REG_SZ"), QStringLiteral("/d"), pair.section(QLatin1Char('='), 1),
+                 QStringLiteral("/f")},
                 60000)
             != 0)
             return false;

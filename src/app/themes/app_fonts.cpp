@@ -16,10 +16,7 @@ QString fontAsset(const QString &file) { return QStringLiteral("assets/fonts/") 
 
 // Chinese falls back to the system's CJK fonts (fonts-noto-cjk); the SC variants give the simplified
 // forms, where the system's own choice may be the Japanese ones.
-QStringList cjkFallbacks()
-{
-    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")};
-}
+QStringList cjkFallbacks() { return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")}; }
 
 } // namespace
 

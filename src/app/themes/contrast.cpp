@@ -7,10 +7,7 @@ namespace mirvale {
 
 namespace {
 
-double channel(double c)
-{
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 double luminance(double r, double g, double b)
 {
@@ -23,9 +20,9 @@ double contrastRatio(const QColor &foreground, const QColor &background)
 {
     const double a = foreground.alphaF();
     const auto blend = [a](double f, double b) { return a * f + (1 - a) * b; };
-    const double fg = luminance(blend(foreground.redF(), background.redF()),
-                                blend(foreground.greenF(), background.greenF()),
-                                blend(foreground.blueF(), background.blueF()));
+    const double fg =
+        luminance(blend(foreground.redF(), background.redF()), blend(foreground.greenF(), background.greenF()),
+                  blend(foreground.blueF(), background.blueF()));
     const double bg = luminance(background.redF(), background.greenF(), background.blueF());
     return (std::max(fg, bg) + 0.05) / (std::min(fg, bg) + 0.05);
 }

@@ -17,9 +17,9 @@ LightTheme darkTheme(const ScreenConfig &config)
 
     theme.dark = true;
     theme.backgroundColor = QColor::fromRgba(0xFF121316);
-    for (TextStyle *style : {&theme.headlineLarge, &theme.headlineMedium, &theme.headlineSmall, &theme.titleLarge,
-                             &theme.titleMedium, &theme.titleSmall, &theme.bodyLarge, &theme.bodyMedium,
-                             &theme.bodySmall})
+    for (TextStyle *style :
+         {&theme.headlineLarge, &theme.headlineMedium, &theme.headlineSmall, &theme.titleLarge, &theme.titleMedium,
+          &theme.titleSmall, &theme.bodyLarge, &theme.bodyMedium, &theme.bodySmall})
         *style = recoloured(*style, text);
     theme.iconColor = ink;
     theme.input.labelColor = text;

@@ -18,10 +18,7 @@ qreal pointsPerPixel()
 }
 
 // Flutter-like weights 100..900 onto QFont weights (same numeric scale in Qt 6).
-QFont::Weight toFontWeight(int weight)
-{
-    return static_cast<QFont::Weight>(std::clamp(weight, 100, 900));
-}
+QFont::Weight toFontWeight(int weight) { return static_cast<QFont::Weight>(std::clamp(weight, 100, 900)); }
 
 } // namespace
 

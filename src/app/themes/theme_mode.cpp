@@ -20,12 +20,9 @@ std::optional<ThemeMode> themeModeFromText(const QString &text)
 QString themeModeText(ThemeMode mode)
 {
     switch (mode) {
-    case ThemeMode::Dark:
-        return QStringLiteral("dark");
-    case ThemeMode::System:
-        return QStringLiteral("system");
-    case ThemeMode::Light:
-        break;
+    case ThemeMode::Dark: return QStringLiteral("dark");
+    case ThemeMode::System: return QStringLiteral("system");
+    case ThemeMode::Light: break;
     }
     return QStringLiteral("light");
 }
@@ -33,12 +30,9 @@ QString themeModeText(ThemeMode mode)
 bool isDarkFor(ThemeMode mode, std::optional<bool> systemPrefersDark)
 {
     switch (mode) {
-    case ThemeMode::Dark:
-        return true;
-    case ThemeMode::System:
-        return systemPrefersDark.value_or(false);
-    case ThemeMode::Light:
-        break;
+    case ThemeMode::Dark: return true;
+    case ThemeMode::System: return systemPrefersDark.value_or(false);
+    case ThemeMode::Light: break;
     }
     return false;
 }

@@ -72,7 +72,8 @@ std::optional<std::uint32_t> readAppsUseLightTheme()
     DWORD value = 0;
     DWORD size = sizeof(value);
     if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kAppsUseLightThemeValue, RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) != ERROR_SUCCESS)
+                     &size)
+        != ERROR_SUCCESS)
         return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }

@@ -26,10 +26,7 @@ Container::~Container()
         m_instances.erase(key);
 }
 
-void Container::discardHolder(HolderBase *holder)
-{
-    holder->discard();
-}
+void Container::discardHolder(HolderBase *holder) { holder->discard(); }
 
 void Container::attachTo(QQmlEngine *engine)
 {
@@ -41,9 +38,6 @@ Container *Container::of(QQmlEngine *engine)
     return engine ? static_cast<Container *>(engine->property(kEngineProperty).value<void *>()) : nullptr;
 }
 
-Container *Container::of(const QObject *qmlObject)
-{
-    return of(qmlEngine(qmlObject));
-}
+Container *Container::of(const QObject *qmlObject) { return of(qmlEngine(qmlObject)); }
 
 } // namespace mirvale

@@ -19,9 +19,6 @@ QCoro::Task<> runLogged(QCoro::Task<> task, QString what)
 }
 } // namespace
 
-void fireAndForget(QCoro::Task<> task, QString what)
-{
-    runLogged(std::move(task), std::move(what));
-}
+void fireAndForget(QCoro::Task<> task, QString what) { runLogged(std::move(task), std::move(what)); }
 
 } // namespace mirvale

@@ -87,7 +87,7 @@ QJsonValue jsonOf(const QVariant &value)
 } // namespace
 
 std::unique_ptr<InspectionHook> InspectionHook::start(QQuickWindow *window, const QString &socketName,
-                                                     const QString &picturesDir)
+                                                      const QString &picturesDir)
 {
     if (const QString why = blockedBecause(socketName); !why.isEmpty()) {
         qWarning().noquote() << "Inspection socket" << socketName << "not opened:" << why;
@@ -107,7 +107,8 @@ std::unique_ptr<InspectionHook> InspectionHook::start(QQuickWindow *window, cons
     hook->m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketName); // checked above: nothing, or a stale socket
     if (!hook->m_server->listen(socketName)) {
-        qWarning().noquote() << "Inspection socket" << socketName << "could not be opened:" << hook->m_server->errorString();
+        qWarning().noquote() << "Inspection socket" << socketName
+                             << "could not be opened:" << hook->m_server->errorString();
         return nullptr;
     }
     connect(hook->m_server, &QLocalServer::newConnection, hook.get(), &InspectionHook::onConnection);
@@ -146,7 +147,8 @@ QJsonObject InspectionHook::answer(const QJsonObject &request)
     if (!m_window)
         return {{QStringLiteral("error"), QStringLiteral("no window")}};
     if (op == QLatin1String("item"))
-        return describeItem(request.value(QLatin1String("name")).toString(), request.value(QLatin1String("props")).toArray(),
+        return describeItem(request.value(QLatin1String("name")).toString(),
+                            request.value(QLatin1String("props")).toArray(),
                             request.value(QLatin1String("where")).toObject());
     if (op == QLatin1String("window"))
         return {{QStringLiteral("width"), m_window->width()},
@@ -159,13 +161,15 @@ QJsonObject InspectionHook::answer(const QJsonObject &request)
         return {{QStringLiteral("ok"), true}};
     }
     if (op == QLatin1String("tracked"))
-        return {{QStringLiteral("firstShown"), m_tracking.firstShown}, {QStringLiteral("lastMoved"), m_tracking.lastMoved}};
+        return {{QStringLiteral("firstShown"), m_tracking.firstShown},
+                {QStringLiteral("lastMoved"), m_tracking.lastMoved}};
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
 }
 
 void InspectionHook::startTracking(const QJsonObject &request)
 {
-    m_tracking = Tracking{request.value(QLatin1String("name")).toString(), request.value(QLatin1String("where")).toObject()};
+    m_tracking =
+        Tracking{request.value(QLatin1String("name")).toString(), request.value(QLatin1String("where")).toObject()};
     if (!m_frames)
         m_frames = connect(m_window, &QQuickWindow::frameSwapped, this, &InspectionHook::onFramePresented);
 }
@@ -236,10 +240,11 @@ QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &
             {QStringLiteral("y"), topLeft.y()},
             {QStringLiteral("width"), first->width()},
             {QStringLiteral("height"), first->height()},
-            {QStringLiteral("shown"), QJsonObject{{QStringLiteral("x"), firstPart.x()},
-                                                  {QStringLiteral("y"), firstPart.y()},
-                                                  {QStringLiteral("width"), firstPart.width()},
-                                                  {QStringLiteral("height"), firstPart.height()}}},
+            {QStringLiteral("shown"),
+             QJsonObject{{QStringLiteral("x"), firstPart.x()},
+                         {QStringLiteral("y"), firstPart.y()},
+                         {QStringLiteral("width"), firstPart.width()},
+                         {QStringLiteral("height"), firstPart.height()}}},
             {QStringLiteral("props"), values}};
 }
 

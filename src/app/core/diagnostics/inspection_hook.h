@@ -50,7 +50,8 @@ private:
     [[nodiscard]] QJsonObject grab(const QString &fileName) const;
     void onConnection();
     void onReadable(QLocalSocket *socket);
-    [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props, const QJsonObject &where) const;
+    [[nodiscard]] QJsonObject describeItem(const QString &name, const QJsonArray &props,
+                                           const QJsonObject &where) const;
 
     void startTracking(const QJsonObject &request);
     void onFramePresented();

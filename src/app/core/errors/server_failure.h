@@ -24,8 +24,7 @@ public:
     [[nodiscard]] QString toString() const override
     {
         return QStringLiteral("ServerFailure(message: %1, code: %2, status: %3)")
-            .arg(m_message, QString::number(m_code),
-                 m_status ? QString::number(*m_status) : QStringLiteral("null"));
+            .arg(m_message, QString::number(m_code), m_status ? QString::number(*m_status) : QStringLiteral("null"));
     }
 
     bool operator==(const ServerFailure &) const = default;

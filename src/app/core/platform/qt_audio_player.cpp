@@ -4,8 +4,8 @@
 
 namespace mirvale {
 
-const Provider<AudioPlayer> audioPlayerServiceProvider{
-    "audioPlayerServiceProvider", [](Container &) { return std::make_unique<QtAudioPlayer>(); }};
+const Provider<AudioPlayer> audioPlayerServiceProvider{"audioPlayerServiceProvider",
+                                                       [](Container &) { return std::make_unique<QtAudioPlayer>(); }};
 
 QtAudioPlayer::QtAudioPlayer(QObject *parent)
     : AudioPlayer(parent)

@@ -44,14 +44,14 @@ private:
 
     QMediaPlayer *m_players[2] = {nullptr, nullptr};
     QMediaPlayer *m_player = nullptr; // the current one of the two, once made
-    QUrl m_prepared;        // the source loaded into the other one
+    QUrl m_prepared;                  // the source loaded into the other one
     double m_rate = 1.0;
     State m_state = State::Stopped;
     bool m_stopRequested = false; // a stop that is ours, not the end of the stream
     bool m_completed = false;     // completion already reported for this source
     bool m_failed = false;
-    bool m_played = false;        // the current source reached the playing state
-    quint64 m_generation = 0;     // counts sources, so late events of an old one are told apart
+    bool m_played = false;    // the current source reached the playing state
+    quint64 m_generation = 0; // counts sources, so late events of an old one are told apart
 };
 
 } // namespace mirvale

@@ -27,10 +27,7 @@ void QuickWindowManager::onStateChanged(Qt::WindowState)
     notifyMaximized(maximized);
 }
 
-void QuickWindowManager::setTitleBarHidden(bool hidden)
-{
-    m_window->setFlag(Qt::FramelessWindowHint, hidden);
-}
+void QuickWindowManager::setTitleBarHidden(bool hidden) { m_window->setFlag(Qt::FramelessWindowHint, hidden); }
 
 bool QuickWindowManager::isFullScreen() const { return m_window->windowStates().testFlag(Qt::WindowFullScreen); }
 
@@ -67,8 +64,7 @@ void QuickWindowManager::center()
         return;
     const QRect area = screen->availableGeometry();
     const QSize size = m_window->size();
-    m_window->setPosition(area.x() + (area.width() - size.width()) / 2,
-                          area.y() + (area.height() - size.height()) / 2);
+    m_window->setPosition(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 QCoro::Task<> QuickWindowManager::show()
@@ -113,11 +109,8 @@ bool QuickWindowManager::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonRelease:
-    case QEvent::FocusOut:
-        endResizing();
-        break;
-    default:
-        break;
+    case QEvent::FocusOut: endResizing(); break;
+    default: break;
     }
     return false; // the items still see the press and release
 }

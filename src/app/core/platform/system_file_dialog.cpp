@@ -47,8 +47,8 @@ QUrl SystemFileDialog::choose(bool saving, const QString &title, const QString &
     dialog.lpstrInitialDir = folder.c_str();
     dialog.lpstrTitle = caption.c_str();
     dialog.lpstrDefExt = extension.c_str();
-    dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER
-        | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    dialog.Flags =
+        OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | (saving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL chosen = saving ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen)
         return {}; // cancelled, or the dialog could not open (CommDlgExtendedError says which)

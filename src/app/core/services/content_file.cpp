@@ -36,8 +36,9 @@ std::optional<QString> problemIn(SqliteConnection &connection, ContentFile::Dept
         if (firstInteger(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table->quotedName())) == 0)
             return QStringLiteral("no rows in %1").arg(QLatin1String(table->sqlName));
     }
-    if (firstInteger(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = 'zh')")
-                                     .arg(tables::Languages.quotedName(), tables::Languages.qualified("iso_code")))
+    if (firstInteger(connection,
+                     QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = 'zh')")
+                         .arg(tables::Languages.quotedName(), tables::Languages.qualified("iso_code")))
         == 0)
         return QStringLiteral("no \"zh\" language");
     if (depth == ContentFile::Depth::Full) {
@@ -58,8 +59,8 @@ std::optional<QString> ContentFile::problemWith(const QString &path, Depth depth
         return QStringLiteral("no file");
     try {
         SqliteConnection connection;
-        connection.openExisting(path, depth == Depth::Full ? SqliteConnection::Access::ReadOnly
-                                                           : SqliteConnection::Access::ReadWrite);
+        connection.openExisting(
+            path, depth == Depth::Full ? SqliteConnection::Access::ReadOnly : SqliteConnection::Access::ReadWrite);
         return problemIn(connection, depth);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

@@ -5,8 +5,8 @@
 
 namespace mirvale {
 
-const Provider<ContextService> contextServiceProvider{
-    "contextServiceProvider", [](Container &c) { return std::make_shared<ContextService>(c); }};
+const Provider<ContextService> contextServiceProvider{"contextServiceProvider",
+                                                      [](Container &c) { return std::make_shared<ContextService>(c); }};
 
 ToastController::ToastController(QObject *parent)
     : QObject(parent)

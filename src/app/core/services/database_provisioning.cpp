@@ -87,9 +87,11 @@ void renameFile(const QString &from, const QString &to)
 #if defined(Q_OS_WIN)
     // One step that replaces an existing target, as rename(2) does.
     const QString nativeFrom = QDir::toNativeSeparators(from), nativeTo = QDir::toNativeSeparators(to);
-    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()), reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()),
+                     reinterpret_cast<const wchar_t *>(nativeTo.utf16()),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw std::runtime_error(QStringLiteral("cannot rename %1 to %2: error %3").arg(from, to).arg(GetLastError()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("cannot rename %1 to %2: error %3").arg(from, to).arg(GetLastError()).toStdString());
     return;
 #endif
     std::error_code error;
@@ -150,7 +152,8 @@ QString DatabaseService::partialFileTemplate() const { return databasePath() + Q
 void DatabaseService::removeLeftovers() const
 {
     const QDir folder(m_documentsFolder);
-    const QString pattern = QFileInfo(partialFileTemplate()).fileName().replace(QLatin1String("XXXXXX"), QLatin1String("*"));
+    const QString pattern =
+        QFileInfo(partialFileTemplate()).fileName().replace(QLatin1String("XXXXXX"), QLatin1String("*"));
     for (const QString &name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
     folder.rmdir(QStringLiteral("tmp")); // only when empty
@@ -180,7 +183,8 @@ void DatabaseService::installShipped() const
     PartialFile partial(partialFileTemplate());
     {
         QFile file(partial.path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+            || !file.flush())
             throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     }
     ContentFile::stampSchemaVersion(partial.path());

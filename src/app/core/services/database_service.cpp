@@ -63,7 +63,8 @@ struct DatabaseService::Worker : QObject
             try {
                 SqliteConnection content;
                 content.openExisting(path, SqliteConnection::Access::ReadOnly);
-                auto index = std::make_shared<SearchIndex>(ContentSearch::loadOrBuild(content, path, contentVersion, indexPath));
+                auto index =
+                    std::make_shared<SearchIndex>(ContentSearch::loadOrBuild(content, path, contentVersion, indexPath));
                 QMetaObject::invokeMethod(this, [this, index] {
                     search->adopt(std::move(*index));
                     searchPrepared = true;
@@ -87,10 +88,7 @@ struct DatabaseService::Worker : QObject
 };
 
 namespace {
-QString platformDocumentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
+QString platformDocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 void setSqliteTempDirectory(const QString &folder)
 {

@@ -72,8 +72,8 @@ inline const TableDescriptor Ranges{"ranges", "ranges", kRangesColumns};
 inline const TableDescriptor RangeTranslations{"language_range", "rangeTranslations", kRangeTranslationsColumns};
 
 // In the order in which a new file gets them.
-inline const std::array<const TableDescriptor *, 6> kAll = {&Languages, &Verses, &Chapters,
-                                                             &ChapterIntroductions, &Ranges, &RangeTranslations};
+inline const std::array<const TableDescriptor *, 6> kAll = {
+    &Languages, &Verses, &Chapters, &ChapterIntroductions, &Ranges, &RangeTranslations};
 
 // The value written to user_version once the tables exist.
 inline constexpr int kSchemaVersion = 1;

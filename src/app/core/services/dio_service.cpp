@@ -101,13 +101,14 @@ QCoro::Task<HttpResponse> DioService::request(QNetworkReply *pending, std::optio
                                 decodeBody(reply->rawHeader("Content-Type"), reply->readAll())};
     }
     if (timedOut) {
-        DioError error(DioError::Kind::Timeout, QString::fromUtf8("no complete answer from %1 in time")
-                                                    .arg(reply->url().toString()));
+        DioError error(DioError::Kind::Timeout,
+                       QString::fromUtf8("no complete answer from %1 in time").arg(reply->url().toString()));
         m_interceptor->onError(error);
         throw error;
     }
     // Errors below ContentAccessDenied are the network's own (refused, closed, broken transfer).
-    if (!response || (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)) {
+    if (!response
+        || (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)) {
         DioError error(DioError::Kind::Transport, reply->errorString());
         m_interceptor->onError(error);
         throw error;

@@ -1,6 +1,5 @@
 #include "core/services/facebook_analytics_service.h"
 
-
 #include <cstdio>
 #include <exception>
 

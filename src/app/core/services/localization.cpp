@@ -10,8 +10,8 @@
 
 namespace mirvale {
 
-const Provider<Localization> localizationProvider{
-    "localizationProvider", [](Container &) { return std::make_unique<Localization>(); }};
+const Provider<Localization> localizationProvider{"localizationProvider",
+                                                  [](Container &) { return std::make_unique<Localization>(); }};
 
 QCoro::Task<> Localization::initialize()
 {

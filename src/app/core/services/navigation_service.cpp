@@ -15,12 +15,9 @@ namespace {
 QString kindName(RouteKind kind)
 {
     switch (kind) {
-    case RouteKind::standard:
-        return QStringLiteral("standard");
-    case RouteKind::noTransition:
-        return QStringLiteral("noTransition");
-    case RouteKind::fullScreenDialog:
-        return QStringLiteral("fullScreenDialog");
+    case RouteKind::standard: return QStringLiteral("standard");
+    case RouteKind::noTransition: return QStringLiteral("noTransition");
+    case RouteKind::fullScreenDialog: return QStringLiteral("fullScreenDialog");
     }
     return {};
 }
@@ -37,7 +34,8 @@ void RouteCompletion::complete(QVariant value)
     const std::coroutine_handle<> waiter = std::exchange(m_waiter, {});
     // Resume from the event loop, never from inside the navigator call that removed the route.
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     else
         waiter.resume();
 }
@@ -111,7 +109,8 @@ bool NavigationService::pop(QVariant result)
         return false;
     Entry top = std::move(m_content.back());
     m_content.pop_back();
-    emit popRequested(m_contentNavigator, {{QStringLiteral("id"), top.id}, {QStringLiteral("kind"), kindName(top.kind)}});
+    emit popRequested(m_contentNavigator,
+                      {{QStringLiteral("id"), top.id}, {QStringLiteral("kind"), kindName(top.kind)}});
     top.completion->complete(std::move(result));
     emit contentStackChanged();
     return true;
@@ -172,8 +171,8 @@ void NavigationService::attachRootNavigator(QQuickItem *navigator)
         return;
     m_rootNavigator = navigator;
     m_root.clear();
-    m_root.push_back({++m_nextId, QString::fromLatin1(kInitialRoute), RouteKind::standard,
-                      std::make_shared<RouteCompletion>()});
+    m_root.push_back(
+        {++m_nextId, QString::fromLatin1(kInitialRoute), RouteKind::standard, std::make_shared<RouteCompletion>()});
     emit rootStackChanged();
 }
 

@@ -19,8 +19,8 @@ namespace mirvale {
 
 const Provider<RecitationCache> recitationCacheProvider{
     "recitationCacheProvider", [](Container &c) {
-        return std::make_unique<RecitationCache>(
-            QString(), [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
+        return std::make_unique<RecitationCache>(QString(),
+                                                 [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
     }};
 
 RecitationFetchError::RecitationFetchError(Kind kind, const QString &message)
@@ -30,9 +30,9 @@ RecitationFetchError::RecitationFetchError(Kind kind, const QString &message)
 }
 
 RecitationCache::RecitationCache(QString folder, std::function<qint64()> limitBytes)
-    : m_folder(folder.isEmpty()
-                   ? QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("recitation"))
-                   : std::move(folder))
+    : m_folder(folder.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                      .filePath(QStringLiteral("recitation"))
+                                : std::move(folder))
     , m_limitBytes(limitBytes ? std::move(limitBytes)
                               : [] { return RecitationOptions::kDefaultCacheLimitMb * 1024 * 1024; })
     , m_network(std::make_unique<QNetworkAccessManager>())

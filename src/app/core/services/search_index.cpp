@@ -41,8 +41,7 @@ QString commentarySql()
 QString versesSql()
 {
     return QStringLiteral("SELECT %1 AS \"r\", %2 AS \"c\" FROM %3 ORDER BY %1, %4")
-        .arg(Verses.qualified("range_id"), Verses.qualified("clean_text"), Verses.quotedName(),
-             Verses.qualified("id"));
+        .arg(Verses.qualified("range_id"), Verses.qualified("clean_text"), Verses.quotedName(), Verses.qualified("id"));
 }
 
 void appendField(QString &body, const QVariant &value)
@@ -207,8 +206,8 @@ std::optional<SearchIndex> SearchIndex::load(const QString &path, const QString 
         SearchIndex index;
         for (const SqlRow &row :
              db.query(QStringLiteral("SELECT \"range_id\", \"body\" FROM \"documents\" ORDER BY \"range_id\"")))
-            index.m_documents.append({row.value(QStringLiteral("range_id")).toLongLong(),
-                                      row.value(QStringLiteral("body")).toString()});
+            index.m_documents.append(
+                {row.value(QStringLiteral("range_id")).toLongLong(), row.value(QStringLiteral("body")).toString()});
         if (QString::number(index.m_documents.size()) != metaValue(db, QStringLiteral("documents")))
             return std::nullopt;
         const SqlRows grams = db.query(QStringLiteral("SELECT \"data\" FROM \"grams\""));

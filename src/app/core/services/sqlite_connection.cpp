@@ -35,8 +35,8 @@ void SqliteConnection::openExisting(const QString &path, Access access)
     close();
     sqlite3 *db = nullptr;
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-        : access == Access::Create             ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                               : SQLITE_OPEN_READWRITE;
+        : access == Access::Create               ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                 : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     m_db = db;
     if (m_db)
@@ -147,7 +147,8 @@ SqlRows SqliteConnection::query(const QString &sql, const QVariantList &values)
                                           sqlite3_column_bytes(raw, c));
                 break;
             case SQLITE_BLOB:
-                value = QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, c)), sqlite3_column_bytes(raw, c));
+                value =
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(raw, c)), sqlite3_column_bytes(raw, c));
                 break;
             default: break; // NULL stays an invalid QVariant
             }

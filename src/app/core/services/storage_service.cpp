@@ -18,8 +18,8 @@ Q_LOGGING_CATEGORY(lcSettings, "mirvale.settings", QtWarningMsg)
 
 namespace mirvale {
 
-const Provider<StorageService> storageServiceProvider{
-    "storageServiceProvider", [](Container &) { return std::make_unique<StorageService>(); }};
+const Provider<StorageService> storageServiceProvider{"storageServiceProvider",
+                                                      [](Container &) { return std::make_unique<StorageService>(); }};
 
 namespace {
 QString defaultPath()
@@ -63,9 +63,8 @@ QCoro::Task<> StorageService::initialize()
     if (!file.exists())
         co_return;
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QString::fromUtf8("cannot read settings file %1: %2")
-                                     .arg(m_filePath, file.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QString::fromUtf8("cannot read settings file %1: %2").arg(m_filePath, file.errorString()).toStdString());
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
@@ -76,12 +75,13 @@ QCoro::Task<> StorageService::initialize()
     const QString aside = m_filePath + QString::fromUtf8(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QString::fromUtf8("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(m_filePath, aside);
-    qCWarning(lcSettings).noquote() << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
-                                                   "started with default settings.")
-                                        .arg(m_filePath, aside)
-                                  : QString::fromUtf8("Settings file %1 could not be read and not be moved aside; "
-                                                   "started with default settings.")
-                                        .arg(m_filePath));
+    qCWarning(lcSettings).noquote()
+        << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
+                                      "started with default settings.")
+                        .arg(m_filePath, aside)
+                  : QString::fromUtf8("Settings file %1 could not be read and not be moved aside; "
+                                      "started with default settings.")
+                        .arg(m_filePath));
 }
 
 std::optional<qint64> StorageService::readInt(const QString &key, std::optional<qint64> defaultValue) const
@@ -129,9 +129,10 @@ void StorageService::persist() const
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        const QString message = QString::fromUtf8("cannot write settings file %1: %2").arg(m_filePath, file.errorString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0
+        || !file.commit()) {
+        const QString message =
+            QString::fromUtf8("cannot write settings file %1: %2").arg(m_filePath, file.errorString());
         qCWarning(lcSettings).noquote() << message;
         throw std::runtime_error(message.toStdString());
     }

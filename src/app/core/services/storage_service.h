@@ -30,8 +30,7 @@ public:
     // or foreign file must never stop a start. Integers must be exact: a number that is not a whole
     // number of at most 2^53 in magnitude (beyond that JSON readers disagree) counts as absent.
     [[nodiscard]] std::optional<qint64> readInt(const QString &key, std::optional<qint64> defaultValue = {}) const;
-    [[nodiscard]] std::optional<QString> readText(const QString &key,
-                                                  std::optional<QString> defaultValue = {}) const;
+    [[nodiscard]] std::optional<QString> readText(const QString &key, std::optional<QString> defaultValue = {}) const;
 
     // Completes once the file is on disk; throws (after a warning) when it cannot be written.
     QCoro::Task<> write(QString key, qint64 value);

@@ -35,7 +35,8 @@ QByteArray configPath()
 {
 #if defined(Q_OS_WIN)
     if (QCoreApplication::instance()) {
-        const QString bundled = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("opencc/t2s.json"));
+        const QString bundled =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("opencc/t2s.json"));
         if (QFileInfo::exists(bundled))
             return bundled.toUtf8();
     }

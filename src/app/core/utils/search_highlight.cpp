@@ -9,7 +9,10 @@ namespace mirvale {
 namespace {
 using Span = std::pair<qsizetype, qsizetype>;
 
-QString opening() { return QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor)); }
+QString opening()
+{
+    return QStringLiteral("<span style=\"background-color:%1;\">").arg(QLatin1String(SearchHighlight::kColor));
+}
 
 // The escaped pieces of `text` with the spans marked; `escape` turns a piece into HTML.
 template<class Escape>
@@ -52,7 +55,8 @@ qsizetype markupEnd(const QString &html, qsizetype at)
     if (html[at] == QLatin1Char('&')) {
         const qsizetype close = html.indexOf(QLatin1Char(';'), at);
         const bool reference = close > at + 1 && close - at <= 10
-            && std::all_of(html.begin() + at + 1, html.begin() + close, [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('#'); });
+            && std::all_of(html.begin() + at + 1, html.begin() + close,
+                           [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('#'); });
         return reference ? close + 1 : -1;
     }
     return -1;

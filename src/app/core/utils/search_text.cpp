@@ -35,8 +35,7 @@ char32_t arabicLetter(char32_t c)
         return 0x0648;
     case 0x0626: // yeh with hamza
         return 0x064A;
-    default:
-        return c;
+    default: return c;
     }
 }
 

@@ -57,12 +57,15 @@ QVariantMap MprisMediaControls::metadata() const
 {
     const AudioPlayerState &s = m_recitation.state();
     if (s.currentVerseNumber == 0)
-        return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/TrackList/NoTrack"))}};
+        return {{QStringLiteral("mpris:trackid"),
+                 QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/TrackList/NoTrack"))}};
     const QString sura = m_container.read(localizationProvider).translate(QStringLiteral("Sura"));
     return {
         {QStringLiteral("mpris:trackid"),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mirvale/verse/%1_%2").arg(s.chapterNumber).arg(s.currentVerseNumber)))},
-        {QStringLiteral("xesam:title"), QStringLiteral("%1 %2:%3").arg(sura).arg(s.chapterNumber).arg(s.currentVerseNumber)},
+         QVariant::fromValue(QDBusObjectPath(
+             QStringLiteral("/org/mirvale/verse/%1_%2").arg(s.chapterNumber).arg(s.currentVerseNumber)))},
+        {QStringLiteral("xesam:title"),
+         QStringLiteral("%1 %2:%3").arg(sura).arg(s.chapterNumber).arg(s.currentVerseNumber)},
         {QStringLiteral("xesam:album"), QStringLiteral("%1 %2").arg(sura).arg(s.chapterNumber)},
     };
 }
@@ -80,9 +83,9 @@ void MprisMediaControls::announceChanges()
     }
     if (changed.isEmpty())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     QDBusConnection::sessionBus().send(signal);
 }

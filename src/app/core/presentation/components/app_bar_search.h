@@ -53,7 +53,6 @@ signals:
     void pageQueryChanged();
 
 private:
-
     bool m_searchMode = false;
     QString m_text;
     QString m_pageQuery;

@@ -22,12 +22,9 @@ qreal widthScale(DeviceType type, qreal width)
 QString toString(DeviceType type)
 {
     switch (type) {
-    case DeviceType::mobile:
-        return QStringLiteral("DeviceType.mobile");
-    case DeviceType::tablet:
-        return QStringLiteral("DeviceType.tablet");
-    case DeviceType::desktop:
-        return QStringLiteral("DeviceType.desktop");
+    case DeviceType::mobile: return QStringLiteral("DeviceType.mobile");
+    case DeviceType::tablet: return QStringLiteral("DeviceType.tablet");
+    case DeviceType::desktop: return QStringLiteral("DeviceType.desktop");
     }
     return {};
 }

@@ -41,7 +41,8 @@ QString TextSelection::text() const
 {
     if (!active())
         return {};
-    return plainText(documentOf(m_edit), m_edit->property("selectionStart").toInt(), m_edit->property("selectionEnd").toInt());
+    return plainText(documentOf(m_edit), m_edit->property("selectionStart").toInt(),
+                     m_edit->property("selectionEnd").toInt());
 }
 
 void TextSelection::selectionChanged(QQuickItem *edit)
@@ -103,7 +104,7 @@ void TextSelection::fixLineHeight(QTextDocument *document, qreal lineHeight)
     bool fixed = true;
     for (QTextBlock block = document->begin(); fixed && block.isValid(); block = block.next())
         fixed = block.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
-                && block.blockFormat().lineHeight() == lineHeight;
+            && block.blockFormat().lineHeight() == lineHeight;
     if (fixed)
         return;
     // What QQuickText does to a rich text's document; for plain text it places its lines alike.

@@ -15,8 +15,8 @@
 
 namespace mirvale {
 
-const Provider<BookmarkStore> bookmarkStoreProvider{
-    "bookmarkStoreProvider", [](Container &) { return std::make_shared<BookmarkStore>(); }};
+const Provider<BookmarkStore> bookmarkStoreProvider{"bookmarkStoreProvider",
+                                                    [](Container &) { return std::make_shared<BookmarkStore>(); }};
 
 namespace {
 
@@ -64,19 +64,23 @@ Bookmark parseEntry(const QJsonValue &value, int position)
     if (!value.isObject())
         throw bad(QStringLiteral("not an object"));
     const QJsonObject entry = value.toObject();
-    const std::optional<qint64> chapter = wholeNumber(entry.value(QLatin1String("chapter")), 1, BookmarkStore::kMaxChapter);
+    const std::optional<qint64> chapter =
+        wholeNumber(entry.value(QLatin1String("chapter")), 1, BookmarkStore::kMaxChapter);
     if (!chapter)
         throw bad(QStringLiteral("no chapter number from 1 to %1").arg(BookmarkStore::kMaxChapter));
-    const std::optional<qint64> from = wholeNumber(entry.value(QLatin1String("fromVerse")), 1, BookmarkStore::kMaxVerse);
+    const std::optional<qint64> from =
+        wholeNumber(entry.value(QLatin1String("fromVerse")), 1, BookmarkStore::kMaxVerse);
     if (!from)
         throw bad(QStringLiteral("no first verse from 1 to %1").arg(BookmarkStore::kMaxVerse));
-    const std::optional<qint64> to = wholeNumber(entry.value(QLatin1String("toVerse")), *from, BookmarkStore::kMaxVerse);
+    const std::optional<qint64> to =
+        wholeNumber(entry.value(QLatin1String("toVerse")), *from, BookmarkStore::kMaxVerse);
     if (!to)
         throw bad(QStringLiteral("no last verse from the first to %1").arg(BookmarkStore::kMaxVerse));
     Bookmark bookmark{*chapter, *from, *to, {}, QDateTime::currentDateTimeUtc()};
     if (const QJsonValue subject = entry.value(QLatin1String("subject")); !subject.isUndefined()) {
         if (!subject.isString() || subject.toString().size() > BookmarkStore::kMaxSubjectLength)
-            throw bad(QStringLiteral("the subject is not a text of at most %1 characters").arg(BookmarkStore::kMaxSubjectLength));
+            throw bad(QStringLiteral("the subject is not a text of at most %1 characters")
+                          .arg(BookmarkStore::kMaxSubjectLength));
         bookmark.subject = subject.toString();
     }
     if (const QJsonValue created = entry.value(QLatin1String("createdAt")); !created.isUndefined()) {
@@ -114,13 +118,15 @@ SqliteConnection &BookmarkStore::connection()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     m_connection.openExisting(m_path, SqliteConnection::Access::Create);
     try {
-        const qint64 version = m_connection.query(QStringLiteral("PRAGMA user_version")).first().begin().value().toLongLong();
+        const qint64 version =
+            m_connection.query(QStringLiteral("PRAGMA user_version")).first().begin().value().toLongLong();
         if (version == 0) {
             m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
             m_connection.execute(kBookmarks.createStatement());
             // One bookmark per place; an import relies on it to skip what is there.
-            m_connection.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"bookmarks_place\" ON \"bookmarks\" "
-                                                "(\"chapter_number\", \"from_verse\")"));
+            m_connection.execute(
+                QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"bookmarks_place\" ON \"bookmarks\" "
+                               "(\"chapter_number\", \"from_verse\")"));
             m_connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             m_connection.execute(QStringLiteral("COMMIT"));
         } else if (version != kSchemaVersion) {
@@ -138,8 +144,9 @@ SqliteConnection &BookmarkStore::connection()
 
 QList<Bookmark> BookmarkStore::all()
 {
-    const SqlRows rows = connection().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"created_at\" DESC, \"id\" DESC")
-                                                .arg(kBookmarks.bareLabelledColumns(), kBookmarks.quotedName()));
+    const SqlRows rows =
+        connection().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"created_at\" DESC, \"id\" DESC")
+                               .arg(kBookmarks.bareLabelledColumns(), kBookmarks.quotedName()));
     QList<Bookmark> list;
     list.reserve(rows.size());
     for (const SqlRow &row : rows)
@@ -165,14 +172,16 @@ bool BookmarkStore::add(const Bookmark &bookmark)
         QStringLiteral("INSERT INTO %1 (\"chapter_number\", \"from_verse\", \"to_verse\", \"subject\", \"created_at\") "
                        "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING \"id\"")
             .arg(kBookmarks.quotedName()),
-        {bookmark.chapterNumber, bookmark.fromVerse, bookmark.toVerse, bookmark.subject, storedTime(bookmark.createdAt)});
+        {bookmark.chapterNumber, bookmark.fromVerse, bookmark.toVerse, bookmark.subject,
+         storedTime(bookmark.createdAt)});
     return !inserted.isEmpty();
 }
 
 int BookmarkStore::removeIn(qint64 chapter, qint64 from, qint64 to)
 {
     const SqlRows removed = connection().query(
-        QStringLiteral("DELETE FROM %1 WHERE \"chapter_number\" = ? AND \"from_verse\" BETWEEN ? AND ? RETURNING \"id\"")
+        QStringLiteral(
+            "DELETE FROM %1 WHERE \"chapter_number\" = ? AND \"from_verse\" BETWEEN ? AND ? RETURNING \"id\"")
             .arg(kBookmarks.quotedName()),
         {chapter, from, to});
     return int(removed.size());
@@ -254,9 +263,11 @@ int BookmarkStore::importFrom(const QString &filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw BookmarkImportError(Reason::Unreadable, QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+        throw BookmarkImportError(Reason::Unreadable,
+                                  QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
     if (file.size() > kMaxImportBytes)
-        throw BookmarkImportError(Reason::NotBookmarks, QStringLiteral("%1 is too large for a bookmarks file").arg(filePath));
+        throw BookmarkImportError(Reason::NotBookmarks,
+                                  QStringLiteral("%1 is too large for a bookmarks file").arg(filePath));
     return addAll(parse(file.read(kMaxImportBytes + 1)));
 }
 

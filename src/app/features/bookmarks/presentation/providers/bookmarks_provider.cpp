@@ -18,8 +18,8 @@
 
 namespace mirvale {
 
-const Provider<BookmarkShelf> bookmarkShelfProvider{
-    "bookmarkShelfProvider", [](Container &c) { return std::make_shared<BookmarkShelf>(c); }};
+const Provider<BookmarkShelf> bookmarkShelfProvider{"bookmarkShelfProvider",
+                                                    [](Container &c) { return std::make_shared<BookmarkShelf>(c); }};
 
 namespace {
 

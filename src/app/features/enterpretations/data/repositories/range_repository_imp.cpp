@@ -58,16 +58,16 @@ QString pageSql()
 // A range may carry commentary rows in several languages; only the Chinese one is read.
 QString singleSql()
 {
-    return joinedRangeSql(allRangeColumns(),
-                          QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("id")),
-                          {});
+    return joinedRangeSql(
+        allRangeColumns(),
+        QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("id")), {});
 }
 
 QString chapterCountSql()
 {
-    return joinedRangeSql(QStringLiteral("COUNT(*) AS \"c0\""),
-                          QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("sura_id")),
-                          {});
+    return joinedRangeSql(
+        QStringLiteral("COUNT(*) AS \"c0\""),
+        QStringLiteral("%1 = ? AND %2 = ?").arg(Languages.qualified("iso_code"), Ranges.qualified("sura_id")), {});
 }
 
 QString chapterRangesSql()
@@ -88,10 +88,11 @@ QString rangesByIdSql(qsizetype count)
     QStringList marks;
     for (qsizetype i = 0; i < count; ++i)
         marks << QStringLiteral("?");
-    return joinedRangeSql(allRangeColumns(),
-                          QStringLiteral("%1 = ? AND %2 IN (%3)")
-                              .arg(Languages.qualified("iso_code"), Ranges.qualified("id"), marks.join(QLatin1Char(','))),
-                          QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(Ranges.qualified("id")));
+    return joinedRangeSql(
+        allRangeColumns(),
+        QStringLiteral("%1 = ? AND %2 IN (%3)")
+            .arg(Languages.qualified("iso_code"), Ranges.qualified("id"), marks.join(QLatin1Char(','))),
+        QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(Ranges.qualified("id")));
 }
 
 Range joinedRange(const SqlRow &row)

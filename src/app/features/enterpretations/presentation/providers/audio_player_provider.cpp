@@ -232,9 +232,7 @@ void AudioPlayerProvider::advance()
     const int repeats = m_container.read(recitationOptionsProvider).verseRepeats();
     if (repeats == 0 || ++m_verseRound < repeats) {
         const qint64 verse = state().currentVerseNumber;
-        afterPause([this, verse] {
-            fireAndForget(playVerse(verse), QStringLiteral("Repeating a verse"));
-        });
+        afterPause([this, verse] { fireAndForget(playVerse(verse), QStringLiteral("Repeating a verse")); });
         return;
     }
     nextVerse();
@@ -313,7 +311,7 @@ void AudioPlayerProvider::followChapter(qint64 chapterNumber)
     const bool onChapterPage = !routes.isEmpty()
         && (routes.last() == kChapterRoute || routes.last() == QLatin1String(NavigationService::kInitialRoute));
     if (!navigation.contentNavigator() || !onChapterPage || navigation.topRouteId() != m_ownerRoute)
-        return; // the reader is elsewhere: the recitation goes on without moving the page
+        return;       // the reader is elsewhere: the recitation goes on without moving the page
     m_ownerRoute = 0; // this page change is the recitation's own
     ReadingActions::pushNamedAndRemoveAll(m_container, kChapterRoute, chapterNumber);
     m_ownerRoute = navigation.topRouteId();

@@ -83,13 +83,13 @@ private:
 
     Container &m_container;
     AudioPlayer &m_player;
-    int m_ownerRoute = 0;         // the page the recitation was started on
-    int m_verseRound = 0;         // repetitions of the current verse done
-    int m_rangeRound = 0;         // repetitions of the range done
-    bool m_playedInRound = false; // a verse of this round of the range played (not all were missing)
-    bool m_retried = false;       // the current verse's damaged file was fetched again once
-    quint64 m_ticket = 0;         // counts verse starts and stops, so a late fetch is told apart
-    QUrl m_playing;               // the remote address of the verse being played
+    int m_ownerRoute = 0;                // the page the recitation was started on
+    int m_verseRound = 0;                // repetitions of the current verse done
+    int m_rangeRound = 0;                // repetitions of the range done
+    bool m_playedInRound = false;        // a verse of this round of the range played (not all were missing)
+    bool m_retried = false;              // the current verse's damaged file was fetched again once
+    quint64 m_ticket = 0;                // counts verse starts and stops, so a late fetch is told apart
+    QUrl m_playing;                      // the remote address of the verse being played
     std::optional<ResumePoint> m_resume; // where a recitation cut off by the network goes on
     QTimer m_pauseTimer;
     std::function<void()> m_afterPause;

@@ -22,10 +22,8 @@ ChapterState withPage(const ChapterState &current, const QList<Range> &page)
 {
     QList<Range> ranges = current.ranges;
     ranges.append(page);
-    return current.copyWith({.isEnd = page.isEmpty(),
-                             .offset = current.offset + 1,
-                             .ranges = std::move(ranges),
-                             .rangesLoading = false});
+    return current.copyWith(
+        {.isEnd = page.isEmpty(), .offset = current.offset + 1, .ranges = std::move(ranges), .rangesLoading = false});
 }
 } // namespace
 

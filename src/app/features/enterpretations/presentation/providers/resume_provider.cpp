@@ -12,8 +12,8 @@
 
 namespace mirvale {
 
-const Provider<ResumeReading> resumeReadingProvider{
-    "resumeReadingProvider", [](Container &c) { return std::make_unique<ResumeReading>(c); }};
+const Provider<ResumeReading> resumeReadingProvider{"resumeReadingProvider",
+                                                    [](Container &c) { return std::make_unique<ResumeReading>(c); }};
 
 namespace {
 constexpr qint64 kStartChapter = 1;
@@ -43,7 +43,8 @@ ResumeReading::ResumeReading(Container &container)
 ReadingPosition ResumeReading::stored() const
 {
     const StorageService &storage = m_container.read(storageServiceProvider);
-    ReadingPosition position{storage.readInt(key(kChapterKey)).value_or(0), storage.readInt(key(kFromVerseKey)).value_or(0),
+    ReadingPosition position{storage.readInt(key(kChapterKey)).value_or(0),
+                             storage.readInt(key(kFromVerseKey)).value_or(0),
                              storage.readInt(key(kToVerseKey)).value_or(0)};
     if (position.chapterNumber <= 0)
         return {};
@@ -86,8 +87,8 @@ QCoro::Task<> ResumeReading::prepare()
     // regrouped by an update.
     if (place.fromVerse > 0) {
         try {
-            const qint64 id = co_await container.read(rangeRepositoryProvider).getVerseRangeId(place.chapterNumber,
-                                                                                                place.fromVerse);
+            const qint64 id =
+                co_await container.read(rangeRepositoryProvider).getVerseRangeId(place.chapterNumber, place.fromVerse);
             if (!guard)
                 co_return;
             const Range range = co_await container.read(rangeRepositoryProvider).getSingle(id);

@@ -23,10 +23,10 @@ ArabicSizeNotifier::ArabicSizeNotifier(Container &container)
     if (stored && isStep(*stored))
         m_step = int(*stored);
     else if (stored)
-        qCWarning(lcSettings).noquote()
-            << QString::fromUtf8("Setting %1 holds %2, not one of the Arabic sizes; using the default.")
-                   .arg(storageKey())
-                   .arg(*stored);
+        qCWarning(lcSettings).noquote() << QString::fromUtf8(
+                                               "Setting %1 holds %2, not one of the Arabic sizes; using the default.")
+                                               .arg(storageKey())
+                                               .arg(*stored);
 }
 
 void ArabicSizeNotifier::select(int step)

@@ -11,8 +11,8 @@
 
 namespace mirvale {
 
-const Provider<FontSizeNotifier> fontSizeProvider{
-    "fontSizeProvider", [](Container &c) { return std::make_unique<FontSizeNotifier>(c); }};
+const Provider<FontSizeNotifier> fontSizeProvider{"fontSizeProvider",
+                                                  [](Container &c) { return std::make_unique<FontSizeNotifier>(c); }};
 
 namespace {
 QString storageKey() { return QString::fromLatin1(FontSizeNotifier::kStorageKey); }
@@ -27,9 +27,9 @@ std::optional<double> storedMultiplier(const StorageService &storage)
     bool ok = false;
     const double value = text->toDouble(&ok);
     if (!ok || FontSizeSettings::getIndexFromMultiplier(value) < 0) {
-        qCWarning(lcSettings).noquote()
-            << QString::fromUtf8("Setting %1 holds \"%2\", not one of the text sizes; using the default.")
-                   .arg(storageKey(), text->left(40));
+        qCWarning(lcSettings).noquote() << QString::fromUtf8(
+                                               "Setting %1 holds \"%2\", not one of the text sizes; using the default.")
+                                               .arg(storageKey(), text->left(40));
         return std::nullopt;
     }
     return value;
@@ -96,8 +96,8 @@ void FontSizeNotifier::step(int delta)
 
 QCoro::Task<> FontSizeNotifier::setFontSizeByIndex(int index)
 {
-    const FontSizeSettings option = index < 0 || index >= int(kFontSizeOptions.size()) ? kDefaultFontSize
-                                                                                        : kFontSizeOptions[index];
+    const FontSizeSettings option =
+        index < 0 || index >= int(kFontSizeOptions.size()) ? kDefaultFontSize : kFontSizeOptions[index];
     co_await setFontSize(option.multiplier);
 }
 

@@ -22,9 +22,9 @@ ThemeModeNotifier::ThemeModeNotifier(Container &container, SystemScheme systemSc
     const std::optional<QString> stored = m_container.read(storageServiceProvider).readText(storageKey());
     std::optional<ThemeMode> mode = stored ? themeModeFromText(*stored) : std::nullopt;
     if (stored && !mode)
-        qCWarning(lcSettings).noquote()
-            << QString::fromUtf8("Setting %1 holds \"%2\", not a page colour; using the light page.")
-                   .arg(storageKey(), stored->left(40));
+        qCWarning(lcSettings).noquote() << QString::fromUtf8(
+                                               "Setting %1 holds \"%2\", not a page colour; using the light page.")
+                                               .arg(storageKey(), stored->left(40));
     m_mode = mode.value_or(ThemeMode::Light);
     m_dark = isDarkFor(m_mode, m_mode == ThemeMode::System ? m_systemScheme() : std::nullopt);
 }

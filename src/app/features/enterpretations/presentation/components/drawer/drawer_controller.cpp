@@ -21,13 +21,14 @@ const char *const kRangeRoute = "/range";
 
 void logFailedLookup(int part, const char *what)
 {
-    qWarning().noquote() << QStringLiteral("The start of part %1 was not found: %2").arg(part).arg(QString::fromUtf8(what));
+    qWarning().noquote()
+        << QStringLiteral("The start of part %1 was not found: %2").arg(part).arg(QString::fromUtf8(what));
 }
 
 QCoro::Task<> openPartTask(Container *container, int part)
 {
-    const std::optional<qint64> rangeId
-        = co_await DrawerController::partRangeId(&container->read(rangeRepositoryProvider), part);
+    const std::optional<qint64> rangeId =
+        co_await DrawerController::partRangeId(&container->read(rangeRepositoryProvider), part);
     if (!rangeId)
         co_return;
     co_await container->read(navigationServiceProvider).pushNamedAndRemoveAll(QLatin1String(kRangeRoute), *rangeId);
@@ -49,12 +50,14 @@ DrawerController::DrawerController(QObject *parent)
 void DrawerController::containerReady()
 {
     m_chapterNumber = &container()->read(chapterNumberProvider);
-    connect(m_chapterNumber, &ChapterNumberNotifier::valueChanged, this,
-            &DrawerController::chapterNumberChanged);
+    connect(m_chapterNumber, &ChapterNumberNotifier::valueChanged, this, &DrawerController::chapterNumberChanged);
     emit chapterNumberChanged();
 }
 
-int DrawerController::chapterNumber() const { return m_chapterNumber ? m_chapterNumber->value() : ChapterNumberNotifier::kInitialChapter; }
+int DrawerController::chapterNumber() const
+{
+    return m_chapterNumber ? m_chapterNumber->value() : ChapterNumberNotifier::kInitialChapter;
+}
 int DrawerController::chapterCount() { return DrawerTables::kChapterCount; }
 int DrawerController::partCount() { return DrawerTables::kPartCount; }
 
@@ -63,12 +66,18 @@ qreal DrawerController::scrollTarget(qreal maxScrollExtent) const
     return DrawerTables::scrollOffset(chapterNumber(), maxScrollExtent);
 }
 
-QString DrawerController::chapterRowHtml(int chapterNumber) const { return DrawerTables::chapterRowHtml(chapterNumber); }
+QString DrawerController::chapterRowHtml(int chapterNumber) const
+{
+    return DrawerTables::chapterRowHtml(chapterNumber);
+}
 QString DrawerController::chapterRowPrefix(int chapterNumber) const
 {
     return DrawerTables::chapterRowPrefix(chapterNumber);
 }
-QString DrawerController::arabicName(int chapterNumber) const { return DrawerTables::chapterName(chapterNumber).arabic; }
+QString DrawerController::arabicName(int chapterNumber) const
+{
+    return DrawerTables::chapterName(chapterNumber).arabic;
+}
 
 QString DrawerController::partTitle(int part) const
 {

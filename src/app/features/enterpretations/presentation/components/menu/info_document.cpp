@@ -83,13 +83,16 @@ InfoDocument::InfoDocument(QObject *parent)
 {
 }
 
-QString InfoDocument::document() { return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped()); }
+QString InfoDocument::document()
+{
+    return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped());
+}
 
 QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPixels)
 {
     static const QRegularExpression startTag(QStringLiteral("<([A-Za-z][A-Za-z0-9]*)((?:\\s[^>]*?)?)(/?)>"));
-    const QString lineHeightDeclaration
-        = QStringLiteral("line-height:%1px; -qt-line-height-type:fixed;").arg(QString::number(qRound(lineHeightPixels)));
+    const QString lineHeightDeclaration =
+        QStringLiteral("line-height:%1px; -qt-line-height-type:fixed;").arg(QString::number(qRound(lineHeightPixels)));
     QString out;
     out.reserve(html.size() + html.size() / 4);
     qsizetype last = 0;
@@ -97,8 +100,8 @@ QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPix
         const QRegularExpressionMatch match = it.next();
         const QString tag = match.captured(1);
         QString attributes = match.captured(2);
-        const QStringList classes
-            = attributeValue(attributes, QStringLiteral("class")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList classes =
+            attributeValue(attributes, QStringLiteral("class")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QString declarations;
         if (classes.contains(QLatin1String(kRtlClass))) {
             if (!attributeValue(attributes, QStringLiteral("style")).contains(QLatin1String("direction")))

@@ -99,20 +99,15 @@ QString MoreMenuActions::addressOf(Action action)
 {
     switch (action) {
     case Action::homepage:
-    case Action::download:
-        return WebAddresses::productSite();
-    case Action::ownerAbout:
-        return WebAddresses::ownerAboutPage();
-    case Action::ownerWebsite:
-        return WebAddresses::ownerArabicHome();
-    case Action::developer:
-        return WebAddresses::developerSite();
+    case Action::download: return WebAddresses::productSite();
+    case Action::ownerAbout: return WebAddresses::ownerAboutPage();
+    case Action::ownerWebsite: return WebAddresses::ownerArabicHome();
+    case Action::developer: return WebAddresses::developerSite();
     case Action::settings:
     case Action::about:
     case Action::shareApp:
     case Action::contact:
-    case Action::bookmarks:
-        break;
+    case Action::bookmarks: break;
     }
     return {};
 }
@@ -128,8 +123,8 @@ QVariantList MoreMenuActions::entryMaps() const
     for (const Entry &entry : entries()) {
         const QString key = QString::fromLatin1(entry.titleKey);
         const QString title = container() ? container()->read(localizationProvider).translate(key) : key;
-        const QUrl image = entry.image ? QUrl::fromLocalFile(AssetBundle::path(QString::fromLatin1(entry.image)))
-                                       : QUrl();
+        const QUrl image =
+            entry.image ? QUrl::fromLocalFile(AssetBundle::path(QString::fromLatin1(entry.image))) : QUrl();
         maps << QVariantMap{{QStringLiteral("title"), title},
                             {QStringLiteral("icon"), entry.icon ? QString::fromLatin1(entry.icon) : QString()},
                             {QStringLiteral("image"), image},
@@ -177,24 +172,16 @@ void MoreMenuActions::run(Action action)
     if (!container())
         return;
     switch (action) {
-    case Action::settings:
-        openSettingsSheet();
-        return;
-    case Action::about:
-        openSheet(kAboutSheet, "Opening the about sheet");
-        return;
-    case Action::bookmarks:
-        openSheet(kBookmarksSheet, "Opening the bookmarks");
-        return;
+    case Action::settings: openSettingsSheet(); return;
+    case Action::about: openSheet(kAboutSheet, "Opening the about sheet"); return;
+    case Action::bookmarks: openSheet(kBookmarksSheet, "Opening the bookmarks"); return;
     case Action::shareApp: {
-        const QString text
-            = shareAppText(container()->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));
+        const QString text =
+            shareAppText(container()->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));
         fireAndForget(shareApp(container(), m_windowSize, text), what("Sharing the product's address"));
         return;
     }
-    case Action::contact:
-        fireAndForget(sendEmail(container()), what("Writing to the maintainers"));
-        return;
+    case Action::contact: fireAndForget(sendEmail(container()), what("Writing to the maintainers")); return;
     case Action::homepage:
     case Action::ownerAbout:
     case Action::ownerWebsite:

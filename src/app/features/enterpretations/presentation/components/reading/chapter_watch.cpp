@@ -114,10 +114,7 @@ bool ChapterWatch::failed() const { return state() && state()->failed; }
 bool ChapterWatch::hasChapter() const { return state() && state()->chapter.has_value(); }
 int ChapterWatch::offset() const { return state() ? int(state()->offset) : 0; }
 
-int ChapterWatch::versesCount() const
-{
-    return state() && state()->chapter ? int(state()->chapter->versesCount()) : 0;
-}
+int ChapterWatch::versesCount() const { return state() && state()->chapter ? int(state()->chapter->versesCount()) : 0; }
 
 QString ChapterWatch::introductionTitle() const
 {

@@ -27,7 +27,8 @@ void FrameScheduler::arm()
     disconnect(m_frameConnection);
     m_armedWindow = w;
     // frameSwapped comes from the render thread where there is one; the slot runs on ours.
-    m_frameConnection = connect(w, &QQuickWindow::frameSwapped, this, &FrameScheduler::onFrameSwapped, Qt::QueuedConnection);
+    m_frameConnection =
+        connect(w, &QQuickWindow::frameSwapped, this, &FrameScheduler::onFrameSwapped, Qt::QueuedConnection);
     w->update();
 }
 

@@ -24,7 +24,10 @@ QString RangeCard::subjectText(const std::optional<QString> &subject, const Rang
         if (!text.trimmed().isEmpty())
             return text;
     }
-    return QStringLiteral("%1:%2-%3").arg(range.chapterNumber()).arg(range.fromVerseNumber()).arg(range.toVerseNumber());
+    return QStringLiteral("%1:%2-%3")
+        .arg(range.chapterNumber())
+        .arg(range.fromVerseNumber())
+        .arg(range.toVerseNumber());
 }
 
 namespace {
@@ -38,7 +41,10 @@ QString withBreaks(const QString &stored)
     return text;
 }
 
-QString justified(const QString &text) { return QStringLiteral("<div style='text-align:justify'>") + text + QStringLiteral("</div>"); }
+QString justified(const QString &text)
+{
+    return QStringLiteral("<div style='text-align:justify'>") + text + QStringLiteral("</div>");
+}
 } // namespace
 
 QString RangeCard::sectionHtml(const QString &stored) { return justified(withBreaks(stored)); }
@@ -49,7 +55,7 @@ QList<RangeCard::Block> RangeCard::sectionBlocks(const QString &stored)
     if (text.size() <= kBlockChars)
         return {{justified(text), 0}};
     // Tags that hold blocks of their own: no cut inside them.
-    static const QSet<QString> containers{QStringLiteral("div"), QStringLiteral("ul"), QStringLiteral("ol"),
+    static const QSet<QString> containers{QStringLiteral("div"),   QStringLiteral("ul"),         QStringLiteral("ol"),
                                           QStringLiteral("table"), QStringLiteral("blockquote"), QStringLiteral("pre"),
                                           QStringLiteral("p")};
     static const QRegularExpression tag(QStringLiteral("<(/?)([a-zA-Z0-9]+)[^>]*>"));

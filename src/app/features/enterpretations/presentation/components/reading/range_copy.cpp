@@ -29,17 +29,22 @@ QString RangeCopy::plainText(const Range &range, const QList<Verse> &verses, con
     QStringList lines{RangeCard::subjectText(range)};
     for (const Verse &verse : verses)
         lines << verse.content().trimmed() + QStringLiteral(" (")
-                     + Helpers::convertToArabicNumbers(QString::number(verse.order())) + QLatin1Char(')');
+                + Helpers::convertToArabicNumbers(QString::number(verse.order())) + QLatin1Char(')');
     if (range.hasTranslation() && range.translation().translation()) {
         QString translation = *range.translation().translation();
         // Stored line breaks come as the two characters "\n" (see the card's sections).
-        translation.replace(QLatin1String("\\r\\n"), newline).replace(QLatin1String("\\n"), newline).remove(QLatin1Char('\\'));
+        translation.replace(QLatin1String("\\r\\n"), newline)
+            .replace(QLatin1String("\\n"), newline)
+            .remove(QLatin1Char('\\'));
         translation.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
                             newline);
         lines << Helpers::removeHtmlTags(translation).trimmed();
     }
-    lines << QStringLiteral("%1:%2-%3 ").arg(range.chapterNumber()).arg(range.fromVerseNumber()).arg(range.toVerseNumber())
-                 + RangeCard::siteBaseAddress(productSite) + QStringLiteral("/app/range/") + QString::number(range.id());
+    lines << QStringLiteral("%1:%2-%3 ")
+                 .arg(range.chapterNumber())
+                 .arg(range.fromVerseNumber())
+                 .arg(range.toVerseNumber())
+            + RangeCard::siteBaseAddress(productSite) + QStringLiteral("/app/range/") + QString::number(range.id());
     return lines.join(newline);
 }
 

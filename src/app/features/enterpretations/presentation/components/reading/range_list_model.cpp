@@ -31,11 +31,13 @@ QVariantMap RangeListModel::cardFor(const Range &range) const
     QVariantList sections = card.value(QStringLiteral("sections")).toList();
     for (QVariant &section : sections) {
         QVariantMap map = section.toMap();
-        map.insert(QStringLiteral("html"), SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery));
+        map.insert(QStringLiteral("html"),
+                   SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery));
         QVariantList blocks = map.value(QStringLiteral("blocks")).toList();
         for (QVariant &block : blocks) {
             QVariantMap b = block.toMap();
-            b.insert(QStringLiteral("html"), SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery));
+            b.insert(QStringLiteral("html"),
+                     SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery));
             block = b;
         }
         map.insert(QStringLiteral("blocks"), blocks);
@@ -92,14 +94,10 @@ QVariant RangeListModel::data(const QModelIndex &index, int role) const
         return {};
     const bool loaded = index.row() < m_ids.size();
     switch (role) {
-    case RangeIdRole:
-        return loaded ? m_ids[index.row()] : qint64(0);
-    case RangeRole:
-        return loaded ? m_cards[index.row()] : QVariantMap();
-    case LoadedRole:
-        return loaded;
-    default:
-        return {};
+    case RangeIdRole: return loaded ? m_ids[index.row()] : qint64(0);
+    case RangeRole: return loaded ? m_cards[index.row()] : QVariantMap();
+    case LoadedRole: return loaded;
+    default: return {};
     }
 }
 

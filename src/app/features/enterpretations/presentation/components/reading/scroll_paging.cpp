@@ -13,8 +13,8 @@ ScrollPaging::Extent ScrollPaging::extentOf(const QQuickItem *flickable)
     const auto real = [flickable](const char *name) { return flickable->property(name).toReal(); };
     const qreal topMargin = real("topMargin");
     const qreal position = real("contentY") - real("originY") + topMargin;
-    const qreal maxExtent
-        = std::max<qreal>(0, real("contentHeight") + topMargin + real("bottomMargin") - flickable->height());
+    const qreal maxExtent =
+        std::max<qreal>(0, real("contentHeight") + topMargin + real("bottomMargin") - flickable->height());
     return {position, maxExtent};
 }
 

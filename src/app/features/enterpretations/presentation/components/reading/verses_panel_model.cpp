@@ -43,8 +43,9 @@ QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highli
     spotlightBackground.setAlpha(qRound(255 * std::clamp(spotlight.strength, 0.0, 1.0)));
     const QString spotlightColor = spotlightBackground.name(QColor::HexArgb);
     const QString ink = colors.ink.isValid() ? QStringLiteral("color:%1;").arg(colors.ink.name()) : QString();
-    QString html = QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:%1px; -qt-line-height-type:fixed;\">")
-                       .arg(lineHeight);
+    QString html =
+        QStringLiteral("<div dir=\"rtl\" align=\"justify\" style=\"line-height:%1px; -qt-line-height-type:fixed;\">")
+            .arg(lineHeight);
     for (const Verse &verse : verses) {
         QString background;
         if (verse.order() == highlightedOrder)

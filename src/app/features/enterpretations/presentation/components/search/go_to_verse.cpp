@@ -31,7 +31,8 @@ QString withAsciiFullWidthDigits(QString text)
 
 void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
 {
-    qDebug().noquote() << QStringLiteral("No range holds verse %1:%2 (%3)").arg(chapter).arg(verse).arg(QString::fromUtf8(e.what()));
+    qDebug().noquote()
+        << QStringLiteral("No range holds verse %1:%2 (%3)").arg(chapter).arg(verse).arg(QString::fromUtf8(e.what()));
 }
 } // namespace
 
