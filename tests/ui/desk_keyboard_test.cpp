@@ -50,6 +50,13 @@ class DeskKeyboardTest : public QObject
 
     static QQuickItem *focusItem(ReadingFrame &frame) { return frame.view->activeFocusItem(); }
 
+    // The same colour to the eye: a step or two in a channel is left to blending.
+    static bool looksLike(const QColor &seen, const QColor &wanted)
+    {
+        return std::abs(seen.red() - wanted.red()) <= 2 && std::abs(seen.green() - wanted.green()) <= 2
+            && std::abs(seen.blue() - wanted.blue()) <= 2;
+    }
+
 private slots:
     void initTestCase() { prepareAppearance(); }
 
@@ -382,15 +389,21 @@ private slots:
         QTRY_VERIFY(frame.find("rangeArrows", page));
         QTRY_VERIFY(!frame.find("versesParagraph", page)->property("text").toString().isEmpty());
         QTRY_COMPARE(frame.topScreen()->property("color").value<QColor>(), QColor(0x12, 0x13, 0x16));
+        // The page is dark and the title bar keeps the amber, once the page's slide and fade have ended.
+        QQuickItem *navigator = frame.find(QStringLiteral("contentNavigator"));
+        QVERIFY(navigator);
+        QTRY_VERIFY(!navigator->property("busy").toBool());
         frame.settle();
-        // The page is dark and the title bar keeps the amber (once the page's slide has ended).
         QImage shot;
-        const auto colours = [&] {
+        QColor corner;
+        QColor bar;
+        const auto shown = [&] {
             shot = frame.view->grabWindow();
-            return QList<QColor>{shot.pixelColor(shot.width() - 10, shot.height() - 10),
-                                 shot.pixelColor(shot.width() / 2, 10)};
+            corner = shot.pixelColor(shot.width() - 10, shot.height() - 10);
+            bar = shot.pixelColor(shot.width() / 2, 10);
+            return looksLike(corner, QColor(0x12, 0x13, 0x16)) && looksLike(bar, QColor(0xE4, 0x94, 0x23));
         };
-        QTRY_COMPARE(colours(), (QList<QColor>{QColor(0x12, 0x13, 0x16), QColor(0xE4, 0x94, 0x23)}));
+        QTRY_VERIFY2(shown(), qPrintable(corner.name() + QLatin1Char(' ') + bar.name()));
         const QString path = TestEnvironment::outputDir() + QStringLiteral("/night_reading_range.png");
         QVERIFY(shot.save(path));
         qInfo().noquote() << "saved" << path;
