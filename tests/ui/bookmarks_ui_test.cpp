@@ -3,6 +3,7 @@
 #include "features/bookmarks/data/bookmark_store.h"
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 #include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include <QtTest>
@@ -182,9 +183,9 @@ private slots:
             frame.settle();
         }
         if (list && !pastIntroduction) {
-            QVariant row;
-            QMetaObject::invokeMethod(list, "rowInView", Q_RETURN_ARG(QVariant, row));
-            QVERIFY(row.value<QQuickItem *>() == nullptr); // the introduction, not a card
+            auto *watch = page->property("watch").value<ChapterWatch *>();
+            QVERIFY(watch);
+            QVERIFY(watch->rangeInView(list).isNull()); // the introduction, not a card
         }
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已加入书签"));

@@ -3,7 +3,9 @@
 #include "core/services/context_service.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/enterpretations/presentation/providers/resume_provider.h"
 
 #include <QClipboard>
 #include <QPointer>
@@ -27,6 +29,14 @@ void typeText(QWindow *window, const QString &typed)
 }
 
 } // namespace
+
+namespace mirvale {
+// Failure messages name the place.
+char *toString(const ReadingPosition &place)
+{
+    return QTest::toString(QStringLiteral("%1:%2-%3").arg(place.chapterNumber).arg(place.fromVerse).arg(place.toVerse));
+}
+} // namespace mirvale
 
 class ReadingScreensTest : public QObject
 {
@@ -148,6 +158,48 @@ private slots:
         QCOMPARE(frame.navigation().routeNames(), QStringList{"/chapter"});
         QVERIFY(!frame.find("backButton", frame.topScreen()));
         QTRY_COMPARE(frame.container->read(chapterNumberProvider).value(), target);
+    }
+
+    // The place to come back to follows the view once it stands still: the range a third of the way
+    // down, or over the introduction the chapter alone.
+    void chapterKeepsThePlaceInView_data()
+    {
+        QTest::addColumn<int>("row"); // the card at the top of the view; -1: the list's start
+        QTest::newRow("introduction") << -1;
+        QTest::newRow("first card") << 0;
+        QTest::newRow("third card") << 2;
+    }
+    void chapterKeepsThePlaceInView()
+    {
+        QFETCH(int, row);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
+        QVERIFY(page);
+        QTRY_VERIFY(frame.find("rangeDetails", page));
+        QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
+        QVERIFY(list);
+        const QList<Range> ranges = chapterRanges(frame, 2);
+        QVERIFY(ranges.size() > 2);
+        auto *watch = qobject_cast<ChapterWatch *>(watchOf(page));
+        QVERIFY(watch);
+        ReadingPosition expected{2, 0, 0};
+        if (row >= 0) {
+            expected = {2, ranges.at(row).fromVerseNumber(), ranges.at(row).toVerseNumber()};
+            // Places are read as they come into view and the cards above may grow: the view is set
+            // again until that card stays at its top.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row),
+                                              Q_ARG(int, 1 /* Beginning */));
+                    frame.settle();
+                    return watch->rangeInView(list).toMap().value("fromVerseNumber").toLongLong() == expected.fromVerse;
+                },
+                10000));
+        } else {
+            QVERIFY(watch->rangeInView(list).isNull());
+        }
+        QTRY_COMPARE(frame.container->read(resumeReadingProvider).stored(), expected);
     }
 
     // With the commentary table gone, the chapter and the range pages say the read failed and offer

@@ -54,10 +54,9 @@ Item {
                 list.headerItem.goToInput.focusField()
         }
         onBookmarkRequested: {
-            const list = chapterLoader.item
-            const row = list ? list.rowToActOn() : null
-            if (row && row.loaded && row.range)
-                Bookmarks.toggle(row.range)
+            const range = watch.rangeToActOn(chapterLoader.item)
+            if (range)
+                Bookmarks.toggle(range)
         }
     }
 
@@ -79,48 +78,16 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: watch.ranges // qmllint disable unqualified
 
-            // The card a third of the way down the view: the range the reader is on.
-            function rowInView() {
-                return list.itemAt(list.width / 2, list.contentY + list.height / 3)
-            }
-
-            // The card a key acts on: the one a third of the way down, or, while the introduction is
-            // there, the first card below it in view.
-            function rowToActOn() {
-                for (let y = list.contentY + list.height / 3; y < list.contentY + list.height; y += 16) {
-                    const row = list.itemAt(list.width / 2, y)
-                    if (row)
-                        return row
-                }
-                return null
-            }
-
             // Where the reader took the view to the very end, it stays there while the cards read in
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
             onContentYChanged: {
                 watch.scrolled(list) // qmllint disable unqualified
-                placeInView.restart()
+                watch.viewMoved(list) // qmllint disable unqualified
             }
+            Component.onCompleted: watch.viewMoved(list) // qmllint disable unqualified
 
-            // The range at the top of the view is the place to come back to; the introduction, the
-            // chapter alone.
-            Timer {
-                id: placeInView
-
-                interval: 400
-                running: true
-                onTriggered: {
-                    if (!screen.visible)
-                        return
-                    const row = list.rowInView()
-                    if (row && row.loaded && row.range)
-                        Resume.record(row.range.chapterNumber, row.range.fromVerseNumber, row.range.toVerseNumber)
-                    else if (!row || list.contentY + list.height / 3 < list.originY + (list.headerItem ? list.headerItem.height : 0))
-                        Resume.record(screen.chapterNumber, 0, 0)
-                }
-            }
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)

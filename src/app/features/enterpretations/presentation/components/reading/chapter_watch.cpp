@@ -5,6 +5,9 @@
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/enterpretations/presentation/providers/resume_provider.h"
+
+#include <QQuickItem>
 
 namespace mirvale {
 
@@ -12,11 +15,30 @@ namespace {
 QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges"); }
 QString loadWhat() { return QStringLiteral("Reading a chapter again"); }
 const QString kChapterRoute = QStringLiteral("/chapter");
+// How long the view stands still before its place is kept.
+constexpr int kPlaceDelayMs = 400;
+// The step down the view when looking for the first card below the introduction.
+constexpr qreal kProbeStep = 16;
+
+// The y, in the list's content, where the range the reader is on sits: a third of the way down.
+qreal readingLine(const QQuickItem &list) { return list.property("contentY").toReal() + list.height() / 3; }
+
+// The row whose card covers the list's middle at content y; -1 where there is none.
+int rowAt(QQuickItem &list, qreal y)
+{
+    int row = -1;
+    QMetaObject::invokeMethod(&list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list.width() / 2),
+                              Q_ARG(qreal, y));
+    return row;
+}
 } // namespace
 
 ChapterWatch::ChapterWatch(QObject *parent)
     : ContainerElement(parent)
 {
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(kPlaceDelayMs);
+    connect(&m_placeTimer, &QTimer::timeout, this, &ChapterWatch::recordPlace);
 }
 
 void ChapterWatch::containerReady() { watch(); }
@@ -147,6 +169,56 @@ void ChapterWatch::scrolledTo(qreal position, qreal maxExtent)
     // After a failure the list's own growth would ask again and again; only retry asks again.
     if (m_holder && m_firstFrameDrawn && !failed() && ScrollPaging::shouldLoad(position, maxExtent, isEnd()))
         fireAndForget(m_holder->loadNextRange(), pageWhat());
+}
+
+QVariant ChapterWatch::rangeAt(int row) const
+{
+    if (row < 0 || row >= m_ranges.loadedCount())
+        return {};
+    return m_ranges.card(row);
+}
+
+QVariant ChapterWatch::rangeInView(QQuickItem *list) const
+{
+    return list ? rangeAt(rowAt(*list, readingLine(*list))) : QVariant();
+}
+
+QVariant ChapterWatch::rangeToActOn(QQuickItem *list) const
+{
+    if (!list)
+        return {};
+    const qreal bottom = list->property("contentY").toReal() + list->height();
+    for (qreal y = readingLine(*list); y < bottom; y += kProbeStep) {
+        if (const int row = rowAt(*list, y); row >= 0)
+            return rangeAt(row);
+    }
+    return {};
+}
+
+void ChapterWatch::viewMoved(QQuickItem *list)
+{
+    m_list = list;
+    m_placeTimer.start();
+}
+
+void ChapterWatch::recordPlace()
+{
+    if (!m_list || !m_list->isVisible() || !container())
+        return;
+    ResumeReading &resume = container()->read(resumeReadingProvider);
+    const qreal line = readingLine(*m_list);
+    const int row = rowAt(*m_list, line);
+    if (const QVariantMap range = rangeAt(row).toMap(); !range.isEmpty()) {
+        resume.record(range.value(QStringLiteral("chapterNumber")).toInt(),
+                      range.value(QStringLiteral("fromVerseNumber")).toInt(),
+                      range.value(QStringLiteral("toVerseNumber")).toInt());
+        return;
+    }
+    const auto *header = m_list->property("headerItem").value<QQuickItem *>();
+    const qreal introductionEnd = m_list->property("originY").toReal() + (header ? header->height() : 0);
+    // A placeholder below the introduction changes nothing: its range is not known yet.
+    if (row < 0 || line < introductionEnd)
+        resume.record(m_chapterNumber, 0, 0);
 }
 
 void ChapterWatch::goToPreviousChapter()

@@ -7,14 +7,17 @@
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 class QQuickItem;
 
 namespace mirvale {
 
 // A chapter screen's hold on its ChapterProvider: the state as properties, the ranges as list rows,
-// and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows).
+// and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows, the
+// range the reader is on).
 // The holder lives as long as this element watches it.
 class ChapterWatch : public mirvale::ContainerElement
 {
@@ -76,6 +79,17 @@ public:
     // After a failure: the chapter read again if it failed, and the page that failed; the pages
     // still wanted follow.
     Q_INVOKABLE void retry();
+    // The range the reader is on: the card a third of the way down the list's view, as RangeCard makes
+    // it; null over the introduction, a gap or a place not read yet.
+    Q_INVOKABLE QVariant rangeInView(QQuickItem *list) const;
+    // The range a key acts on: the card a third of the way down or, while the introduction is there,
+    // the first card below it in view; null where none has been read.
+    Q_INVOKABLE QVariant rangeToActOn(QQuickItem *list) const;
+    // The list moved (or was made): once it has stood still for a moment, the range in view is the
+    // place to come back to; over the introduction, the chapter alone.
+    Q_INVOKABLE void viewMoved(QQuickItem *list);
+    // Keeps the place in view at once.
+    void recordPlace();
     // The arrows under the last range; a disabled arrow does nothing.
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
@@ -96,6 +110,8 @@ private:
     void schedulePaging();
     void pageOnward();
     [[nodiscard]] const ChapterState *state() const;
+    // The range of a row that has been read; null for a placeholder or no row (-1).
+    [[nodiscard]] QVariant rangeAt(int row) const;
 
     int m_chapterNumber = 0;
     bool m_firstFrameDrawn = false;
@@ -106,6 +122,8 @@ private:
     int m_wantedRow = -1;
     MemberWatch<ChapterProvider> m_holder;
     RangeListModel m_ranges;
+    QPointer<QQuickItem> m_list; // the list whose place is kept
+    QTimer m_placeTimer;
 };
 
 } // namespace mirvale
