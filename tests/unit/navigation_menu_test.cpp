@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(InfoDocument::sheetSize(window), sheet);
     }
 
-    // The about text: its heading, the link to the owner's Arabic home, and a right-to-left
-    // closing paragraph.
+    // The about text: its heading, the link to the owner's Arabic home in the colour asked for, and a
+    // right-to-left closing paragraph.
     void aboutDocument()
     {
         const QString html = InfoDocument::document();
@@ -212,7 +212,8 @@ private slots:
         QCOMPARE(html.count(QStringLiteral("<p")), 11);
 
         QTextDocument document;
-        document.setHtml(InfoDocument::renderedHtml(14));
+        const QColor link(0x8A, 0xB4, 0xF8);
+        document.setHtml(InfoDocument::renderedHtml(14, link));
         QTextBlock heading = document.firstBlock();
         QCOMPARE(heading.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QTextBlock last = document.lastBlock();
@@ -226,6 +227,7 @@ private slots:
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.isAnchor()) {
                 QCOMPARE(format.anchorHref(), QStringLiteral("https://owner.test/ar"));
+                QCOMPARE(format.foreground().color(), link);
                 linkIsBold = format.fontWeight() >= QFont::Bold;
             }
         }
@@ -237,31 +239,44 @@ private slots:
         QCOMPARE(last.blockFormat().lineHeight(), 25.0);
     }
 
-    // The renderer's style rule: "dir-rtl" in an element's class list makes it right to left.
-    void rtlStyleRule_data()
+    // The renderer's style rule: "dir-rtl" in an element's class list makes it right to left; a
+    // link takes the theme's link colour, or keeps the engine's own where there is none.
+    void rendererStyleRule_data()
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("styled");
+        QTest::addColumn<QColor>("link");
         QTest::newRow("class alone") << "<p class=\"dir-rtl\">x</p>"
                                      << "<p class=\"dir-rtl\" dir=\"rtl\" style=\"direction:rtl;line-height:25px; "
-                                        "-qt-line-height-type:fixed;\">x</p>";
+                                        "-qt-line-height-type:fixed;\">x</p>"
+                                     << QColor();
         QTest::newRow("among other classes")
             << "<span class='a dir-rtl b'>x</span>"
-            << "<span class='a dir-rtl b' dir=\"rtl\" style=\"direction:rtl;\">x</span>";
+            << "<span class='a dir-rtl b' dir=\"rtl\" style=\"direction:rtl;\">x</span>" << QColor();
         QTest::newRow("a similar class is not it") << "<span class=\"dir-rtl-not\">x</span>"
-                                                   << "<span class=\"dir-rtl-not\">x</span>";
+                                                   << "<span class=\"dir-rtl-not\">x</span>" << QColor();
         QTest::newRow("style kept") << "<p class=\"dir-rtl\" style=\"color:red\">x</p>"
                                     << "<p class=\"dir-rtl\" style=\"color:red;direction:rtl;line-height:25px; "
-                                       "-qt-line-height-type:fixed;\" dir=\"rtl\">x</p>";
+                                       "-qt-line-height-type:fixed;\" dir=\"rtl\">x</p>"
+                                    << QColor();
         QTest::newRow("other blocks get the line height only")
             << "<h1>t</h1><b>x</b>"
-            << "<h1 style=\"line-height:25px; -qt-line-height-type:fixed;\">t</h1><b>x</b>";
+            << "<h1 style=\"line-height:25px; -qt-line-height-type:fixed;\">t</h1><b>x</b>" << QColor();
+        QTest::newRow("link coloured") << "<b><a href=\"https://x.test\">x</a></b>"
+                                       << "<b><a href=\"https://x.test\" style=\"color:#8ab4f8;\">x</a></b>"
+                                       << QColor(0x8A, 0xB4, 0xF8);
+        QTest::newRow("link keeps its own style")
+            << "<A href='u' style='font-weight:bold'>x</A>"
+            << "<A href='u' style='font-weight:bold;color:#0000ff;'>x</A>" << QColor(Qt::blue);
+        QTest::newRow("no link colour") << "<a href=\"u\">x</a>"
+                                        << "<a href=\"u\">x</a>" << QColor();
     }
-    void rtlStyleRule()
+    void rendererStyleRule()
     {
         QFETCH(QString, html);
         QFETCH(QString, styled);
-        QCOMPARE(InfoDocument::styledForRenderer(html, 25.2), styled);
+        QFETCH(QColor, link);
+        QCOMPARE(InfoDocument::styledForRenderer(html, 25.2, link), styled);
     }
 };
 

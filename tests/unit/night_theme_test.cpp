@@ -116,6 +116,7 @@ class NightThemeTest : public QObject
             {"menu", {theme.titleSmall.color(), sh.menu}},
             {"go-to-verse", {r.ink, r.field}},
             {"go-to-verse hint", {blend(r.fieldHint, r.field), r.field}},
+            {"about link", {r.link, r.sheet}},
         };
         const auto found = pairs.constFind(pair);
         if (found == pairs.constEnd())
@@ -205,6 +206,7 @@ private slots:
             {"note error", 4.5},
             {"menu", 4.5},
             {"go-to-verse hint", 4.5},
+            {"about link", 4.5},
             // Grey on light grey on the light sheet.
             {"unchosen choice", 3.0},
         };

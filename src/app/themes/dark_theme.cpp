@@ -54,6 +54,8 @@ LightTheme darkTheme(const ScreenConfig &config)
     r.disabledIcon = QColor::fromRgba(0x61FFFFFF);
     r.field = QColor::fromRgba(0xFF2A2824);
     r.fieldHint = QColor::fromRgba(0x8AFFFFFF);
+    // The light page's blue would sink into the dark sheet.
+    r.link = QColor::fromRgba(0xFF8AB4F8);
 
     // The title bar stays amber and keeps its white; the drawer goes a deeper slate.
     ShellColors &sh = theme.shell;

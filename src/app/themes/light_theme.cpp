@@ -153,6 +153,8 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.disabledIcon = QColor::fromRgba(0x61000000);
     r.field = QColor(Qt::white);
     r.fieldHint = QColor::fromRgba(0x8A000000);
+    // The link colour rich text has by default.
+    r.link = QColor(Qt::blue);
 
     ShellColors &sh = theme.shell;
     sh.barHover = QColor::fromRgbF(1, 1, 1, 0.1);

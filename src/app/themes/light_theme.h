@@ -137,6 +137,7 @@ class ReadingColors
     Q_PROPERTY(QColor disabledIcon MEMBER disabledIcon CONSTANT FINAL)
     Q_PROPERTY(QColor field MEMBER field CONSTANT FINAL)
     Q_PROPERTY(QColor fieldHint MEMBER fieldHint CONSTANT FINAL)
+    Q_PROPERTY(QColor link MEMBER link CONSTANT FINAL)
 public:
     QColor ink;
     // Text on the amber accent (the subject buttons).
@@ -172,6 +173,8 @@ public:
     // The go-to-verse box on the page, and its hint.
     QColor field;
     QColor fieldHint;
+    // A link in the sheets' rich text (the about text's).
+    QColor link;
 
     bool operator==(const ReadingColors &other) const = default;
 };

@@ -15,6 +15,7 @@ Item {
         id: document
 
         fontPixelSize: dialog.theme.bodyMedium.size
+        linkColor: dialog.theme.reading.link
     }
 
     Rectangle {

@@ -88,7 +88,7 @@ QString InfoDocument::document()
     return QString::fromUtf16(kDocument).arg(WebAddresses::ownerArabicHome().toHtmlEscaped());
 }
 
-QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPixels)
+QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPixels, const QColor &linkColor)
 {
     static const QRegularExpression startTag(QStringLiteral("<([A-Za-z][A-Za-z0-9]*)((?:\\s[^>]*?)?)(/?)>"));
     const QString lineHeightDeclaration =
@@ -111,6 +111,8 @@ QString InfoDocument::styledForRenderer(const QString &html, qreal lineHeightPix
         }
         if (blockTags().contains(tag.toLower()))
             declarations += lineHeightDeclaration;
+        if (linkColor.isValid() && tag.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
+            declarations += QStringLiteral("color:%1;").arg(linkColor.name());
         if (!declarations.isEmpty())
             attributes = withStyle(attributes, declarations);
         out += QStringView(html).mid(last, match.capturedStart(0) - last);
@@ -127,9 +129,9 @@ QSizeF InfoDocument::sheetSize(QSizeF windowSize)
             std::max(qreal(0), windowSize.height() - kSheetHeightGap)};
 }
 
-QString InfoDocument::renderedHtml(qreal fontPixelSize)
+QString InfoDocument::renderedHtml(qreal fontPixelSize, const QColor &linkColor)
 {
-    return styledForRenderer(document(), fontPixelSize * kLineHeight);
+    return styledForRenderer(document(), fontPixelSize * kLineHeight, linkColor);
 }
 
 void InfoDocument::setFontPixelSize(qreal size)
@@ -137,6 +139,14 @@ void InfoDocument::setFontPixelSize(qreal size)
     if (size == m_fontPixelSize)
         return;
     m_fontPixelSize = size;
+    emit htmlChanged();
+}
+
+void InfoDocument::setLinkColor(const QColor &color)
+{
+    if (color == m_linkColor)
+        return;
+    m_linkColor = color;
     emit htmlChanged();
 }
 
