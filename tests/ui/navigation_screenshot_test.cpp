@@ -3,6 +3,7 @@
 #include "core/utils/search_highlight.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/settings/presentation/providers/theme_mode_provider.h"
 #include "support/coro_test.h"
 
 #include <QImage>
@@ -54,26 +55,39 @@ private slots:
         QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_drawer_chapters.png")).isEmpty());
     }
 
+    void aboutSheet_data()
+    {
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QColor>("header");
+        QTest::newRow("light") << false << QColor::fromRgba(0xFFEBEBEB);
+        QTest::newRow("night") << true << QColor::fromRgba(0xFF2A2824);
+    }
     void aboutSheet()
     {
+        QFETCH(bool, night);
+        QFETCH(QColor, header);
+        const QString suffix = night ? QStringLiteral("_night.png") : QStringLiteral(".png");
         NavigationFrame frame;
         QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
         QVERIFY(frame.waitUntilSettled());
+        if (night)
+            frame.container->read(themeModeProvider).select(int(ThemeMode::Dark));
         frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
         QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry9")));
         QTest::qWait(400);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_more_menu.png")).isEmpty());
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_more_menu") + suffix).isEmpty());
         frame.click(frame.find(QStringLiteral("moreMenuEntry3")));
         QTRY_VERIFY(frame.find(QStringLiteral("aboutSheet")));
         QTest::qWait(600);
         const QImage top = frame.view->grabWindow();
         // The sheet's header strip, 800 wide and centred, 95 below the top of the window.
-        QCOMPARE(top.pixelColor(512, 95 + 25), QColor::fromRgba(0xFFEBEBEB));
-        QVERIFY(!save(top, QStringLiteral("navigation_about_sheet.png")).isEmpty());
+        QCOMPARE(top.pixelColor(512, 95 + 25), header);
+        QVERIFY(!save(top, QStringLiteral("navigation_about_sheet") + suffix).isEmpty());
+        // The end, with the link to the owner's site.
         QQuickItem *scroller = frame.find(QStringLiteral("infoDialogScroller"));
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
         QTest::qWait(300);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end.png")).isEmpty());
+        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end") + suffix).isEmpty());
     }
 
     void searchResults()
