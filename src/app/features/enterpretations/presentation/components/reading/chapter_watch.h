@@ -88,8 +88,6 @@ public:
     // The list moved (or was made): once it has stood still for a moment, the range in view is the
     // place to come back to; over the introduction, the chapter alone.
     Q_INVOKABLE void viewMoved(QQuickItem *list);
-    // Keeps the place in view at once.
-    void recordPlace();
     // The arrows under the last range; a disabled arrow does nothing.
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
@@ -110,6 +108,8 @@ private:
     void schedulePaging();
     void pageOnward();
     [[nodiscard]] const ChapterState *state() const;
+    // Keeps the place in view of the list that moved last.
+    void recordPlace();
     // The range of a row that has been read; null for a placeholder or no row (-1).
     [[nodiscard]] QVariant rangeAt(int row) const;
 
