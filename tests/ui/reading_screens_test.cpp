@@ -108,6 +108,42 @@ private slots:
         QTRY_VERIFY(text(frame.find("versesParagraph", page)).contains(s("٧")));
     }
 
+    // The introduction re-wraps when the window narrows (as it does while the window takes its
+    // size at start): a list still at its start stays there, the introduction's title in view; a
+    // reader who has moved on is left where they are.
+    void startStaysInViewAsTheIntroductionGrows_data()
+    {
+        QTest::addColumn<qreal>("scrolled");
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at the start") << 0.0 << true;
+        QTest::newRow("moved on") << 300.0 << false;
+    }
+    void startStaysInViewAsTheIntroductionGrows()
+    {
+        QFETCH(qreal, scrolled);
+        QFETCH(bool, atStart);
+        ReadingFrame frame(QSize(1600, 800));
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *page = frame.page();
+        QTRY_VERIFY(frame.find("rangeDetails", page));
+        QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
+        QVERIFY(list);
+        const auto real = [&](const char *name) { return list->property(name).toReal(); };
+        const auto header = list->property("headerItem").value<QQuickItem *>();
+        QVERIFY(header);
+        list->setProperty("contentY", real("originY") - real("topMargin") + scrolled);
+        frame.settle();
+        const qreal before = header->height();
+        frame.view->resize(700, 800);
+        QTRY_VERIFY(header->height() > before);
+        frame.settle();
+        if (atStart)
+            QTRY_COMPARE(real("contentY"), real("originY") - real("topMargin"));
+        else
+            QVERIFY2(real("contentY") - real("originY") > 100,
+                     qPrintable(QString::number(real("contentY") - real("originY"))));
+    }
+
     void scrollingToTheEndShowsTheChapterArrows_data()
     {
         QTest::addColumn<int>("chapter");
@@ -172,7 +208,8 @@ private slots:
     void chapterKeepsThePlaceInView()
     {
         QFETCH(int, row);
-        ReadingFrame frame;
+        // Low enough that a third of the way down the view at its start is well inside the introduction.
+        ReadingFrame frame(QSize(1024, 600));
         QVERIFY(frame.waitUntilSettled());
         QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
         QVERIFY(page);

@@ -49,7 +49,7 @@ Item {
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
         onGoToRequested: {
             const list = chapterLoader.item
-            list.positionViewAtBeginning()
+            list.showStart()
             if (list.headerItem)
                 list.headerItem.goToInput.focusField()
         }
@@ -95,6 +95,11 @@ Item {
                 watch.scrolled(list) // qmllint disable unqualified
             }
             onHeightChanged: watch.scrolled(list) // qmllint disable unqualified
+
+            // The list's very start: the header with the room above it that its first label rises into.
+            function showStart() {
+                contentY = originY - topMargin
+            }
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -120,6 +125,11 @@ Item {
 
                 width: list.width // qmllint disable unqualified
                 height: top.implicitHeight
+                // The header grows after the list is built (the resume offer arrives, the introduction
+                // re-wraps as the window takes its size): a view still at its start stays there, so
+                // the header shows whole; a reader who has moved on stays where they are.
+                onHeightChanged: if (!list.moving && list.contentY - list.originY < 100) // qmllint disable unqualified
+                                     Qt.callLater(list.showStart) // qmllint disable unqualified
 
                 Column {
                     id: top
@@ -131,10 +141,6 @@ Item {
                         id: resumeBar
 
                         width: parent.width
-                        // The offer comes once the list is built: it is shown, not left above the
-                        // view, unless the reader has already moved on.
-                        onVisibleChanged: if (visible && !list.moving && list.contentY - list.originY < 100) // qmllint disable unqualified
-                                              Qt.callLater(list.positionViewAtBeginning)
                     }
 
                     // Room for the introduction's title label, which rises above its card.
