@@ -6,21 +6,6 @@ class DeskJourneysTest : public QObject
 {
     Q_OBJECT
 
-    static void startOnChapterOne(ProgramSession &program)
-    {
-        QString why;
-        QVERIFY2(program.start(&why), qPrintable(why));
-        QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), 30000), program.log().constData());
-        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
-    }
-
-    static void closeCleanly(ProgramSession &program)
-    {
-        const std::optional<int> code = program.close();
-        QVERIFY2(code.has_value(), program.log().constData());
-        QCOMPARE(*code, 0);
-    }
-
     // Turns the wheel over the list until the whole of the item shows.
     static bool wholeInView(ProgramSession &program, const QString &list, const QString &name)
     {

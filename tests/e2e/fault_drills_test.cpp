@@ -37,20 +37,6 @@ class FaultDrillsTest : public QObject
 {
     Q_OBJECT
 
-    static void startAndRead(ProgramSession &program, int timeoutMs = 30000)
-    {
-        QString why;
-        QVERIFY2(program.start(&why), qPrintable(why));
-        QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), timeoutMs), program.log().constData());
-    }
-
-    static void closeCleanly(ProgramSession &program)
-    {
-        const std::optional<int> code = program.close();
-        QVERIFY2(code.has_value(), program.log().constData());
-        QCOMPARE(*code, 0);
-    }
-
 private slots:
     // A backend that fails the version check or the download: the start goes on with the shipped
     // content, the stored version stays 2 and no download is left behind.

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -45,6 +46,31 @@ struct Journey
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
 };
+
+// Starts the program and waits for the first card of the chapter it opens on.
+inline void startAndRead(ProgramSession &program, int timeoutMs = 30000)
+{
+    QString why;
+    QVERIFY2(program.start(&why), qPrintable(why));
+    QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), timeoutMs), program.log().constData());
+}
+
+// Starts the program and waits for chapter 1's first card, the page every start opens on.
+inline void startOnChapterOne(ProgramSession &program)
+{
+    startAndRead(program);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
+}
+
+// Closes the program as a reader would and checks that it ended without an error.
+inline void closeCleanly(ProgramSession &program)
+{
+    const std::optional<int> code = program.close();
+    QVERIFY2(code.has_value(), program.log().constData());
+    QCOMPARE(*code, 0);
+}
 
 // The shown text of an item, with its markup taken out.
 inline QString plainText(const QJsonValue &value)

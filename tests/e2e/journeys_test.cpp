@@ -61,22 +61,6 @@ class JourneysTest : public QObject
 {
     Q_OBJECT
 
-    // Starts the program and waits for chapter 1's first card.
-    static void startOnChapterOne(ProgramSession &program)
-    {
-        QString why;
-        QVERIFY2(program.start(&why), qPrintable(why));
-        QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), 30000), program.log().constData());
-        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
-    }
-
-    static void closeCleanly(ProgramSession &program)
-    {
-        const std::optional<int> code = program.close();
-        QVERIFY2(code.has_value(), program.log().constData());
-        QCOMPARE(*code, 0);
-    }
-
 private slots:
     // First start: the shipped database is copied, the backend is asked with version 2, and chapter 1
     // shows after the fixed wait.

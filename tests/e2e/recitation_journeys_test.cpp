@@ -44,20 +44,6 @@ class RecitationJourneysTest : public QObject
 {
     Q_OBJECT
 
-    static void startOnChapterOne(ProgramSession &program)
-    {
-        QString why;
-        QVERIFY2(program.start(&why), qPrintable(why));
-        QVERIFY2(program.waitForItem(QStringLiteral("rangeDetails"), 30000), program.log().constData());
-    }
-
-    static void closeCleanly(ProgramSession &program)
-    {
-        const std::optional<int> code = program.close();
-        QVERIFY2(code.has_value(), program.log().constData());
-        QCOMPARE(*code, 0);
-    }
-
 private slots:
     // Continuous play, started with the space bar: chapter 1's ranges one after another, then chapter
     // 2's first range, with chapter 2's page opened to follow. The switch is remembered.

@@ -68,7 +68,7 @@ class RendererJourneyTest : public QObject
             },
             10000);
         QVERIFY(!pixels.isNull());
-        QVERIFY(pixels.save(TestEnvironment::outputDir() + QStringLiteral("/e2e/") + fileName));
+        QVERIFY(!TestEnvironment::saveImage(pixels, QStringLiteral("e2e/") + fileName).isEmpty());
         QVERIFY2(shown, qPrintable(last));
     }
 

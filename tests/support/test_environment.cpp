@@ -1,7 +1,10 @@
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 
 TestEnvironment::TestEnvironment()
@@ -32,4 +35,14 @@ QString TestEnvironment::outputDir()
         dir = QDir::temp().filePath("mirvale-test-output");
     QDir().mkpath(dir);
     return dir;
+}
+
+QString TestEnvironment::saveImage(const QImage &image, const QString &name)
+{
+    const QString path = outputDir() + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path))
+        return {};
+    qInfo().noquote() << "saved" << path;
+    return path;
 }

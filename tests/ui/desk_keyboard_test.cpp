@@ -404,9 +404,7 @@ private slots:
             return looksLike(corner, QColor(0x12, 0x13, 0x16)) && looksLike(bar, QColor(0xE4, 0x94, 0x23));
         };
         QTRY_VERIFY2(shown(), qPrintable(corner.name() + QLatin1Char(' ') + bar.name()));
-        const QString path = TestEnvironment::outputDir() + QStringLiteral("/night_reading_range.png");
-        QVERIFY(shot.save(path));
-        qInfo().noquote() << "saved" << path;
+        QVERIFY(!TestEnvironment::saveImage(shot, QStringLiteral("night_reading_range.png")).isEmpty());
         // Back to light: the light page's colours return.
         frame.container->read(themeModeProvider).select(int(ThemeMode::Light));
         QTRY_COMPARE(frame.topScreen()->property("color").value<QColor>(), QColor(0xEE, 0xF2, 0xF6));

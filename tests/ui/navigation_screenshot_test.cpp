@@ -17,12 +17,6 @@ class NavigationScreenshotTest : public QObject
 {
     Q_OBJECT
 
-    static QString save(const QImage &image, const QString &name)
-    {
-        const QString path = TestEnvironment::outputDir() + QLatin1Char('/') + name;
-        return image.save(path) ? path : QString();
-    }
-
 private slots:
     void initTestCase() { prepareAppearance(); }
 
@@ -47,12 +41,13 @@ private slots:
         // Drawer background, then the amber divider.
         QCOMPARE(image.pixelColor(5, 700), QColor::fromRgba(0xFF3F5060));
         QCOMPARE(image.pixelColor(303, 400), QColor::fromRgba(0xFFE49423));
-        QVERIFY(!save(image, QStringLiteral("navigation_drawer_parts_open.png")).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(image, QStringLiteral("navigation_drawer_parts_open.png")).isEmpty());
 
         // Scrolled down to the marked chapter 2 below the open panel.
         list->setProperty("contentY", accordion->height() - 60);
         QTest::qWait(200);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_drawer_chapters.png")).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("navigation_drawer_chapters.png"))
+                     .isEmpty());
     }
 
     void aboutSheet_data()
@@ -75,19 +70,22 @@ private slots:
         frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
         QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry9")));
         QTest::qWait(400);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_more_menu") + suffix).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("navigation_more_menu") + suffix)
+                     .isEmpty());
         frame.click(frame.find(QStringLiteral("moreMenuEntry3")));
         QTRY_VERIFY(frame.find(QStringLiteral("aboutSheet")));
         QTest::qWait(600);
         const QImage top = frame.view->grabWindow();
         // The sheet's header strip, 800 wide and centred, 95 below the top of the window.
         QCOMPARE(top.pixelColor(512, 95 + 25), header);
-        QVERIFY(!save(top, QStringLiteral("navigation_about_sheet") + suffix).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(top, QStringLiteral("navigation_about_sheet") + suffix).isEmpty());
         // The end, with the link to the owner's site.
         QQuickItem *scroller = frame.find(QStringLiteral("infoDialogScroller"));
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
         QTest::qWait(300);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end") + suffix).isEmpty());
+        QVERIFY(
+            !TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("navigation_about_sheet_end") + suffix)
+                 .isEmpty());
     }
 
     void searchResults()
@@ -99,7 +97,8 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         QTRY_VERIFY(frame.find(QStringLiteral("searchResultCardSlot")));
         QTest::qWait(300);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("navigation_search_results.png")).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("navigation_search_results.png"))
+                     .isEmpty());
     }
 
     // The first result card marks the match in the shown verses and translation, typed in another
@@ -142,7 +141,7 @@ private slots:
             list->setProperty(
                 "contentY", text->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 120);
         QTest::qWait(300);
-        QVERIFY(!save(frame.view->grabWindow(), file).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), file).isEmpty());
     }
 };
 

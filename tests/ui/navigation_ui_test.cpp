@@ -420,7 +420,7 @@ private slots:
                  t(frame, "Search_failed"));
         QVERIFY(t(frame, "Search_failed") != QLatin1String("Search_failed"));
         QVERIFY(!frame.find(QStringLiteral("searchLoading"), page));
-        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/search_failed.png"));
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("search_failed.png")).isEmpty());
 
         SearchProvider *holder = frame.container->watch(searchProvider, query).get();
         QVERIFY(holder->state().failed);

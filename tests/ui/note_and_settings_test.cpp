@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(count->property("text").toString(), QStringLiteral("%1/%1").arg(limit));
         frame.settle();
         // For a person to look at.
-        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/note_form_long_note.png"));
+        QVERIFY(
+            !TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("note_form_long_note.png")).isEmpty());
 
         const auto sceneRect = [](QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -364,7 +365,8 @@ private slots:
         QTRY_COMPARE(panel->height(), 768 * 0.5);
         QCOMPARE(frame.find("settingsContent")->property("contentY").toReal(), 0.0);
         frame.settle();
-        frame.view->grabWindow().save(TestEnvironment::outputDir() + QStringLiteral("/settings_sheet_half.png"));
+        QVERIFY(
+            !TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("settings_sheet_half.png")).isEmpty());
     }
 
     void settingsSheetFollowsTheMultiplier_data()

@@ -411,9 +411,10 @@ private slots:
         QTRY_VERIFY(verses->property("text").toString().contains(FontSizeNotifier::invocation()));
         const int inCard = extent(shotOf(one(root, QStringLiteral("versesBox"))), isInk);
         const int inPreview = extent(shotOf(preview, 10), isInk);
-        m_view->grabWindow().save(
-            TestEnvironment::outputDir()
-            + QStringLiteral("/card_beside_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(!TestEnvironment::saveImage(
+                     m_view->grabWindow(),
+                     QStringLiteral("card_beside_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())))
+                     .isEmpty());
         QVERIFY(inPreview > 0);
         const QString sizes = QStringLiteral("card %1, preview %2").arg(inCard).arg(inPreview);
         QVERIFY2(qAbs(inCard - inPreview) <= std::max(1.0, 0.06 * inPreview), qPrintable(sizes));

@@ -37,9 +37,7 @@ class ReadingScreenshotTest : public QObject
         frame.settle();
         const QImage shot = frame.view->grabWindow();
         QVERIFY(!shot.isNull());
-        const QString path = TestEnvironment::outputDir() + QLatin1Char('/') + name;
-        QVERIFY(shot.save(path));
-        qInfo().noquote() << "saved" << path;
+        QVERIFY(!TestEnvironment::saveImage(shot, name).isEmpty());
     }
 
 private slots:

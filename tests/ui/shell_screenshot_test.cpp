@@ -13,12 +13,6 @@ class ShellScreenshotTest : public QObject
 {
     Q_OBJECT
 
-    static QString save(const QImage &image, const QString &name)
-    {
-        const QString path = TestEnvironment::outputDir() + QLatin1Char('/') + name;
-        return image.save(path) ? path : QString();
-    }
-
 private slots:
     void initTestCase() { prepareAppearance(); }
 
@@ -34,7 +28,7 @@ private slots:
         QCOMPARE(image.pixelColor(700, 4), QColor::fromRgba(0xFFE49423));
         QCOMPARE(image.pixelColor(303, 400), QColor::fromRgba(0xFFE49423));
         QCOMPARE(image.pixelColor(700, 600), QColor::fromRgba(0xFFEEF2F6));
-        QVERIFY(!save(image, QStringLiteral("shell_frame_1024x768.png")).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(image, QStringLiteral("shell_frame_1024x768.png")).isEmpty());
     }
 
     // Search mode with typed Chinese text, a toast and the restore symbol.
@@ -52,7 +46,8 @@ private slots:
         frame.container->read(contextServiceProvider)
             .showToast(frame.container->read(localizationProvider).translate(QStringLiteral("enter_search_text")));
         QTest::qWait(600);
-        QVERIFY(!save(frame.view->grabWindow(), QStringLiteral("shell_frame_search_toast.png")).isEmpty());
+        QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), QStringLiteral("shell_frame_search_toast.png"))
+                     .isEmpty());
     }
 };
 

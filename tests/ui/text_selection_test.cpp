@@ -376,9 +376,7 @@ private slots:
         QTRY_VERIFY(selectionActive(frame));
         frame.settle();
         const QImage shot = frame.view->grabWindow();
-        const QString path = TestEnvironment::outputDir() + QStringLiteral("/text_selection_light.png");
-        QVERIFY(shot.save(path));
-        qInfo().noquote() << "saved" << path;
+        QVERIFY(!TestEnvironment::saveImage(shot, QStringLiteral("text_selection_light.png")).isEmpty());
         QCOMPARE(sectionPixels(shot), 0);
     }
 };

@@ -2,6 +2,7 @@
 #include "core/services/storage_service.h"
 #include "features/settings/presentation/providers/arabic_size_provider.h"
 #include "support/coro_test.h"
+#include "support/settings_home.h"
 #include "support/test_environment.h"
 
 #include <QFile>
@@ -16,21 +17,11 @@ class ArabicSizeTest : public QObject
 {
     Q_OBJECT
 
-    static std::unique_ptr<Container> containerAt(const QString &settingsPath)
-    {
-        auto c = std::make_unique<Container>(
-            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
-                return std::make_shared<StorageService>(settingsPath);
-            })});
-        await(c->read(storageServiceProvider).initialize());
-        return c;
-    }
-
 private slots:
     void firstStartIsTheMiddleStep()
     {
         TestEnvironment env;
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         ArabicSizeNotifier &size = c->read(arabicSizeProvider);
         QCOMPARE(size.step(), 2);
         QCOMPARE(size.factor(), 1.0);
@@ -50,7 +41,7 @@ private slots:
         TestEnvironment env;
         const QString path = env.home() + "/settings.json";
         {
-            auto c = containerAt(path);
+            auto c = containerWithSettingsAt(path);
             ArabicSizeNotifier &size = c->read(arabicSizeProvider);
             QSignalSpy changed(&size, &ArabicSizeNotifier::stateChanged);
             await(size.setStep(4));
@@ -62,7 +53,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("app-arabic_size_step").toInteger(), 4);
-        auto c = containerAt(path);
+        auto c = containerWithSettingsAt(path);
         QCOMPARE(c->read(arabicSizeProvider).step(), 4);
     }
 
@@ -85,14 +76,14 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(json);
         }
-        auto c = containerAt(path);
+        auto c = containerWithSettingsAt(path);
         QCOMPARE(c->read(arabicSizeProvider).step(), 2);
     }
 
     void stepsOutsideTheScaleAreIgnored()
     {
         TestEnvironment env;
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         ArabicSizeNotifier &size = c->read(arabicSizeProvider);
         QSignalSpy changed(&size, &ArabicSizeNotifier::stateChanged);
         size.select(5);

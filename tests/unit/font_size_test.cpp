@@ -4,6 +4,7 @@
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "features/settings/presentation/screens/panel_scroll.h"
 #include "support/coro_test.h"
+#include "support/settings_home.h"
 #include "support/test_environment.h"
 
 #include <QFile>
@@ -15,24 +16,6 @@ using namespace mirvale;
 class FontSizeTest : public QObject
 {
     Q_OBJECT
-
-    // A container whose settings store lives in the test's private home and is already opened.
-    static std::unique_ptr<Container> containerAt(const QString &settingsPath)
-    {
-        auto c = std::make_unique<Container>(
-            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
-                return std::make_shared<StorageService>(settingsPath);
-            })});
-        await(c->read(storageServiceProvider).initialize());
-        return c;
-    }
-
-    static void writeSettings(const QString &path, const QByteArray &json)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(json);
-    }
 
 private slots:
     void optionsAndText_data()
@@ -62,7 +45,7 @@ private slots:
     void firstStartIsNormal()
     {
         TestEnvironment env;
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         FontSizeNotifier &fs = c->read(fontSizeProvider);
         QCOMPARE(fs.multiplier(), 1.0);
         QCOMPARE(fs.sliderPosition(), 2);
@@ -74,7 +57,7 @@ private slots:
         TestEnvironment env;
         const QString path = env.home() + "/settings.json";
         {
-            auto c = containerAt(path);
+            auto c = containerWithSettingsAt(path);
             FontSizeNotifier &fs = c->read(fontSizeProvider);
             QSignalSpy changed(&fs, &FontSizeNotifier::stateChanged);
             await(fs.setFontSizeByIndex(4));
@@ -82,7 +65,7 @@ private slots:
             QCOMPARE(changed.size(), 1);
             QCOMPARE(c->read(storageServiceProvider).readText("font_size_multiplier"), std::optional<QString>("1.4"));
         }
-        auto again = containerAt(path);
+        auto again = containerWithSettingsAt(path);
         QCOMPARE(again->read(fontSizeProvider).multiplier(), 1.4);
         QCOMPARE(again->read(fontSizeProvider).sliderPosition(), 4);
     }
@@ -121,7 +104,7 @@ private slots:
         QFETCH(bool, warned);
         TestEnvironment env;
         writeSettings(env.home() + "/settings.json", "{\"app-font_size_multiplier\": " + stored + "}");
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         QTest::failOnWarning(QRegularExpression(".*"));
         if (warned)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Setting font_size_multiplier holds .*the default"));
@@ -139,7 +122,7 @@ private slots:
     void outOfRangeIndexTakesTheDefault()
     {
         TestEnvironment env;
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         FontSizeNotifier &fs = c->read(fontSizeProvider);
         await(fs.setFontSizeByIndex(0));
         QCOMPARE(fs.multiplier(), 0.7);

@@ -5,6 +5,7 @@
 #include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 #include "support/coro_test.h"
+#include "support/settings_home.h"
 #include "support/test_environment.h"
 #include "themes/contrast.h"
 #include "themes/dark_theme.h"
@@ -20,23 +21,6 @@ using namespace mirvale;
 class NightThemeTest : public QObject
 {
     Q_OBJECT
-
-    static std::unique_ptr<Container> containerAt(const QString &settingsPath)
-    {
-        auto c = std::make_unique<Container>(
-            std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
-                return std::make_shared<StorageService>(settingsPath);
-            })});
-        await(c->read(storageServiceProvider).initialize());
-        return c;
-    }
-
-    static void writeSettings(const QString &path, const QByteArray &json)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(json);
-    }
 
     static QColor blend(const QColor &over, const QColor &under)
     {
@@ -437,7 +421,7 @@ private slots:
         bool systemDark = true;
         const auto scheme = [&systemDark] { return std::optional<bool>(systemDark); };
         {
-            auto c = containerAt(path);
+            auto c = containerWithSettingsAt(path);
             ThemeModeNotifier notifier(*c, scheme);
             QCOMPARE(notifier.mode(), ThemeMode::Light);
             QVERIFY(!notifier.dark());
@@ -454,7 +438,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("app-theme_mode").toString(), "system");
         systemDark = true;
-        auto c = containerAt(path);
+        auto c = containerWithSettingsAt(path);
         ThemeModeNotifier again(*c, scheme);
         QCOMPARE(again.mode(), ThemeMode::System);
         QVERIFY(again.dark());
@@ -474,7 +458,7 @@ private slots:
         TestEnvironment env;
         const QString path = env.home() + "/settings.json";
         writeSettings(path, json);
-        auto c = containerAt(path);
+        auto c = containerWithSettingsAt(path);
         ThemeModeNotifier notifier(*c, [] { return std::optional<bool>(true); });
         QCOMPARE(notifier.mode(), ThemeMode::Light);
         QVERIFY(!notifier.dark());
@@ -483,7 +467,7 @@ private slots:
     void outOfRangeSelectionIsIgnored()
     {
         TestEnvironment env;
-        auto c = containerAt(env.home() + "/settings.json");
+        auto c = containerWithSettingsAt(env.home() + "/settings.json");
         ThemeModeNotifier notifier(*c, [] { return std::optional<bool>(false); });
         QSignalSpy changed(&notifier, &ThemeModeNotifier::stateChanged);
         notifier.select(3);
