@@ -16,9 +16,8 @@ class QQuickItem;
 namespace mirvale {
 
 // A chapter screen's hold on its ChapterProvider: the state as properties, the ranges as list rows,
-// and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows, the
-// range the reader is on).
-// The holder lives as long as this element watches it.
+// and the screen's rules (first page after the first frame, the scroll trigger, the chapter arrows,
+// the range the reader is on and the place kept). The holder lives as long as this element watches it.
 class ChapterWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
