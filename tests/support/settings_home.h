@@ -14,8 +14,10 @@
 inline std::unique_ptr<mirvale::Container> containerWithSettingsAt(const QString &settingsPath)
 {
     using namespace mirvale;
-    auto c = std::make_unique<Container>(std::vector<Override>{override(
-        storageServiceProvider, [settingsPath](Container &) { return std::make_shared<StorageService>(settingsPath); })});
+    auto c =
+        std::make_unique<Container>(std::vector<Override>{override(storageServiceProvider, [settingsPath](Container &) {
+            return std::make_shared<StorageService>(settingsPath);
+        })});
     await(c->read(storageServiceProvider).initialize());
     return c;
 }
