@@ -134,8 +134,9 @@ private slots:
         list->setProperty("contentY", real("originY") - real("topMargin") + scrolled);
         frame.settle();
         const qreal before = header->height();
-        frame.view->resize(700, 800);
-        QTRY_VERIFY(header->height() > before);
+        // Narrow enough that the header grows by more than the distance a reader counts as the start.
+        frame.view->resize(560, 800);
+        QTRY_VERIFY(header->height() > before + 150);
         frame.settle();
         if (atStart)
             QTRY_COMPARE(real("contentY"), real("originY") - real("topMargin"));

@@ -126,10 +126,18 @@ Item {
                 width: list.width // qmllint disable unqualified
                 height: top.implicitHeight
                 // The header grows after the list is built (the resume offer arrives, the introduction
-                // re-wraps as the window takes its size): a view still at its start stays there, so
-                // the header shows whole; a reader who has moved on stays where they are.
-                onHeightChanged: if (!list.moving && list.contentY - list.originY < 100) // qmllint disable unqualified
-                                     Qt.callLater(list.showStart) // qmllint disable unqualified
+                // re-wraps as the window takes its size): a view that was at its start stays there, so
+                // the header shows whole; a reader who has moved on stays where they are. The first
+                // card sits at 0 in the list's content and the header just above it, so where the view
+                // was is measured against the header's height before it grew.
+                property real previousHeight: 0
+
+                onHeightChanged: {
+                    const fromStart = list.contentY + list.topMargin + previousHeight // qmllint disable unqualified
+                    previousHeight = height
+                    if (!list.moving && fromStart < 100) // qmllint disable unqualified
+                        Qt.callLater(list.showStart) // qmllint disable unqualified
+                }
 
                 Column {
                     id: top
