@@ -49,7 +49,7 @@ Item {
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
         onGoToRequested: {
             const list = chapterLoader.item
-            list.showStart()
+            watch.showStart(list)
             if (list.headerItem)
                 list.headerItem.goToInput.focusField()
         }
@@ -95,11 +95,6 @@ Item {
                 watch.scrolled(list) // qmllint disable unqualified
             }
             onHeightChanged: watch.scrolled(list) // qmllint disable unqualified
-
-            // The list's very start: the header with the room above it that its first label rises into.
-            function showStart() {
-                contentY = originY - topMargin
-            }
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -125,18 +120,13 @@ Item {
 
                 width: list.width // qmllint disable unqualified
                 height: top.implicitHeight
-                // The header grows after the list is built (the resume offer arrives, the introduction
-                // re-wraps as the window takes its size): a view that was at its start stays there, so
-                // the header shows whole; a reader who has moved on stays where they are. The first
-                // card sits at 0 in the list's content and the header just above it, so where the view
-                // was is measured against the header's height before it grew.
+                // The header grows after the list is built; the watch keeps a view that was at the
+                // start there.
                 property real previousHeight: 0
 
                 onHeightChanged: {
-                    const fromStart = list.contentY + list.topMargin + previousHeight // qmllint disable unqualified
+                    watch.headerResized(list, previousHeight) // qmllint disable unqualified
                     previousHeight = height
-                    if (!list.moving && fromStart < 100) // qmllint disable unqualified
-                        Qt.callLater(list.showStart) // qmllint disable unqualified
                 }
 
                 Column {

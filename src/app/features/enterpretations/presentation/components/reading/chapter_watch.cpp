@@ -19,6 +19,8 @@ const QString kChapterRoute = QStringLiteral("/chapter");
 constexpr int kPlaceDelayMs = 400;
 // The step down the view when looking for the first card below the introduction.
 constexpr qreal kProbeStep = 16;
+// How near the start a view still counts as at the start.
+constexpr qreal kStartZone = 100;
 
 // The y, in the list's content, where the range the reader is on sits: a third of the way down.
 qreal readingLine(const QQuickItem &list) { return list.property("contentY").toReal() + list.height() / 3; }
@@ -219,6 +221,25 @@ void ChapterWatch::recordPlace()
     // A placeholder below the introduction changes nothing: its range is not known yet.
     if (row < 0 || line < introductionEnd)
         resume.record(m_chapterNumber, 0, 0);
+}
+
+void ChapterWatch::showStart(QQuickItem *list) const
+{
+    if (list)
+        list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
+}
+
+void ChapterWatch::headerResized(QQuickItem *list, qreal previousHeight)
+{
+    if (!list || list->property("moving").toBool())
+        return;
+    // The first card sits at 0 in the list's content and the header just above it, so the view's
+    // distance from the start before the change is measured against the header's old height.
+    const qreal fromStart = list->property("contentY").toReal() + list->property("topMargin").toReal() + previousHeight;
+    if (fromStart >= kStartZone)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, list = QPointer<QQuickItem>(list)] { showStart(list); }, Qt::QueuedConnection);
 }
 
 void ChapterWatch::goToPreviousChapter()

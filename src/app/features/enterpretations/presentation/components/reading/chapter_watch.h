@@ -87,6 +87,13 @@ public:
     // The list moved (or was made): once it has stood still for a moment, the range in view is the
     // place to come back to; over the introduction, the chapter alone.
     Q_INVOKABLE void viewMoved(QQuickItem *list);
+    // The list's start: its header whole, with the room above it that the header's first label
+    // rises into.
+    Q_INVOKABLE void showStart(QQuickItem *list) const;
+    // The list's header went from previousHeight to its height now (the resume offer arrived, the
+    // introduction re-wrapped): a view that was at the start then is taken back to it once the list
+    // has placed the header anew; a reader who had moved on stays where they are.
+    Q_INVOKABLE void headerResized(QQuickItem *list, qreal previousHeight);
     // The arrows under the last range; a disabled arrow does nothing.
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
