@@ -1,36 +1,42 @@
-// The gap between consecutive verses of a seven-verse range, from the player's own event times: from
-// the moment a verse is reported played to its end to the moment the next one is playing with its file
-// loaded (before that no sound can come).
-// Prints the median gap of the single-player path (each verse set and started once the last one ended,
-// streamed from the server) and of the recitation as it is now (verse files kept, the next verse
-// fetched ahead while one plays), both through the PulseAudio null sink.
+// What a listener hears of a seven-verse range recited from one press of play, read from a recording
+// of the sound server (every sample it played, silence included; see tests/support/sound_recording.h):
+// - the silence inserted between verses: the longest run of digital silence between the first verse's
+//   start and the last one's end (goal 0 samples);
+// - press of play to the first sound, for a range whose verses are kept (goal 80 ms) and for one fetched
+//   over loopback (goal 150 ms);
+// - the CPU the recitation uses while reciting at 1x and at 2x (goal 3 % and 8 % of one core): the
+//   process's CPU while reciting less the same process idle for as long (the recorder, the polling);
+// - the memory the recitation holds while it plays (resident size above the one before play).
 //
-//   recitation_gap [runs]      (default 3; needs PULSE_SERVER with the audio fixture's null sink)
+//   recitation_gap [runs]      (default 3)
 #include "core/container/container.h"
-#include "core/platform/qt_audio_player.h"
 #include "core/services/localization.h"
 #include "core/services/recitation_cache.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_verse_repository.h"
+#include "support/heard_tones.h"
 #include "support/http_test_server.h"
 #include "support/mp3_fixture.h"
+#include "support/sound_recording.h"
 #include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMediaPlayer>
+#include <QFile>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <algorithm>
+#include <ctime>
 
 using namespace mirvale;
 
 namespace {
-constexpr int kVerses = 7;
-constexpr double kToneSeconds = 0.5;
-constexpr double kTargetMs = 50;
+const QList<int> kPitches{400, 550, 700, 850, 1000, 1150, 1300};
+constexpr double kToneSeconds = 0.8;
 
 class LocalVerses : public FakeVerseRepository
 {
@@ -42,44 +48,6 @@ public:
     }
 };
 
-// Times from each verse's end to the moment the next one can sound: its player playing with its media
-// loaded. "Playing" alone is reported the instant play is asked, before the file is even opened.
-class GapClock
-{
-public:
-    explicit GapClock(AudioPlayer &player)
-    {
-        m_clock.start();
-        // The end is the state change, which comes before `completed` starts the next verse.
-        QObject::connect(&player, &AudioPlayer::stateChanged, &m_context, [this](AudioPlayer::State state) {
-            if (state == AudioPlayer::State::Completed)
-                m_ended = m_clock.nsecsElapsed();
-        });
-        const QList<QMediaPlayer *> players = player.findChildren<QMediaPlayer *>();
-        for (QMediaPlayer *media : players) {
-            const auto check = [this, media] { checkStarted(media); };
-            QObject::connect(media, &QMediaPlayer::playbackStateChanged, &m_context, check);
-            QObject::connect(media, &QMediaPlayer::mediaStatusChanged, &m_context, check);
-        }
-    }
-    QList<double> gaps;
-
-private:
-    void checkStarted(QMediaPlayer *media)
-    {
-        const QMediaPlayer::MediaStatus status = media->mediaStatus();
-        if (m_ended < 0 || media->playbackState() != QMediaPlayer::PlayingState
-            || (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia))
-            return;
-        gaps << (m_clock.nsecsElapsed() - m_ended) / 1e6;
-        m_ended = -1;
-    }
-
-    QObject m_context;
-    QElapsedTimer m_clock;
-    qint64 m_ended = -1;
-};
-
 double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -89,50 +57,91 @@ double median(QList<double> values)
                              : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 30000)
+double processCpuMs()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-QString verseUrl(const HttpTestServer &server, int verse)
+double residentMb()
 {
-    return server.url(QStringLiteral("/audio/00100%1.mp3").arg(verse));
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
-// The single-player path: each verse set and started once the last one ended, streamed from the server.
-QList<double> singlePlayer(const HttpTestServer &server)
+// The longest run of digital silence (samples of magnitude at most 1) between frames from and to.
+qint64 longestSilence(const QByteArray &pcm, qint64 from, qint64 to)
 {
-    QtAudioPlayer player;
-    GapClock gaps(player);
-    int verse = 1;
-    QObject::connect(&player, &AudioPlayer::completed, &player, [&] {
-        if (++verse <= kVerses)
-            QCoro::waitFor(player.play(QUrl(verseUrl(server, verse))));
-    });
-    await(player.play(QUrl(verseUrl(server, 1))));
-    waitFor([&] { return verse > kVerses; });
-    return gaps.gaps;
+    qint64 longest = 0;
+    qint64 run = 0;
+    for (qint64 i = from; i < to && i < pcm.size() / 4; ++i) {
+        if (std::abs(qFromLittleEndian<qint16>(pcm.constData() + i * 4)) <= 1)
+            longest = std::max(longest, ++run);
+        else
+            run = 0;
+    }
+    return longest;
 }
 
-// The recitation as the program runs it, from an empty cache.
-QList<double> recitation(const HttpTestServer &server)
+struct Run
 {
-    QDir(RecitationCache().folder()).removeRecursively();
-    auto verses = std::make_shared<LocalVerses>();
-    verses->base = server.url(QStringLiteral("/audio/"));
-    verses->addRange(1, 1, 1, kVerses);
-    Container container({override(verseRepositoryProvider, [verses](Container &) { return verses; })});
-    await(container.read(localizationProvider).initialize());
+    double firstSoundMs = -1;
+    qint64 silence = -1;
+    int verses = 0;
+    double cpuPercent = 0;
+    double heldMb = 0;
+};
+
+// The process's CPU over ms of doing nothing but what recite() does around the recitation.
+double idleCpuPercent(int ms)
+{
+    const double before = processCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    double peak = 0;
+    while (wall.elapsed() < ms) {
+        QTest::qWait(20);
+        peak = std::max(peak, residentMb());
+    }
+    return (processCpuMs() - before) / double(wall.elapsed()) * 100.0;
+}
+
+// One press of play on the range, recorded until it has been heard to its end.
+Run recite(Container &container, SoundRecording &recording)
+{
     AudioPlayerProvider &holder = container.read(audioPlayerProvider);
-    GapClock gaps(container.read(audioPlayerServiceProvider));
-    await(holder.play(1));
-    waitFor([&] { return holder.currentVerseNumber() == kVerses; });
-    waitFor([&] { return holder.currentVerseNumber() == 0; });
-    return gaps.gaps;
+    Run run;
+    const double memoryBefore = residentMb();
+    double memoryPeak = memoryBefore;
+    const qint64 pressed = recording.frames();
+    const double cpuBefore = processCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    QCoro::waitFor(holder.play(1));
+    while (wall.elapsed() < 20000 && (holder.currentVerseNumber() != 0 || wall.elapsed() < 500)) {
+        QTest::qWait(20);
+        memoryPeak = std::max(memoryPeak, residentMb());
+    }
+    run.cpuPercent = (processCpuMs() - cpuBefore) / double(wall.elapsed()) * 100.0;
+    run.heldMb = memoryPeak - memoryBefore;
+    const QByteArray pcm = recording.settledSamples().mid(pressed * 4);
+    const QList<HeardTone> tones = heardTones(pcm, kPitches);
+    run.verses = int(tones.size());
+    if (tones.isEmpty())
+        return run;
+    // The first sample above silence after the press.
+    qint64 first = 0;
+    while (first < pcm.size() / 4 && std::abs(qFromLittleEndian<qint16>(pcm.constData() + first * 4)) <= 1)
+        ++first;
+    run.firstSoundMs = double(first) * 1000.0 / SoundRecording::kRate;
+    run.silence = longestSilence(pcm, tones.first().begin, tones.last().end);
+    return run;
 }
 } // namespace
 
@@ -142,29 +151,64 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     QTextStream out(stdout);
     TestEnvironment home;
-    const QByteArray tone = makeMp3(kToneSeconds, 660, home.home());
-    if (tone.isEmpty()) {
-        out << "lame could not encode the test tone" << Qt::endl;
+    SoundRecording recording;
+    if (!recording.start()) {
+        out << "no recording: " << recording.errorString() << Qt::endl;
         return 1;
     }
+    recording.useInThisProcess();
+    QHash<QString, QByteArray> files;
+    for (int verse = 1; verse <= kPitches.size(); ++verse)
+        files.insert(QStringLiteral("001%1").arg(verse, 3, 10, QLatin1Char('0')),
+                     makeMp3(kToneSeconds, kPitches[verse - 1], home.home()));
     HttpTestServer server;
-    server.server().Get(R"(/audio/(\d+)\.mp3)", [&tone](const httplib::Request &, httplib::Response &res) {
-        res.set_content(tone.toStdString(), "audio/mpeg");
+    server.server().Get(R"(/audio/(\d+)\.mp3)", [&files](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(files.value(QString::fromStdString(req.matches[1])).toStdString(), "audio/mpeg");
     });
     server.start();
 
-    QList<double> before, after;
-    for (int run = 0; run < runs; ++run) {
-        before << singlePlayer(server);
-        after << recitation(server);
+    auto verses = std::make_shared<LocalVerses>();
+    verses->base = server.url(QStringLiteral("/audio/"));
+    verses->addRange(1, 1, 1, kPitches.size());
+    QList<double> fetchedFirst, keptFirst, cpu1, cpu2, held;
+    qint64 silence = 0;
+    int incomplete = 0;
+    for (int i = 0; i < runs; ++i) {
+        QDir(RecitationCache().folder()).removeRecursively();
+        Container container({override(verseRepositoryProvider, [verses](Container &) { return verses; })});
+        QCoro::waitFor(container.read(localizationProvider).initialize());
+        RecitationOptions &options = container.read(recitationOptionsProvider);
+        for (const auto &[speedPercent, firsts, cpu] :
+             {std::tuple{100, &fetchedFirst, &cpu1}, std::tuple{100, &keptFirst, &cpu1},
+              std::tuple{200, (QList<double> *)nullptr, &cpu2}}) {
+            const QList<int> percents(std::begin(RecitationOptions::kSpeedsPercent),
+                                      std::end(RecitationOptions::kSpeedsPercent));
+            options.choose(QStringLiteral("speed"), int(percents.indexOf(speedPercent)));
+            const Run run = recite(container, recording);
+            if (run.verses != kPitches.size())
+                ++incomplete;
+            if (firsts)
+                *firsts << run.firstSoundMs;
+            *cpu << run.cpuPercent;
+            held << run.heldMb;
+            if (speedPercent == 100)
+                silence = std::max(silence, run.silence);
+        }
     }
-    const auto report = [&](const char *what, const QList<double> &gaps) {
-        out << what << ": median gap " << QString::number(median(gaps), 'f', 1) << " ms over " << gaps.size()
-            << " verse changes" << Qt::endl;
-        return median(gaps);
-    };
-    report("before (one player, set and started at each end)", before);
-    const double gap = report("now (kept files, next verse fetched ahead)", after);
-    out << "target: at most " << kTargetMs << " ms: " << (gap >= 0 && gap <= kTargetMs ? "met" : "NOT met") << Qt::endl;
-    return 0;
+    const double idle = idleCpuPercent(3000);
+    out << "inserted silence between verses (longest, any run): " << silence << " samples — goal 0" << Qt::endl;
+    out << "press of play to first sound, verses kept: " << QString::number(median(keptFirst), 'f', 1)
+        << " ms — goal 80 ms" << Qt::endl;
+    out << "press of play to first sound, fetched over loopback: " << QString::number(median(fetchedFirst), 'f', 1)
+        << " ms — goal 150 ms" << Qt::endl;
+    out << "CPU while reciting at 1x: " << QString::number(median(cpu1) - idle, 'f', 1)
+        << " % of one core — goal 3 % (process " << QString::number(median(cpu1), 'f', 1) << " %, idle "
+        << QString::number(idle, 'f', 1) << " %)" << Qt::endl;
+    out << "CPU while reciting at 2x: " << QString::number(median(cpu2) - idle, 'f', 1)
+        << " % of one core — goal 8 % (process " << QString::number(median(cpu2), 'f', 1) << " %)" << Qt::endl;
+    out << "memory held while reciting (resident size above the one before play): "
+        << QString::number(median(held), 'f', 1) << " MB" << Qt::endl;
+    if (incomplete)
+        out << "NOT all verses heard in " << incomplete << " recitations" << Qt::endl;
+    return incomplete ? 1 : 0;
 }

@@ -22,13 +22,13 @@ packages=(
   libsqlite3-dev sqlite3
   # search: traditional Chinese read as simplified
   libopencc-dev
-  # audio playback
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  # recitation: MP3 decoding (gapless), tempo with the pitch kept
+  libmpg123-dev libsoundtouch-dev
   # fonts: Chinese fallback
   fonts-noto-cjk
   # tests and benchmarks
   libcpp-httplib-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-  pulseaudio pulseaudio-utils lame
+  pulseaudio pulseaudio-utils lame pv
   # qmllint's test: the types of QtQml.Models (Instantiator)
   qml6-module-qtqml-models
   # the host's Windows files are compiled with MinGW-w64 (resource compiler and C++ compiler)

@@ -1,13 +1,15 @@
 #include "core/container/container.h"
-#include "core/platform/qt_audio_player.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/recitation_cache.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_verse_repository.h"
+#include "support/heard_tones.h"
 #include "support/http_test_server.h"
 #include "support/mp3_fixture.h"
+#include "support/sound_recording.h"
 #include "support/test_environment.h"
 
 #include <QtTest>
@@ -25,13 +27,19 @@ public:
     }
 };
 
-// The recitation holder over the real player: real MP3 files, real decoding, a null sink.
+// The seven verses of the heard range, each 0.8 s of a pitch of its own.
+const QList<int> kPitches{400, 550, 700, 850, 1000, 1150, 1300};
+
+// The recitation holder over the real player, the real cache and a local server: real MP3 files,
+// real decoding, and a sound server that records what a listener would hear.
 class RecitationPlaybackTest : public QObject
 {
     Q_OBJECT
     TestEnvironment m_env;
+    SoundRecording m_recording;
     HttpTestServer m_server;
     QByteArray m_tone;
+    QHash<QString, QByteArray> m_pitched; // chapter 4's verses, by file name
     QStringList m_served;
 
     std::shared_ptr<LocalVerses> m_verses;
@@ -41,15 +49,21 @@ class RecitationPlaybackTest : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY2(m_recording.start(), qPrintable(m_recording.errorString()));
+        m_recording.useInThisProcess();
         m_tone = makeMp3(0.4, 660, m_env.home());
         QVERIFY2(!m_tone.isEmpty(), "lame could not encode the test tone");
+        for (int verse = 1; verse <= kPitches.size(); ++verse)
+            m_pitched.insert(QStringLiteral("004%1").arg(verse, 3, 10, QLatin1Char('0')),
+                             makeMp3(0.8, kPitches[verse - 1], m_env.home()));
         m_server.server().Get(R"(/audio/(\d+)\.mp3)", [this](const httplib::Request &req, httplib::Response &res) {
-            m_served << QString::fromStdString(req.matches[1]);
-            if (req.matches[1] == "003002") {
+            const QString name = QString::fromStdString(req.matches[1]);
+            m_served << name;
+            if (name == "003002") {
                 res.status = 404;
                 return;
             }
-            res.set_content(m_tone.toStdString(), "audio/mpeg");
+            res.set_content(m_pitched.value(name, m_tone).toStdString(), "audio/mpeg");
         });
         m_server.start();
     }
@@ -64,6 +78,7 @@ private slots:
         m_verses->addRange(1, 2, 5, 7);
         m_verses->addRange(2, 2, 8, 9);
         m_verses->addRange(3, 3, 1, 3);
+        m_verses->addRange(4, 4, 1, kPitches.size());
         auto verses = m_verses;
         m_container = std::make_unique<Container>(
             std::vector<Override>{override(verseRepositoryProvider, [verses](Container &) { return verses; })});
@@ -71,6 +86,50 @@ private slots:
     }
 
     void cleanup() { m_container.reset(); }
+
+    // From one press of play, the range as a listener hears it: every verse in order and whole, one
+    // right after the other, at the pitch it was recorded at whatever the speed.
+    void rangeIsHeardWholeAndWithoutGaps_data()
+    {
+        QTest::addColumn<int>("speedIndex");
+        QTest::addColumn<double>("speed");
+        const QList<int> percents(std::begin(RecitationOptions::kSpeedsPercent),
+                                  std::end(RecitationOptions::kSpeedsPercent));
+        for (int percent : {100, 75, 150, 200})
+            QTest::newRow(qPrintable(QStringLiteral("%1%").arg(percent)))
+                << int(percents.indexOf(percent)) << percent / 100.0;
+    }
+    void rangeIsHeardWholeAndWithoutGaps()
+    {
+        QFETCH(int, speedIndex);
+        QFETCH(double, speed);
+        QVERIFY(speedIndex >= 0);
+        m_container->read(recitationOptionsProvider).choose("speed", speedIndex);
+        const qint64 from = m_recording.frames();
+        await(holder().play(4));
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
+        const QByteArray heard = m_recording.settledSamples().mid(from * 4);
+        const QList<HeardTone> tones = heardTones(heard, kPitches);
+        QStringList described;
+        for (const HeardTone &t : tones)
+            described << QStringLiteral("%1 Hz %2 ms (measured %3 Hz)")
+                             .arg(t.frequency)
+                             .arg(t.lengthMs(), 0, 'f', 1)
+                             .arg(t.measuredHz, 0, 'f', 1);
+        const QString report = described.join(", ");
+        QCOMPARE(tones.size(), kPitches.size());
+        for (int i = 0; i < tones.size(); ++i) {
+            QVERIFY2(tones[i].frequency == kPitches[i], qPrintable(report));
+            QVERIFY2(qAbs(tones[i].lengthMs() - 800 / speed) <= 15, qPrintable(report));
+            QVERIFY2(qAbs(tones[i].measuredHz / kPitches[i] - 1) <= 0.02, qPrintable(report));
+        }
+        const QList<double> gaps = silencesWithin(heard, tones.first().begin, tones.last().end, 5);
+        QVERIFY2(
+            gaps.isEmpty(),
+            qPrintable(QStringLiteral("silences of %1 ms in ").arg(QString::number(gaps.value(0), 'f', 1)) + report));
+        QCOMPARE(m_served.size(), kPitches.size()); // each verse fetched once
+    }
 
     void recitesFiveToSevenAndStops()
     {
@@ -129,6 +188,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 0, 10000);
         disconnect(&holder(), &AudioPlayerProvider::stateChanged, this, nullptr);
         QVERIFY(!recited.contains(1006)); // range 1 did not go on
+    }
+
+    // The sound server goes away in the middle of the range: said once, and the recitation stops
+    // instead of running through the rest. (Last: the process's sound server is gone after it.)
+    void lostOutputStopsTheRecitationOnce()
+    {
+        ToastController *toasts = m_container->read(contextServiceProvider).toasts();
+        const int before = toasts->serial();
+        await(holder().play(4));
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 2, 10000);
+        m_recording.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts->serial(), before + 1, 5000);
+        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"));
+        QCOMPARE(holder().state().currentVerseNumber, 0);
+        QTest::qWait(2000);
+        QCOMPARE(toasts->serial(), before + 1); // once
+        QVERIFY(m_served.size() <= 3);          // it did not run on through the range
     }
 };
 

@@ -14,6 +14,7 @@ public:
     QUrl source;
     double rate = 1.0;
     QUrl prepared;
+    int preparedSilenceMs = 0;
 
     QCoro::Task<> play(QUrl url) override
     {
@@ -21,11 +22,6 @@ public:
         calls << "play " + url.fileName();
         report(State::Playing);
         co_return;
-    }
-    void setSource(QUrl url) override
-    {
-        source = url;
-        calls << "source " + url.fileName();
     }
     QCoro::Task<> resume() override
     {
@@ -53,7 +49,11 @@ public:
     }
     [[nodiscard]] State state() const override { return m_state; }
     void setPlaybackRate(double r) override { rate = r; }
-    void prepare(QUrl url) override { prepared = url; }
+    void prepare(QUrl url, int silenceMs) override
+    {
+        prepared = url;
+        preparedSilenceMs = silenceMs;
+    }
 
     // The current source played to its end.
     void finish()

@@ -8,7 +8,8 @@
 
 namespace mirvale {
 
-// Plays one sound from a URL at a time. Events arrive on the UI thread.
+// Plays the recitation's local sound files, one after the other. Events arrive on the UI thread and
+// follow what is heard.
 class AudioPlayer : public QObject
 {
     Q_OBJECT
@@ -18,10 +19,9 @@ public:
 
     using QObject::QObject;
 
-    // Sets the source and starts playing it.
+    // Starts the file at url now; when url is the source readied to follow (and perhaps already
+    // heard), that one goes on instead.
     virtual QCoro::Task<> play(QUrl url) = 0;
-    // Sets the source without starting.
-    virtual void setSource(QUrl url) = 0;
     virtual QCoro::Task<> resume() = 0;
     virtual QCoro::Task<> pause() = 0;
     virtual QCoro::Task<> stop() = 0;
@@ -30,16 +30,18 @@ public:
     [[nodiscard]] virtual State state() const = 0;
     // The speed of this and every later source, the pitch kept (1 is the recorded speed).
     virtual void setPlaybackRate(double rate) = 0;
-    // Readies url to be played next, so that play(url) starts it without a gap. A player that cannot
-    // prepare ignores it.
-    virtual void prepare(QUrl url) { Q_UNUSED(url) }
+    // Readies url to follow the current source: its first sample comes right after the current one's
+    // last, or after silenceMs of silence. It replaces a source readied before that has not begun.
+    virtual void prepare(QUrl url, int silenceMs) = 0;
 
 signals:
     // The current source played to its end (once per source played).
     void completed();
     void stateChanged(mirvale::AudioPlayer::State state);
-    // A playback failure (the stream could not be fetched or decoded).
+    // The current source cannot be played (no readable MP3 file).
     void failed(const QString &message);
+    // The sound cannot be heard: no output device, or it stopped working.
+    void outputFailed(const QString &message);
 };
 
 extern const Provider<AudioPlayer> audioPlayerServiceProvider;

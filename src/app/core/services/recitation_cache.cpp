@@ -1,9 +1,12 @@
 #include "core/services/recitation_cache.h"
 
 #include "core/container/container.h"
+#include "core/platform/audio/mp3_decoder.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,10 +15,23 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <optional>
 
 namespace mirvale {
+
+// One fetch on its way; those who asked for the same file while it ran wait for finished().
+class RecitationFetch : public QObject
+{
+    Q_OBJECT
+public:
+    QUrl local;
+    std::optional<RecitationFetchError> error;
+signals:
+    void finished();
+};
 
 const Provider<RecitationCache> recitationCacheProvider{
     "recitationCacheProvider", [](Container &c) {
@@ -64,24 +80,73 @@ bool RecitationCache::isValidFile(const QString &path) const
     return looksLikeMp3(file.read(4));
 }
 
-void RecitationCache::forget(const QUrl &remote) { QFile::remove(pathOf(remote)); }
+void RecitationCache::forget(const QUrl &remote)
+{
+    m_checked.remove(pathOf(remote));
+    QFile::remove(pathOf(remote));
+}
+
+QCoro::Task<bool> RecitationCache::keptFileDecodes(QString path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (m_checked.value(path, -1) == size)
+        co_return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return false;
+    const QByteArray bytes = file.readAll();
+    QFuture<bool> decoding = QtConcurrent::run([bytes] { return Mp3Decoder::decodesWhole(bytes); });
+    const bool whole = co_await decoding;
+    if (whole)
+        m_checked.insert(path, size);
+    co_return whole;
+}
 
 QCoro::Task<QUrl> RecitationCache::localCopy(QUrl remote)
 {
     if (remote.isLocalFile())
         co_return remote;
     const QString path = pathOf(remote);
-    if (QFileInfo::exists(path)) {
-        if (isValidFile(path)) {
+    // Asked for while on its way: the same fetch serves both.
+    if (const std::shared_ptr<RecitationFetch> running = m_fetches.value(path)) {
+        co_await qCoro(running.get(), &RecitationFetch::finished);
+        if (running->error)
+            throw *running->error;
+        co_return running->local;
+    }
+    const auto fetching = std::make_shared<RecitationFetch>();
+    m_fetches.insert(path, fetching);
+    std::optional<RecitationFetchError> error;
+    QUrl local;
+    try {
+        bool kept = QFileInfo::exists(path) && isValidFile(path);
+        if (kept)
+            kept = co_await keptFileDecodes(path);
+        if (kept) {
             // Played now: it is the most recently used.
             QFile file(path);
             if (file.open(QIODevice::ReadWrite))
                 file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-            co_return QUrl::fromLocalFile(path);
+            local = QUrl::fromLocalFile(path);
+        } else {
+            QFile::remove(path); // damaged or never kept: fetched below
+            m_checked.remove(path);
+            local = co_await fetch(remote, path);
         }
-        QFile::remove(path); // damaged: fetched again below
+    } catch (const RecitationFetchError &e) {
+        error = e;
     }
+    m_fetches.remove(path);
+    fetching->local = local;
+    fetching->error = error;
+    emit fetching->finished(); // the others waiting go on with the same result
+    if (error)
+        throw *error;
+    co_return local;
+}
 
+QCoro::Task<QUrl> RecitationCache::fetch(QUrl remote, QString path)
+{
     QNetworkRequest request(remote);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QPointer<QNetworkReply> reply = m_network->get(request);
@@ -98,9 +163,24 @@ QCoro::Task<QUrl> RecitationCache::localCopy(QUrl remote)
         throw RecitationFetchError(RecitationFetchError::Kind::Network,
                                    QStringLiteral("%1: %2").arg(remote.fileName(), reply->errorString()));
     const QByteArray body = reply->readAll();
-    if (!looksLikeMp3(body))
+    bool whole = looksLikeMp3(body);
+    QString why;
+    if (whole) {
+        // The future is made before it is awaited: GCC 12 destroys a lambda's captures twice when
+        // the lambda is a temporary of the co_await expression.
+        QFuture<std::pair<bool, QString>> decoding = QtConcurrent::run([body] {
+            QString reason;
+            const bool decodes = Mp3Decoder::decodesWhole(body, &reason);
+            return std::make_pair(decodes, reason);
+        });
+        const std::pair<bool, QString> checked = co_await decoding;
+        whole = checked.first;
+        why = checked.second;
+    }
+    if (!whole)
         throw RecitationFetchError(RecitationFetchError::Kind::NotAudio,
-                                   QStringLiteral("%1 is no MP3 file").arg(remote.fileName()));
+                                   QStringLiteral("%1 is no MP3 file that plays whole%2")
+                                       .arg(remote.fileName(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 
     QDir().mkpath(m_folder);
     QSaveFile file(path);
@@ -113,6 +193,7 @@ QCoro::Task<QUrl> RecitationCache::localCopy(QUrl remote)
         throw RecitationFetchError(RecitationFetchError::Kind::Network,
                                    QStringLiteral("cannot keep %1: %2").arg(remote.fileName(), file.errorString()));
     }
+    m_checked.insert(path, body.size());
     trim();
     co_return QUrl::fromLocalFile(path);
 }
@@ -133,3 +214,5 @@ void RecitationCache::trim()
 }
 
 } // namespace mirvale
+
+#include "recitation_cache.moc"

@@ -3,6 +3,7 @@
 #include "core/container/provider.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
@@ -29,8 +30,12 @@ private:
     Kind m_kind;
 };
 
+class RecitationFetch;
+
 // Every verse file played is kept in the user's cache folder, so a verse once heard plays without the
-// network. The folder is held under a size limit; the least recently played files go first.
+// network. The folder is held under a size limit; the least recently played files go first. A file is
+// fetched once however many ask for it meanwhile, and kept only when it decodes whole; a kept file is
+// decoded again the first time it is asked for in a run, so one damaged on disk is fetched anew.
 class RecitationCache
 {
 public:
@@ -39,7 +44,7 @@ public:
     virtual ~RecitationCache();
 
     // A local file with the recitation at remote: the kept one, or one fetched now. Throws
-    // RecitationFetchError. A kept file that is no MP3 is deleted and fetched again.
+    // RecitationFetchError. A kept file that does not decode is deleted and fetched again.
     virtual QCoro::Task<QUrl> localCopy(QUrl remote);
     // Deletes the kept copy of remote (a file the player could not decode).
     virtual void forget(const QUrl &remote);
@@ -55,10 +60,16 @@ public:
 
 private:
     [[nodiscard]] bool isValidFile(const QString &path) const;
+    // Whether the kept file at path decodes whole (decoded off this thread, once a run per file).
+    QCoro::Task<bool> keptFileDecodes(QString path);
+    // Fetches remote and keeps it at path; the file's local address.
+    QCoro::Task<QUrl> fetch(QUrl remote, QString path);
 
     QString m_folder;
     std::function<qint64()> m_limitBytes;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    QHash<QString, std::shared_ptr<RecitationFetch>> m_fetches; // on their way, by kept path
+    QHash<QString, qint64> m_checked;                           // kept files that decoded whole, with their size
 };
 
 extern const Provider<RecitationCache> recitationCacheProvider;

@@ -67,6 +67,12 @@ void AudioPlayerProvider::registerPlayerEvents()
         // A clean stop: nothing highlighted, and play starts the range again.
         fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
+    // Nothing can be heard: said once, and the recitation stops rather than run through the range.
+    connect(&m_player, &AudioPlayer::outputFailed, this, [this](const QString &why) {
+        qCWarning(lcRecitation).noquote() << why;
+        showFailure();
+        fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
+    });
     // The recitation belongs to the page it was started on: once another page covers or replaces it,
     // no control on screen could stop it.
     NavigationService &navigation = m_container.read(navigationServiceProvider);
@@ -99,10 +105,14 @@ QCoro::Task<> AudioPlayerProvider::play(qint64 rangeId)
         } else {
             m_pauseTimer.stop();
             m_afterPause = nullptr;
-            // After a pause the verse goes on from where it stopped, without fetching it again.
+            // After a pause the verse goes on from where it stopped, without fetching it again. Paused
+            // between repetitions, the rest of the silence and the repetition follow.
+            const bool betweenRepetitions = std::exchange(m_pausedBetween, false);
             if (m_player.state() == AudioPlayer::State::Paused)
                 co_await m_player.resume();
-            else
+            if (!self)
+                co_return;
+            if (betweenRepetitions || m_player.state() != AudioPlayer::State::Playing)
                 co_await playVerse(state().currentVerseNumber);
             co_return;
         }
@@ -181,9 +191,12 @@ QCoro::Task<> AudioPlayerProvider::playVerse(qint64 verseNumber)
     co_await m_player.play(local);
     if (!self || ticket != m_ticket)
         co_return;
-    // The verse to come after this one is fetched and readied while this one plays.
-    if (const std::optional<qint64> upcoming = upcomingVerse())
-        fireAndForget(prepareVerse(chapter, *upcoming), QStringLiteral("Preparing the next verse"));
+    // The verse to come after this one is fetched and readied while this one plays, so that it
+    // follows without a gap; a repetition after the pause chosen.
+    if (const std::optional<qint64> upcoming = upcomingVerse()) {
+        const int silence = *upcoming <= verseNumber ? options.pauseMs() : 0;
+        fireAndForget(prepareVerse(chapter, *upcoming, silence), QStringLiteral("Preparing the next verse"));
+    }
 }
 
 std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
@@ -201,15 +214,19 @@ std::optional<qint64> AudioPlayerProvider::upcomingVerse() const
     return std::nullopt; // the range ends, or goes on with a range not read yet
 }
 
-QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber)
+QCoro::Task<> AudioPlayerProvider::prepareVerse(qint64 chapterNumber, qint64 verseNumber, int silenceMs)
 {
-    // Kept ahead, the verse starts from disk. Handing it to the player's second source as well made
-    // the start quicker still but once left a repeated range stalled: left off until that is understood.
+    auto self = guard();
+    const quint64 ticket = m_ticket;
+    QUrl local;
     try {
-        co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
+        local = co_await m_container.read(recitationCacheProvider).localCopy(addressOf(chapterNumber, verseNumber));
     } catch (const RecitationFetchError &) {
-        // Reported when the verse's turn comes.
+        co_return; // reported when the verse's turn comes
     }
+    if (!self || ticket != m_ticket)
+        co_return; // the recitation moved on meanwhile
+    m_player.prepare(local, silenceMs);
 }
 
 void AudioPlayerProvider::afterPause(std::function<void()> step)
@@ -323,6 +340,9 @@ QCoro::Task<> AudioPlayerProvider::pause()
         // Paused between repetitions: nothing is playing; play starts the verse that was to come.
         m_pauseTimer.stop();
         m_afterPause = nullptr;
+        m_pausedBetween = true;
+        // The silence itself is in the player's stream: it waits too.
+        co_await m_player.pause();
         setState(state().copyWith({.isPlaying = false}));
         co_return;
     }
@@ -336,6 +356,7 @@ QCoro::Task<> AudioPlayerProvider::stop()
     ++m_ticket;
     m_pauseTimer.stop();
     m_afterPause = nullptr;
+    m_pausedBetween = false;
     m_playing.clear();
     co_await m_player.release();
     if (!self)

@@ -66,8 +66,8 @@ private:
     // Reads the range's verses and recites them from startVerse (0: the first).
     QCoro::Task<> startRange(qint64 rangeId, qint64 startVerse);
     QCoro::Task<> playVerse(qint64 verseNumber);
-    // Fetches a verse into the cache ahead of its turn.
-    QCoro::Task<> prepareVerse(qint64 chapterNumber, qint64 verseNumber);
+    // Fetches a verse into the cache ahead of its turn and readies it to follow the current one.
+    QCoro::Task<> prepareVerse(qint64 chapterNumber, qint64 verseNumber, int silenceMs);
     // The verse that plays after the current one within the range (itself when it repeats).
     [[nodiscard]] std::optional<qint64> upcomingVerse() const;
     QCoro::Task<> continueWithNextRange();
@@ -88,6 +88,7 @@ private:
     int m_rangeRound = 0;                // repetitions of the range done
     bool m_playedInRound = false;        // a verse of this round of the range played (not all were missing)
     bool m_retried = false;              // the current verse's damaged file was fetched again once
+    bool m_pausedBetween = false;        // paused during the pause between repetitions
     quint64 m_ticket = 0;                // counts verse starts and stops, so a late fetch is told apart
     QUrl m_playing;                      // the remote address of the verse being played
     std::optional<ResumePoint> m_resume; // where a recitation cut off by the network goes on

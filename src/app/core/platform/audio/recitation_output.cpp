@@ -1,0 +1,250 @@
+#include "core/platform/audio/recitation_output.h"
+
+#include "core/platform/audio/output_format.h"
+
+#include <QAudioSink>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcAudioOutput, "mirvale.audio", QtWarningMsg)
+
+namespace mirvale {
+
+namespace {
+constexpr qint64 kBufferUs = 200'000; // what the sink holds ahead: room for a busy machine
+constexpr int kTickMs = 10;
+constexpr qint64 kStallMs = 3000; // written but not played for this long: the output stopped
+} // namespace
+
+RecitationOutput::RecitationOutput(QObject *parent)
+    : QObject(parent)
+    , m_timer(this) // a child, so it moves to the output's thread with it
+{
+    m_timer.setInterval(kTickMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &RecitationOutput::tick);
+}
+
+RecitationOutput::~RecitationOutput() { release(); }
+
+qint64 RecitationOutput::heardFrames(qint64 written, qint64 buffered, qint64 clockFrames)
+{
+    return std::max<qint64>(0, std::min(written - std::max<qint64>(0, buffered), clockFrames));
+}
+
+bool RecitationOutput::ensureSink()
+{
+    if (m_device)
+        return true;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        fail(QStringLiteral("no audio output"));
+        return false;
+    }
+    m_format = outputFormatFor(device);
+    m_sink = std::make_unique<QAudioSink>(device, m_format);
+    m_sink->setBufferSize(m_format.bytesForDuration(kBufferUs));
+    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+        if (m_sink && state == QAudio::StoppedState && m_sink->error() != QAudio::NoError
+            && m_sink->error() != QAudio::UnderrunError)
+            fail(QStringLiteral("the audio output stopped (error %1)").arg(int(m_sink->error())));
+    });
+    m_device = m_sink->start();
+    if (!m_device || m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError) {
+        fail(QStringLiteral("the audio output cannot be opened"));
+        return false;
+    }
+    qCDebug(lcAudioOutput) << "output opened" << m_format << "buffer" << m_sink->bufferSize();
+    if (!m_stream || m_stream->rendered() > 0)
+        m_stream = std::make_unique<RecitationStream>(m_format.sampleRate());
+    m_stream->setTempo(m_tempo);
+    m_written = 0;
+    m_heard = 0;
+    m_current = 0;
+    m_stalledSince = -1;
+    m_drainedAt = -1;
+    m_paused = false;
+    m_failed = false;
+    return true;
+}
+
+void RecitationOutput::play(quint64 id, const QString &path, bool replace, int silenceMs)
+{
+    if (replace) {
+        // What was queued or is still in the sink's buffer is not to be heard: a new stream.
+        release();
+        m_failed = false;
+    }
+    QString why;
+    QFile file(path);
+    std::unique_ptr<Mp3Decoder> decoder;
+    if (file.open(QIODevice::ReadOnly))
+        decoder = Mp3Decoder::open(file.readAll(), &why);
+    else
+        why = file.errorString();
+    if (!decoder) {
+        emit sourceFailed(id, why);
+        return;
+    }
+    if (!ensureSink())
+        return;
+    const qint64 silence = replace ? 0 : qint64(silenceMs) * m_format.sampleRate() / 1000;
+    m_stream->append(id, std::move(decoder), silence);
+    if (!m_paused && !m_timer.isActive())
+        m_timer.start();
+    tick(); // the first frames go out now, not a tick later
+}
+
+void RecitationOutput::dropQueued()
+{
+    if (m_stream)
+        m_stream->dropUnbegun();
+}
+
+void RecitationOutput::pause()
+{
+    if (!m_sink || m_paused)
+        return;
+    m_paused = true;
+    m_timer.stop();
+    m_sink->suspend();
+}
+
+void RecitationOutput::resume()
+{
+    if (!m_sink || !m_paused)
+        return;
+    m_paused = false;
+    m_stalledSince = -1;
+    m_drainedAt = -1;
+    m_sink->resume();
+    m_timer.start();
+}
+
+void RecitationOutput::release()
+{
+    m_timer.stop();
+    if (m_sink) {
+        // Stopped first: its state change must find the sink still there.
+        QAudioSink *sink = m_sink.get();
+        sink->disconnect(this);
+        sink->stop();
+    }
+    m_sink.reset();
+    m_device = nullptr;
+    if (m_stream)
+        m_stream->clear();
+    m_written = 0;
+    m_heard = 0;
+    m_current = 0;
+    m_paused = false;
+}
+
+void RecitationOutput::setTempo(double tempo)
+{
+    m_tempo = tempo;
+    if (m_stream)
+        m_stream->setTempo(tempo);
+}
+
+void RecitationOutput::fail(const QString &why)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    qCWarning(lcAudioOutput).noquote() << why;
+    release();
+    emit outputFailed(why);
+}
+
+qint64 RecitationOutput::write(const float *frames, qint64 count)
+{
+    const int channels = m_format.channelCount();
+    const int bytesPerSample = m_format.bytesPerSample();
+    m_converted.resize(qsizetype(count * channels * bytesPerSample));
+    char *out = m_converted.data();
+    for (qint64 i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            // Mono gets both sides; channels beyond the two stay silent.
+            float v = channels == 1 ? 0.5f * (frames[2 * i] + frames[2 * i + 1]) : c < 2 ? frames[2 * i + c] : 0.0f;
+            v = std::clamp(v, -1.0f, 1.0f);
+            switch (m_format.sampleFormat()) {
+            case QAudioFormat::Float: reinterpret_cast<float *>(out)[0] = v; break;
+            case QAudioFormat::Int32: reinterpret_cast<qint32 *>(out)[0] = qint32(std::lrint(v * 2147483520.0)); break;
+            case QAudioFormat::UInt8: reinterpret_cast<quint8 *>(out)[0] = quint8(std::lrint(v * 127.0f) + 128); break;
+            default: reinterpret_cast<qint16 *>(out)[0] = qint16(std::lrint(v * 32767.0f)); break;
+            }
+            out += bytesPerSample;
+        }
+    }
+    const qint64 bytes = m_device->write(m_converted.constData(), m_converted.size());
+    return bytes > 0 ? bytes / m_format.bytesPerFrame() : 0;
+}
+
+void RecitationOutput::tick()
+{
+    if (!m_sink || !m_device || m_paused)
+        return;
+    const int bytesPerFrame = m_format.bytesPerFrame();
+    const qint64 room = m_sink->bytesFree() / bytesPerFrame;
+    if (room > 0 && !m_stream->drained()) {
+        m_render.resize(size_t(room) * 2);
+        const qint64 rendered = m_stream->render(m_render.data(), room);
+        if (rendered > 0) {
+            const qint64 written = write(m_render.data(), rendered);
+            m_written += written;
+            if (written < rendered)
+                qCWarning(lcAudioOutput) << "the sink took" << written << "of" << rendered << "frames";
+        }
+    }
+    for (const auto &[id, why] : m_stream->takeFailures())
+        emit sourceFailed(id, why);
+    report();
+}
+
+void RecitationOutput::report()
+{
+    const int bytesPerFrame = m_format.bytesPerFrame();
+    const qint64 buffered = (m_sink->bufferSize() - m_sink->bytesFree()) / bytesPerFrame;
+    const qint64 clock = m_format.framesForDuration(m_sink->processedUSecs());
+    qint64 heardNow = std::max(m_heard, heardFrames(m_written, buffered, clock));
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (m_stream->drained() && heardNow < m_written) {
+        // Past the last frame written the sink's clock can stand still (an underrun ends its timing
+        // updates) while the device plays out what it holds, in real time.
+        if (m_drainedAt < 0) {
+            m_drainedAt = now;
+            m_heardAtDrain = heardNow;
+        }
+        heardNow = std::max(heardNow,
+                            std::min(m_written, m_heardAtDrain + (now - m_drainedAt) * m_format.sampleRate() / 1000));
+    } else {
+        m_drainedAt = -1;
+    }
+    if (heardNow == m_heard && m_written > heardNow && !m_stream->drained()) {
+        // Frames to write, and the device takes none.
+        if (m_stalledSince < 0)
+            m_stalledSince = now;
+        else if (now - m_stalledSince > kStallMs) {
+            fail(QStringLiteral("the audio output stopped playing"));
+            return;
+        }
+    } else {
+        m_stalledSince = -1;
+    }
+    m_heard = heardNow;
+    const PlaybackTimeline::Heard at = m_stream->timeline().advance(heardNow);
+    if (!at.ended.isEmpty() || at.current != m_current) {
+        m_current = at.current;
+        emit heard(at.current, at.offset * 1000 / m_format.sampleRate(), at.ended);
+    }
+    if (m_stream->drained() && heardNow >= m_written && at.current == 0)
+        m_timer.stop(); // everything heard: nothing to do until more is queued
+}
+
+} // namespace mirvale
