@@ -20,6 +20,10 @@ die() { say "ERROR: $*"; exit 1; }
 
 [ -e "$sdk/stamps/qcoro" ] || die "the Windows SDK is not built in $sdk: run scripts/windows/sdk.sh"
 bash "$root/scripts/windows/bootstrap.sh"
+# Stages added to the SDK after Qt take a minute or two: an SDK made before them gets them here.
+for module in opencc mpg123 soundtouch; do
+  [ -e "$sdk/stamps/$module" ] || bash "$root/scripts/windows/sdk.sh" "$module"
+done
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
 say "building the program"
@@ -56,8 +60,11 @@ copy_plugins() { # plugin folder, file pattern…
 copy_plugins platforms qwindows.dll
 copy_plugins imageformats '*.dll'
 copy_plugins iconengines '*.dll'
-copy_plugins multimedia '*.dll'
 copy_plugins tls '*.dll'
+
+# The recitation's decoder and tempo libraries are LGPL DLLs: their licences go with them.
+mkdir -p "$bundle/licenses"
+cp -r "$prefix/share/licenses/mpg123" "$prefix/share/licenses/soundtouch" "$bundle/licenses/"
 
 # The QML modules the program imports, with what they import in turn.
 /usr/lib/qt6/libexec/qmlimportscanner -rootPath "$root/src/app" -importPath "$prefix/qml" \

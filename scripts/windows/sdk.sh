@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows SDK that the cross build of Mirvale links against: SQLite, Qt 6.4.2 (qtbase,
-# qtsvg, qtdeclarative, qtmultimedia), QCoro 0.8 and OpenCC 1.1.6, for x86_64-w64-mingw32, release.
+# qtsvg, qtdeclarative, qtmultimedia), QCoro 0.8, OpenCC 1.1.6, mpg123 1.31 and SoundTouch 2.3, for
+# x86_64-w64-mingw32, release.
 #
 #   scripts/windows/sdk.sh [MODULE ...]   builds the named modules (default: all, in order)
 #
@@ -21,7 +22,7 @@ shared_sources=$root/../shared/windows-sources
 [ -n "${MIRVALE_WINDOWS_SOURCES:-}" ] && shared_sources=$MIRVALE_WINDOWS_SOURCES
 mingw=x86_64-w64-mingw32
 qt_version=6.4.2
-modules=(sqlite qtbase qtsvg qtdeclarative qtmultimedia qcoro opencc)
+modules=(sqlite qtbase qtsvg qtdeclarative qtmultimedia qcoro opencc mpg123 soundtouch)
 
 export MIRVALE_WINDOWS_SDK_PREFIX=$prefix
 
@@ -37,7 +38,9 @@ debian_source() { # package → path of its orig tarball
   file=$(find "$downloads" -maxdepth 1 -name "${package}_*.orig.tar.*" ! -name '*-www*' | head -n1)
   if [ -z "$file" ]; then
     ensure_deb_src
-    (cd "$downloads" && apt-get source --download-only "$package" >&2) || die "apt-get source $package failed"
+    # Some packages' upstream signature (.asc) is missing from the archive, which fails the command
+    # though the tarball came: what counts is the tarball.
+    (cd "$downloads" && apt-get source --download-only "$package" >&2) || say "apt-get source $package reported a failure"
     file=$(find "$downloads" -maxdepth 1 -name "${package}_*.orig.tar.*" ! -name '*-www*' | head -n1)
   fi
   [ -n "$file" ] || die "no source tarball for $package"
@@ -193,7 +196,8 @@ lowercase_windows_headers() { # source folder
 }
 
 build_qtmultimedia() {
-  # Windows Media Foundation plays the recitation; no FFmpeg. Qt looks for some MF libraries by their
+  # The program uses only its audio output (QAudioSink over Windows audio); no FFmpeg. Its media
+  # backend still builds on Windows Media Foundation, and Qt looks for some MF libraries by their
   # Windows spelling (Mf, Mfplat…), which a case-sensitive file system does not find: name them.
   local lib=/usr/$mingw/lib src
   src=$(unpack "$(debian_source qt6-multimedia)" qtmultimedia)
@@ -241,6 +245,39 @@ build_opencc() {
   ninja_build "$build"
   mkdir -p "$prefix/share/opencc"
   for file in t2s.json TSPhrases.ocd2 TSCharacters.ocd2; do cp "$data/$file" "$prefix/share/opencc/"; done
+}
+
+# The library only (no player, no output modules), as a DLL: it is LGPL and linked dynamically. Its
+# offsets stay the 32-bit off_t that the program's MinGW headers give it.
+build_mpg123() {
+  local src tarball build=$sdk/build/mpg123
+  tarball=$(debian_source mpg123)
+  src=$(unpack "$tarball" mpg123)
+  rm -rf "$build" && mkdir -p "$build" "$prefix/share/licenses/mpg123"
+  say "building mpg123"
+  (cd "$build" &&
+    "$src/configure" --host=$mingw --prefix="$prefix" --enable-shared --disable-static --disable-largefile \
+      --disable-modules --with-cpu=x86-64 --with-audio=dummy --disable-network \
+      CC=$mingw-gcc-posix >configure.log 2>&1 &&
+    make -j "$jobs" src/libmpg123/libmpg123.la >make.log 2>&1 &&
+    make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA \
+      >install.log 2>&1) ||
+    die "the mpg123 build failed (logs in $build)"
+  [ -f "$prefix/include/mpg123.h" ] || cp "$build/src/include/mpg123.h" "$src/src/include/fmt123.h" "$prefix/include/"
+  cp "$src/COPYING" "$prefix/share/licenses/mpg123/COPYING"
+}
+
+# SoundTouch's library only, float samples (its default, as on Debian), as a DLL (LGPL).
+build_soundtouch() {
+  local src tarball build=$sdk/build/soundtouch
+  tarball=$(debian_source soundtouch)
+  src=$(unpack "$tarball" soundtouch)
+  configure_once soundtouch "$build" cmake -S "$src" -B . -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \
+    -DSOUNDSTRETCH=OFF -DSOUNDTOUCH_DLL=OFF -DOPENMP=OFF
+  ninja_build "$build"
+  mkdir -p "$prefix/share/licenses/soundtouch"
+  cp "$src/COPYING.TXT" "$prefix/share/licenses/soundtouch/COPYING.TXT"
 }
 
 build_one() {

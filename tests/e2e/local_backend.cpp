@@ -128,7 +128,8 @@ LocalBackend::LocalBackend(QByteArray mp3)
     s.Get(R"(/audio/(\d{6})\.mp3)", [this](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(m_mutex);
         m_audioRequests << QString::fromStdString(req.matches[1].str());
-        if (m_recitationDown || m_mp3.isEmpty()) {
+        const QByteArray file = m_verseFiles.value(m_audioRequests.last(), m_mp3);
+        if (m_recitationDown || file.isEmpty()) {
             res.status = 503;
             return;
         }
@@ -136,12 +137,18 @@ LocalBackend::LocalBackend(QByteArray mp3)
             res.status = 404;
             return;
         }
-        res.set_content(m_mp3.toStdString(), "audio/mpeg");
+        res.set_content(file.toStdString(), "audio/mpeg");
     });
     m_server.start();
 }
 
 LocalBackend::~LocalBackend() { m_server.stop(); }
+
+void LocalBackend::setVerseFile(QString name, QByteArray mp3)
+{
+    std::lock_guard lock(m_mutex);
+    m_verseFiles.insert(std::move(name), std::move(mp3));
+}
 
 QString LocalBackend::apiUrl() const
 {

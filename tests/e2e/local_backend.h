@@ -3,6 +3,7 @@
 #include "support/http_test_server.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -43,6 +44,8 @@ public:
     void setRecitationDown(bool down);
     // The verse file `name` (as "002003") answers 404.
     void setMissingVerse(QString name);
+    // The verse file `name` (as "001002") is `mp3` instead of the one served for every verse.
+    void setVerseFile(QString name, QByteArray mp3);
 
     [[nodiscard]] QList<QString> versionChecks() const; // the "version" each check sent
     [[nodiscard]] QList<QJsonObject> notes() const;     // the bodies posted
@@ -62,6 +65,7 @@ private:
     QByteArray m_noteBody;
     bool m_recitationDown = false;
     QString m_missingVerse;
+    QHash<QString, QByteArray> m_verseFiles;
     QList<QString> m_versionChecks;
     QList<QJsonObject> m_notes;
     int m_downloads = 0;

@@ -1,9 +1,11 @@
 // The Windows program as a Windows user meets it, run by Wine on the Xvfb display: the bundle started
-// from a copied folder in a fresh prefix with each renderer, its start without the data folder, a verse
-// recited through Wine's audio, and the installer with its uninstaller. Skipped (exit code 77) where
-// the Windows SDK or Wine is missing.
+// from a copied folder in a fresh prefix with each renderer, its start without the data folder, a range
+// recited through Wine's audio and recorded at the sound server, and the installer with its
+// uninstaller. Skipped (exit code 77) where the Windows SDK or Wine is missing.
 #include "local_backend.h"
+#include "support/heard_tones.h"
 #include "support/mp3_fixture.h"
+#include "support/sound_recording.h"
 #include "support/test_environment.h"
 #include "wine_prefix.h"
 #include "x11_probe.h"
@@ -151,17 +153,6 @@ std::optional<QPoint> findPlayButton(const QImage &image, QRect window)
         }
     }
     return std::nullopt;
-}
-
-// Where the program's toast shows: a black box with white text, centred 120 px above the window's bottom.
-QRect toastBand(QRect window) { return QRect(window.center().x() - 60, window.bottom() - 146, 120, 20); }
-
-// Whether a picture of the toast band shows the toast.
-bool showsToast(const QImage &band)
-{
-    return !band.isNull()
-        && share(band, band.rect(), [](const QColor &c) { return qMax(c.red(), qMax(c.green(), c.blue())) < 70; })
-        > 0.4;
 }
 
 QString describe(const WindowLook &look)
@@ -396,20 +387,30 @@ private slots:
         QVERIFY(!m_probe.findMappedWindow(-1, kTitle));
     }
 
-    void recitesAVerseThroughWinesAudio()
+    // Chapter 1's first range, seven verses of distinct pitches, from one press of play, as Wine's
+    // audio hands it to the sound server: recorded there, every verse heard in order, whole, and one
+    // right after the other.
+    void recitesTheRangeThroughWinesAudio()
     {
+        SoundRecording recording;
+        QVERIFY2(recording.start(), qPrintable(recording.errorString()));
         auto prefix = freshPrefix(QStringLiteral("recitation"));
         QVERIFY(prefix);
         const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
         QVERIFY(copyFolder(bundleFolder(), folder));
-        const QByteArray mp3 = makeMp3(1.0, 440, m_work.path());
-        QVERIFY2(!mp3.isEmpty(), "lame is needed to make the recitation files");
-        LocalBackend backend(mp3);
+        const QList<int> pitches{400, 550, 700, 850, 1000, 1150, 1300};
+        LocalBackend backend;
+        for (int verse = 1; verse <= pitches.size(); ++verse) {
+            const QByteArray mp3 = makeMp3(0.8, pitches[verse - 1], m_work.path());
+            QVERIFY2(!mp3.isEmpty(), "lame is needed to make the recitation files");
+            backend.setVerseFile(QStringLiteral("001%1").arg(verse, 3, 10, QLatin1Char('0')), mp3);
+        }
 
         // With the recitation's own log lines, so that a failure says what the program did.
         WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")),
                     programEnvironment(backend)
-                        + QStringList{QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
+                        + QStringList{QStringLiteral("PULSE_SERVER=") + recording.serverAddress(),
+                                      QStringLiteral("QT_FORCE_STDERR_LOGGING=1"),
                                       QStringLiteral("QT_LOGGING_RULES=mirvale.recitation.debug=true")});
         const std::optional<std::uint32_t> window = waitForChapterOne(run);
         QVERIFY(window);
@@ -438,47 +439,51 @@ private slots:
         };
         const std::optional<QPoint> play = locatePlay();
         QVERIFY2(play, "no play button in the window");
+        const qint64 pressed = recording.frames();
         QVERIFY(click(*play));
-        // The second verse is asked for only once the first has played to its end. Wine 8.0's media
-        // foundation opens no http source (the program's log shows "handleSourceError: 0x80004003" and the
-        // server gets no request): there the program must say so with its failure toast and stop cleanly.
-        const QRect area = m_probe.geometry(*window).value_or(QRect());
-        bool toastShown = false;
-        bool clickedAgain = false;
-        QElapsedTimer sinceClick;
-        sinceClick.start();
-        const bool settled = QTest::qWaitFor(
+        // A click Wine lost under load leaves the page as it was: once more, if nothing was asked for.
+        if (!QTest::qWaitFor([&] { return !backend.audioRequests().isEmpty(); }, 20000)) {
+            const std::optional<QPoint> again = locatePlay();
+            QVERIFY(again && click(*again));
+        }
+        // A picture while a verse is heard, then the range heard to its end.
+        QList<HeardTone> tones;
+        bool pictured = false;
+        (void)QTest::qWaitFor(
             [&] {
-                if (backend.audioRequests().size() >= 2)
-                    return true;
-                toastShown = backend.audioRequests().isEmpty() && showsToast(screenshot(toastBand(area)));
-                // A click Wine lost under load leaves the page as it was: once more, which a recitation
-                // still starting ignores.
-                if (!toastShown && !clickedAgain && backend.audioRequests().isEmpty() && sinceClick.elapsed() > 20000) {
-                    const std::optional<QPoint> again = locatePlay();
-                    clickedAgain = again && click(*again);
+                const QByteArray sofar = recording.samples().mid(pressed * 4);
+                tones = heardTones(sofar, pitches);
+                if (!pictured && !tones.isEmpty()) {
+                    pictured = true;
+                    save(screenshot(), QStringLiteral("recitation-playing.png"));
                 }
-                return toastShown;
+                QTest::qWait(200);
+                // The last verse followed by half a second of silence: the range is over.
+                return tones.size() >= pitches.size()
+                    && sofar.size() / 4 - tones.last().end > SoundRecording::kRate / 2;
             },
             60000);
+        const QByteArray heard = recording.settledSamples().mid(pressed * 4);
+        tones = heardTones(heard, pitches);
         save(screenshot(), QStringLiteral("recitation-after.png"));
-        if (!settled)
-            qInfo().noquote() << "the program wrote:\n" << QString::fromLocal8Bit(run.log());
-        QVERIFY2(
-            settled,
-            qPrintable(QStringLiteral("neither played nor reported; audio asked for: %1; the program wrote:\n%2")
-                           .arg(backend.audioRequests().join(QLatin1Char(' ')), QString::fromLocal8Bit(run.log()))));
-        if (!toastShown) {
-            QCOMPARE(backend.audioRequests().mid(0, 2),
-                     (QList<QString>{QStringLiteral("001001"), QStringLiteral("001002")}));
-        } else {
-            qInfo("Wine's media backend fetched no verse; the program showed its failure toast");
-            // Stopped cleanly: the play button is back (looked at without the pointer hovering it).
-            QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}),
-                     0);
-            QVERIFY(QTest::qWaitFor([&] { return findPlayButton(screenshot(), area).has_value(); }, 15000));
+        const QString report = describe(tones) + QStringLiteral("\nverses asked for: ")
+            + backend.audioRequests().join(QLatin1Char(' ')) + QStringLiteral("\nthe program wrote:\n")
+            + QString::fromLocal8Bit(run.log());
+        QVERIFY2(tones.size() == pitches.size(), qPrintable(report));
+        for (int i = 0; i < tones.size(); ++i) {
+            QVERIFY2(tones[i].frequency == pitches[i], qPrintable(report));
+            QVERIFY2(qAbs(tones[i].lengthMs() - 800) <= 15, qPrintable(report));
         }
+        const QList<double> gaps = silencesWithin(heard, tones.first().begin, tones.last().end, 5);
+        QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("silences of %1 ms; ").arg(gaps.value(0)) + report));
+        QCOMPARE(backend.audioRequests(),
+                 (QList<QString>{"001001", "001002", "001003", "001004", "001005", "001006", "001007"}));
+        // Recited to its end: the play button is back (looked at without the pointer hovering it).
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}),
+                 0);
+        const QRect area = m_probe.geometry(*window).value_or(QRect());
+        QVERIFY(QTest::qWaitFor([&] { return findPlayButton(screenshot(), area).has_value(); }, 15000));
         closeAndExpectZero(run, *window);
     }
 

@@ -18,19 +18,24 @@ namespace mirvale {
 namespace {
 constexpr qint64 kBufferUs = 200'000; // what the sink holds ahead: room for a busy machine
 constexpr int kTickMs = 10;
-constexpr qint64 kStallMs = 3000; // written but not played for this long: the output stopped
+constexpr qint64 kStallMs = 3000;    // written but not played for this long: the output stopped
+constexpr int kLingerMs = 500;       // a device's latency beyond the sink's account, at the most
+constexpr qint64 kPadLowUs = 40'000; // silence is added while the sink holds less than this
 } // namespace
 
 RecitationOutput::RecitationOutput(QObject *parent)
     : QObject(parent)
-    , m_timer(this) // a child, so it moves to the output's thread with it
+    , m_timer(this) // children, so they move to the output's thread with it
+    , m_lingerTimer(this)
 {
     m_timer.setInterval(kTickMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RecitationOutput::tick);
+    m_lingerTimer.setSingleShot(true);
+    connect(&m_lingerTimer, &QTimer::timeout, this, &RecitationOutput::closeSink);
 }
 
-RecitationOutput::~RecitationOutput() { release(); }
+RecitationOutput::~RecitationOutput() { closeSink(); }
 
 qint64 RecitationOutput::heardFrames(qint64 written, qint64 buffered, qint64 clockFrames)
 {
@@ -60,26 +65,25 @@ bool RecitationOutput::ensureSink()
         return false;
     }
     qCDebug(lcAudioOutput) << "output opened" << m_format << "buffer" << m_sink->bufferSize();
-    if (!m_stream || m_stream->rendered() > 0)
-        m_stream = std::make_unique<RecitationStream>(m_format.sampleRate());
+    m_stream = std::make_unique<RecitationStream>(m_format.sampleRate());
     m_stream->setTempo(m_tempo);
     m_written = 0;
     m_heard = 0;
+    m_base = 0;
     m_current = 0;
     m_stalledSince = -1;
-    m_drainedAt = -1;
     m_paused = false;
     m_failed = false;
     return true;
 }
 
+bool RecitationOutput::allHeard() const
+{
+    return m_stream && m_stream->drained() && m_heard - m_base >= m_stream->soundEnd();
+}
+
 void RecitationOutput::play(quint64 id, const QString &path, bool replace, int silenceMs)
 {
-    if (replace) {
-        // What was queued or is still in the sink's buffer is not to be heard: a new stream.
-        release();
-        m_failed = false;
-    }
     QString why;
     QFile file(path);
     std::unique_ptr<Mp3Decoder> decoder;
@@ -90,6 +94,19 @@ void RecitationOutput::play(quint64 id, const QString &path, bool replace, int s
     if (!decoder) {
         emit sourceFailed(id, why);
         return;
+    }
+    if (replace) {
+        m_failed = false;
+        m_lingerTimer.stop();
+        if (m_sink && !m_paused && allHeard()) {
+            // Only silence is on its way: the new stream follows it in the same sink.
+            m_stream->clear();
+            m_base = m_written;
+            m_current = 0;
+        } else {
+            // What was queued or is still in the sink's buffer is not to be heard.
+            closeSink();
+        }
     }
     if (!ensureSink())
         return;
@@ -108,7 +125,7 @@ void RecitationOutput::dropQueued()
 
 void RecitationOutput::pause()
 {
-    if (!m_sink || m_paused)
+    if (!m_sink || m_paused || m_lingerTimer.isActive())
         return;
     m_paused = true;
     m_timer.stop();
@@ -121,19 +138,34 @@ void RecitationOutput::resume()
         return;
     m_paused = false;
     m_stalledSince = -1;
-    m_drainedAt = -1;
     m_sink->resume();
     m_timer.start();
 }
 
 void RecitationOutput::release()
 {
+    if (m_sink && !m_paused && allHeard()) {
+        // Everything was heard by the sink's account, but the device may still be playing the last
+        // of it (its own latency is not in every platform's account): it goes on with silence until
+        // that has surely played.
+        m_stream->clear();
+        m_base = m_written;
+        m_current = 0;
+        if (!m_lingerTimer.isActive())
+            m_lingerTimer.start(kLingerMs);
+        return;
+    }
+    closeSink();
+}
+
+void RecitationOutput::closeSink()
+{
     m_timer.stop();
+    m_lingerTimer.stop();
     if (m_sink) {
         // Stopped first: its state change must find the sink still there.
-        QAudioSink *sink = m_sink.get();
-        sink->disconnect(this);
-        sink->stop();
+        m_sink->disconnect(this);
+        m_sink->stop();
     }
     m_sink.reset();
     m_device = nullptr;
@@ -141,6 +173,7 @@ void RecitationOutput::release()
         m_stream->clear();
     m_written = 0;
     m_heard = 0;
+    m_base = 0;
     m_current = 0;
     m_paused = false;
 }
@@ -158,7 +191,7 @@ void RecitationOutput::fail(const QString &why)
         return;
     m_failed = true;
     qCWarning(lcAudioOutput).noquote() << why;
-    release();
+    closeSink();
     emit outputFailed(why);
 }
 
@@ -192,9 +225,16 @@ void RecitationOutput::tick()
         return;
     const int bytesPerFrame = m_format.bytesPerFrame();
     const qint64 room = m_sink->bytesFree() / bytesPerFrame;
-    if (room > 0 && !m_stream->drained()) {
+    if (room > 0) {
         m_render.resize(size_t(room) * 2);
-        const qint64 rendered = m_stream->render(m_render.data(), room);
+        qint64 rendered = m_stream->drained() ? 0 : m_stream->render(m_render.data(), room);
+        const qint64 buffered = m_sink->bufferSize() / bytesPerFrame - room;
+        const qint64 low = m_format.framesForDuration(kPadLowUs);
+        if (rendered == 0 && m_stream->drained() && buffered < low) {
+            // Nothing to play yet: silence, a little at a time, so what comes next is not held up.
+            rendered = std::min(room, low);
+            m_stream->pad(m_render.data(), rendered);
+        }
         if (rendered > 0) {
             const qint64 written = write(m_render.data(), rendered);
             m_written += written;
@@ -212,22 +252,10 @@ void RecitationOutput::report()
     const int bytesPerFrame = m_format.bytesPerFrame();
     const qint64 buffered = (m_sink->bufferSize() - m_sink->bytesFree()) / bytesPerFrame;
     const qint64 clock = m_format.framesForDuration(m_sink->processedUSecs());
-    qint64 heardNow = std::max(m_heard, heardFrames(m_written, buffered, clock));
+    const qint64 heardNow = std::max(m_heard, heardFrames(m_written, buffered, clock));
     const qint64 now = QDeadlineTimer::current().deadline();
-    if (m_stream->drained() && heardNow < m_written) {
-        // Past the last frame written the sink's clock can stand still (an underrun ends its timing
-        // updates) while the device plays out what it holds, in real time.
-        if (m_drainedAt < 0) {
-            m_drainedAt = now;
-            m_heardAtDrain = heardNow;
-        }
-        heardNow = std::max(heardNow,
-                            std::min(m_written, m_heardAtDrain + (now - m_drainedAt) * m_format.sampleRate() / 1000));
-    } else {
-        m_drainedAt = -1;
-    }
-    if (heardNow == m_heard && m_written > heardNow && !m_stream->drained()) {
-        // Frames to write, and the device takes none.
+    if (heardNow == m_heard && m_written > heardNow) {
+        // Frames written, and the device plays none of them.
         if (m_stalledSince < 0)
             m_stalledSince = now;
         else if (now - m_stalledSince > kStallMs) {
@@ -238,13 +266,11 @@ void RecitationOutput::report()
         m_stalledSince = -1;
     }
     m_heard = heardNow;
-    const PlaybackTimeline::Heard at = m_stream->timeline().advance(heardNow);
+    const PlaybackTimeline::Heard at = m_stream->timeline().advance(heardNow - m_base);
     if (!at.ended.isEmpty() || at.current != m_current) {
         m_current = at.current;
         emit heard(at.current, at.offset * 1000 / m_format.sampleRate(), at.ended);
     }
-    if (m_stream->drained() && heardNow >= m_written && at.current == 0)
-        m_timer.stop(); // everything heard: nothing to do until more is queued
 }
 
 } // namespace mirvale

@@ -16,8 +16,10 @@ namespace mirvale {
 
 // The recitation's one output stream: the sources queued are rendered into one QAudioSink that stays
 // open while they play, and what is heard is reported from the sink's own clock (what it has played,
-// its buffer and latency accounted for), not from what was decoded. Lives on a thread of its own, so
-// a busy user interface never starves the sound.
+// its buffer and latency accounted for), not from what was decoded. While it waits for more it plays
+// silence rather than run dry: a platform's sink that runs dry stops its device, and with it the last
+// of the sound still on its way. Lives on a thread of its own, so a busy user interface never starves
+// the sound.
 class RecitationOutput : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,10 @@ signals:
 
 private:
     bool ensureSink();
+    // Stops the sink at once, and with it the sound.
+    void closeSink();
+    // Whether everything queued has been heard: only silence is still on its way.
+    [[nodiscard]] bool allHeard() const;
     void tick();
     void report();
     void fail(const QString &why);
@@ -61,11 +67,11 @@ private:
     std::unique_ptr<RecitationStream> m_stream;
     double m_tempo = 1.0;
     QTimer m_timer;
-    qint64 m_written = 0; // frames written to the sink since it was started
-    qint64 m_heard = 0;
+    QTimer m_lingerTimer;       // a released sink plays out the last of the sound, then closes
+    qint64 m_written = 0;       // frames written to the sink since it was started
+    qint64 m_heard = 0;         // of those, the frames heard
+    qint64 m_base = 0;          // the written frame where the stream's frame 0 is
     qint64 m_stalledSince = -1; // ms of the monotonic clock when the heard frames stopped growing
-    qint64 m_drainedAt = -1;    // ms when the last frame queued was written
-    qint64 m_heardAtDrain = 0;
     quint64 m_current = 0;
     bool m_paused = false;
     bool m_failed = false;

@@ -37,6 +37,7 @@ void RecitationStream::clear()
     m_silence = 0;
     m_position = 0;
     m_rendered = 0;
+    m_soundEnd = 0;
     m_timeline.clear();
     m_failures.clear();
 }
@@ -67,8 +68,16 @@ void RecitationStream::endIfDone(qint64 decoded)
         return;
     if (decoded < 0 || !error.isEmpty())
         m_failures.emplace_back(m_current->id, error.isEmpty() ? QStringLiteral("the file cannot be decoded") : error);
-    m_timeline.end(m_current->id, std::llround(m_position));
+    m_soundEnd = std::llround(m_position);
+    m_timeline.end(m_current->id, m_soundEnd);
     m_current.reset();
+}
+
+void RecitationStream::pad(float *out, qint64 frames)
+{
+    std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
+    m_rendered += frames;
+    m_position = double(m_rendered);
 }
 
 qint64 RecitationStream::render(float *out, qint64 frames)

@@ -33,8 +33,13 @@ public:
     // Renders up to frames frames into out (interleaved stereo); fewer when there is nothing more to
     // render yet.
     qint64 render(float *out, qint64 frames);
+    // Renders frames of silence after everything queued (drained() must hold): what keeps an output
+    // from running dry while it waits for more. A source queued later begins after it.
+    void pad(float *out, qint64 frames);
     // Frames rendered since the start.
     [[nodiscard]] qint64 rendered() const { return m_rendered; }
+    // The frame where the last source to end ended (0 before any did).
+    [[nodiscard]] qint64 soundEnd() const { return m_soundEnd; }
     // Whether everything queued has been rendered.
     [[nodiscard]] bool drained() const;
     PlaybackTimeline &timeline() { return m_timeline; }
@@ -61,6 +66,7 @@ private:
     qint64 m_silence = 0;  // frames of a pause still to render
     double m_position = 0; // where the input rendered so far ends in the stream, in frames
     qint64 m_rendered = 0; // frames handed out
+    qint64 m_soundEnd = 0; // where the last source to end ended
     std::vector<float> m_chunk;
     PlaybackTimeline m_timeline;
     std::vector<std::pair<quint64, QString>> m_failures;
