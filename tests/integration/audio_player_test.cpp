@@ -108,12 +108,15 @@ private slots:
         await(player.play(m_low));
         player.prepare(m_high, silenceMs);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 10000);
-        const QList<HeardTone> heard = heardFrom(from);
+        const QByteArray pcm = m_recording.settledSamples().mid(from * 4);
+        const QList<HeardTone> heard = heardTones(pcm, {440, 880});
         QVERIFY2(heard.size() == 2, qPrintable(describe(heard)));
         QCOMPARE(heard[0].frequency, 440);
         QCOMPARE(heard[1].frequency, 880);
         const double between = double(heard[1].begin - heard[0].end) * 1000 / SoundRecording::kRate;
         QVERIFY2(qAbs(between - silenceMs) <= 6, qPrintable(QString::number(between)));
+        if (silenceMs == 0)
+            QVERIFY(silencesWithin(pcm, heard[0].begin, heard[1].end, 5).isEmpty());
         QVERIFY2(qAbs(heard[1].lengthMs() - 600) <= 15, qPrintable(QString::number(heard[1].lengthMs())));
         QCOMPARE(player.state(), AudioPlayer::State::Completed);
     }

@@ -118,6 +118,7 @@ private slots:
                              .arg(t.lengthMs(), 0, 'f', 1)
                              .arg(t.measuredHz, 0, 'f', 1);
         const QString report = described.join(", ");
+        qInfo("heard: %s", qPrintable(report));
         QCOMPARE(tones.size(), kPitches.size());
         for (int i = 0; i < tones.size(); ++i) {
             QVERIFY2(tones[i].frequency == kPitches[i], qPrintable(report));

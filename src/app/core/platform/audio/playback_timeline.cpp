@@ -17,7 +17,7 @@ PlaybackTimeline::Heard PlaybackTimeline::advance(qint64 frame)
     Heard heard;
     while (!m_segments.isEmpty() && m_segments.first().end >= 0 && m_segments.first().end <= frame)
         heard.ended.append(m_segments.takeFirst().id);
-    if (!m_segments.isEmpty() && m_segments.first().begin <= frame) {
+    if (!m_segments.isEmpty() && m_segments.first().begin < frame) {
         heard.current = m_segments.first().id;
         heard.offset = frame - m_segments.first().begin;
     }

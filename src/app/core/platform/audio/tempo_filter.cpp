@@ -14,6 +14,11 @@ TempoFilter::TempoFilter(int outputRate)
 {
     m_touch->setChannels(2);
     m_touch->setSampleRate(uint(outputRate));
+    // Short sequences, as for speech: a verse's end and the next one's start are not smeared into
+    // each other over the longer windows tuned for music.
+    m_touch->setSetting(SETTING_SEQUENCE_MS, 40);
+    m_touch->setSetting(SETTING_SEEKWINDOW_MS, 15);
+    m_touch->setSetting(SETTING_OVERLAP_MS, 8);
 }
 
 TempoFilter::~TempoFilter() = default;
