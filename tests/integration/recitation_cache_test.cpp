@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace mirvale;
 
@@ -65,10 +67,28 @@ class RecitationCacheTest : public QObject
         m_server->server().Get(R"(/audio/(\d+)\.mp3)", [this](const httplib::Request &req, httplib::Response &res) {
             const std::string verse = req.matches[1];
             m_served << QString::fromStdString(verse);
-            if (verse == "001404") {
+            if (verse == "001404" || verse == "006002") {
                 res.status = 404;
             } else if (verse == "001666") {
                 res.set_content("<html><body>Not here</body></html>", "text/html");
+            } else if (verse == "001777" || verse == "005002") {
+                // The first bytes, then a byte every two seconds.
+                const std::string head = m_tone.left(600).toStdString();
+                res.set_content_provider(m_tone.size(), "audio/mpeg",
+                                         [head](size_t offset, size_t, httplib::DataSink &sink) {
+                                             if (offset == 0)
+                                                 return sink.write(head.data(), head.size());
+                                             std::this_thread::sleep_for(std::chrono::seconds(2));
+                                             return sink.write("\x00", 1);
+                                         });
+            } else if (verse == "001888") {
+                // Far larger than any verse, sent as long as anyone reads.
+                res.set_content_provider(size_t(RecitationCache::kMaxVerseBytes) * 2, "audio/mpeg",
+                                         [](size_t, size_t length, httplib::DataSink &sink) {
+                                             const std::string block(std::min<size_t>(length, 65536), '\xff');
+                                             sink.write(block.data(), block.size());
+                                             return true;
+                                         });
             } else if (verse == "002006" && m_dropping) {
                 // The connection breaks in the middle of the file.
                 const std::string half = m_tone.left(m_tone.size() / 2).toStdString();
@@ -170,6 +190,124 @@ private slots:
         QCOMPARE(kept.readAll(), m_tone);
     }
 
+    // A transfer that stands still fails as the network does; one larger than any verse is refused
+    // before it is held. Nothing of either is kept.
+    void badTransfers_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a byte every two seconds") << "001777.mp3" << int(RecitationFetchError::Kind::Network);
+        QTest::newRow("far too large") << "001888.mp3" << int(RecitationFetchError::Kind::NotAudio);
+    }
+    void badTransfers()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        cache().setTransferTimeoutMs(1000);
+        const QUrl remote(m_server->url("/audio/" + file));
+        QCOMPARE(int(kindOf([&] { await(cache().localCopy(remote)); })), kind);
+        QVERIFY(!QFile::exists(cache().pathOf(remote)));
+        QVERIFY(!QFile::exists(cache().pathOf(remote) + ".part"));
+    }
+
+    // A cache folder that can take nothing: the verse plays from a temporary file of its own, a full
+    // disk is said once, and a link planted where a predictable temporary name would be is left alone.
+    void unwritableFolderPlaysFromATemporaryFile()
+    {
+        const QString blocked = m_env.home() + "/blocked";
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would be
+        blocker.close();
+        const QString victim = m_env.home() + "/victim.txt";
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("keep me");
+        victimFile.close();
+        const QString planted = QDir::temp().filePath("mirvale-002005.mp3");
+        QFile::remove(planted);
+        QVERIFY(QFile::link(victim, planted));
+        int reports = 0;
+        QStringList played;
+        {
+            RecitationCache unwritable(blocked + "/recitation");
+            unwritable.setDiskFullReport([&reports] { ++reports; });
+            for (const char *verse : {"002005", "002006"}) {
+                const QUrl local =
+                    await(unwritable.localCopy(QUrl(m_server->url(QStringLiteral("/audio/%1.mp3").arg(verse)))));
+                QVERIFY(local.isLocalFile());
+                QFile copy(local.toLocalFile());
+                QVERIFY(copy.open(QIODevice::ReadOnly));
+                QCOMPARE(copy.readAll(), m_tone);
+                played << local.toLocalFile();
+            }
+            QVERIFY(played[0] != played[1]);
+        }
+        QCOMPARE(reports, 1);
+        QFile kept(victim);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        for (const QString &file : played)
+            QVERIFY(!QFile::exists(file)); // gone with the cache
+        QFile::remove(planted);
+    }
+
+    // Trimming deletes only verse files; a link in the cache folder is replaced, its target untouched.
+    void onlyItsOwnFilesAreTouched()
+    {
+        const qint64 limit = m_tone.size() * 3 / 2; // room for one verse
+        const QString folder = m_env.home() + "/own";
+        QDir().mkpath(folder);
+        for (const char *name : {"notes.txt", "readme.mp3", "1234.mp3"}) {
+            QFile other(folder + "/" + name);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(QByteArray(m_tone.size(), 'x'));
+        }
+        const QString target = m_env.home() + "/target.mp3";
+        QFile targetFile(target);
+        QVERIFY(targetFile.open(QIODevice::WriteOnly));
+        targetFile.write(m_tone);
+        targetFile.close();
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-30);
+        QVERIFY(QFile(target).open(QIODevice::ReadWrite));
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::ReadWrite));
+            QVERIFY(t.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::link(target, folder + "/003001.mp3"));
+        RecitationCache small(folder, [limit] { return limit; });
+        const auto url = [this](const char *verse) {
+            return QUrl(m_server->url(QStringLiteral("/audio/%1.mp3").arg(verse)));
+        };
+        await(small.localCopy(url("003001")));
+        QVERIFY(!QFileInfo(folder + "/003001.mp3").isSymLink());
+        QCOMPARE(QFileInfo(target).lastModified().toUTC().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+        QTest::qWait(20);
+        await(small.localCopy(url("003002")));
+        QTest::qWait(20);
+        await(small.localCopy(url("003003")));
+        QVERIFY(!small.contains(url("003001"))); // the oldest verse went
+        for (const char *name : {"notes.txt", "readme.mp3", "1234.mp3"})
+            QVERIFY2(QFile::exists(folder + "/" + name), name);
+    }
+
+    // A kept file is judged by decoding it: one cut short on disk decodes, but not whole.
+    void keptFileCutShortIsFetchedAgain()
+    {
+        const QUrl remote(m_server->url("/audio/002005.mp3"));
+        await(cache().localCopy(remote));
+        {
+            QFile kept(cache().pathOf(remote));
+            QVERIFY(kept.resize(m_tone.size() / 2));
+        }
+        RecitationCache nextRun(cache().folder()); // a later start, which has not checked it yet
+        const QUrl local = await(nextRun.localCopy(remote));
+        QCOMPARE(m_served.count("002005"), 2);
+        QFile kept(local.toLocalFile());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), m_tone);
+    }
+
     // The least recently played files go first once the folder is over its limit.
     void trimsTheLeastRecentlyPlayed()
     {
@@ -250,6 +388,40 @@ private slots:
         QCOMPARE(m_served, (QStringList{"004001", "004002", "004003", "004004", "004005"})); // each once
         for (int verse = 1; verse <= 5; ++verse)
             QVERIFY(cache().contains(QUrl(m_server->url(QStringLiteral("/audio/00400%1.mp3").arg(verse)))));
+    }
+
+    // Verses the server lacks are passed over and counted, and the button says so.
+    void chapterDownloadCountsMissingVerses()
+    {
+        ChapterDownload download;
+        download.setChapterNumber(6);
+        download.setVersesCount(3); // the server has no verse 2
+        QCOMPARE(download.labelKey(), QStringLiteral("Download_chapter_recitation"));
+        await(download.run(*m_container));
+        QVERIFY(download.finished());
+        QCOMPARE(download.missing(), 1);
+        QCOMPARE(download.labelKey(), QStringLiteral("Chapter_recitation_partly_downloaded"));
+    }
+
+    // A cancel ends the verse on its way at once, however slowly it comes.
+    void chapterDownloadCancelsTheVerseOnItsWay()
+    {
+        ChapterDownload download;
+        download.setChapterNumber(5);
+        download.setVersesCount(3); // verse 2 comes a byte every two seconds
+        connect(&download, &ChapterDownload::progressChanged, this, [&] {
+            if (download.done() == 1)
+                QTimer::singleShot(300, &download, [&] { download.cancel(); });
+        });
+        bool ended = false;
+        QCoro::connect(download.run(*m_container), this, [&] { ended = true; });
+        // Well before the transfer itself could end or time out.
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 1500);
+        QVERIFY(!download.running());
+        QVERIFY(!download.finished());
+        QCOMPARE(download.done(), 1);
+        QVERIFY(!cache().contains(QUrl(m_server->url("/audio/005002.mp3"))));
+        disconnect(&download, nullptr, this, nullptr);
     }
 
     void chapterDownloadStopsWhenTheNetworkFails()

@@ -132,6 +132,35 @@ private slots:
         QCOMPARE(m_served.size(), kPitches.size()); // each verse fetched once
     }
 
+    // Played again right after it ended, while the last of it still plays out or just after: heard
+    // again, whole.
+    void rangePlayedAgainRightAfterItsEndIsHeardWhole_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("a moment later") << 300;
+        QTest::newRow("once the output is closed") << 1000;
+    }
+    void rangePlayedAgainRightAfterItsEndIsHeardWhole()
+    {
+        QFETCH(int, afterMs);
+        await(holder().play(4));
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
+        QTest::qWait(afterMs);
+        const qint64 from = m_recording.frames();
+        await(holder().play(4));
+        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
+        const QByteArray heard = m_recording.settledSamples().mid(from * 4);
+        const QList<HeardTone> tones = heardTones(heard, kPitches);
+        QVERIFY2(tones.size() == kPitches.size(), qPrintable(describe(tones)));
+        for (int i = 0; i < tones.size(); ++i)
+            QVERIFY2(tones[i].frequency == kPitches[i] && qAbs(tones[i].lengthMs() - 800) <= 15,
+                     qPrintable(describe(tones)));
+        QVERIFY(silencesWithin(heard, tones.first().begin, tones.last().end, 5).isEmpty());
+    }
+
     void recitesFiveToSevenAndStops()
     {
         await(holder().play(1));
@@ -165,7 +194,7 @@ private slots:
         const int before = toasts->serial();
         await(holder().play(3));
         QTRY_COMPARE_WITH_TIMEOUT(toasts->text(),
-                                  m_container->read(localizationProvider).translate("Server_conn_failed"), 10000);
+                                  m_container->read(localizationProvider).translate("Recitation_missing"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 3, 10000); // went on after 3:2
         QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 0, 10000);
@@ -202,7 +231,7 @@ private slots:
         m_recording.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(toasts->serial(), before + 1, 5000);
-        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"));
+        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Recitation_no_output"));
         QCOMPARE(holder().state().currentVerseNumber, 0);
         QTest::qWait(2000);
         QCOMPARE(toasts->serial(), before + 1); // once

@@ -61,7 +61,8 @@ public:
         report(State::Completed);
         emit completed();
     }
-    void fail() { emit failed(QStringLiteral("404")); }
+    void fail() { emit failed(QStringLiteral("no MP3")); }
+    void failOutput() { emit outputFailed(QStringLiteral("no audio output")); }
     void report(State s)
     {
         m_state = s;

@@ -70,8 +70,6 @@ class RecitationOptionsTest : public QObject
         }
     }
 
-    QString failureToast() { return m_container->read(localizationProvider).translate("Server_conn_failed"); }
-
 private slots:
     void init()
     {
@@ -167,25 +165,31 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("stops");
-        // A missing or broken file is reported and skipped; a network failure stops the recitation.
-        QTest::newRow("missing") << int(RecitationFetchError::Kind::Missing) << QStringList{"002005", "002007"}
-                                 << false;
+        QTest::addColumn<QString>("message");
+        // A missing or broken file is reported and skipped; a network failure or a disk that can keep
+        // nothing stops the recitation. Each says what happened.
+        QTest::newRow("missing") << int(RecitationFetchError::Kind::Missing) << QStringList{"002005", "002007"} << false
+                                 << "Recitation_missing";
         QTest::newRow("not audio") << int(RecitationFetchError::Kind::NotAudio) << QStringList{"002005", "002007"}
-                                   << false;
-        QTest::newRow("network") << int(RecitationFetchError::Kind::Network) << QStringList{"002005"} << true;
+                                   << false << "Recitation_unplayable";
+        QTest::newRow("network") << int(RecitationFetchError::Kind::Network) << QStringList{"002005"} << true
+                                 << "Server_conn_failed";
+        QTest::newRow("disk full") << int(RecitationFetchError::Kind::DiskFull) << QStringList{"002005"} << true
+                                   << "Recitation_disk_full";
     }
     void fetchFailures()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, expected);
         QFETCH(bool, stops);
+        QFETCH(QString, message);
         m_cache->failures.insert("002006.mp3", RecitationFetchError::Kind(kind));
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
         const int before = toasts->serial();
         await(holder().play(10));
         m_player->finish();
         QCoreApplication::processEvents();
-        QCOMPARE(toasts->text(), failureToast());
+        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate(message));
         QCOMPARE(toasts->serial(), before + 1); // reported once
         QCOMPARE(played(), expected);
         QCOMPARE(holder().state().currentVerseNumber == 0, stops);

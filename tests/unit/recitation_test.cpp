@@ -158,14 +158,27 @@ private slots:
         QCOMPARE(m_verses->reads, 3);
     }
 
+    // A file the player cannot play, or no sound output at all: said as what it is, and a clean stop.
+    void failureShowsToastAndStopsCleanly_data()
+    {
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the file") << false << "Recitation_unplayable";
+        QTest::newRow("the output") << true << "Recitation_no_output";
+    }
     void failureShowsToastAndStopsCleanly()
     {
+        QFETCH(bool, output);
+        QFETCH(QString, message);
         await(holder().play(10));
         m_player->finish();
-        m_player->fail();
+        if (output)
+            m_player->failOutput();
+        else
+            m_player->fail();
         QTRY_COMPARE(m_player->calls.last(), QStringLiteral("release"));
         ToastController *toasts = m_container->read(contextServiceProvider).toasts();
-        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate("Server_conn_failed"));
+        QCOMPARE(toasts->text(), m_container->read(localizationProvider).translate(message));
         QCOMPARE(state().currentVerseNumber, 0); // nothing stays highlighted
         QCOMPARE(state().rangeId, std::optional<qint64>(0));
         QVERIFY(!state().isPlaying);

@@ -2,6 +2,8 @@
 
 #include "core/container/container.h"
 #include "core/platform/audio/mp3_decoder.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 #include <QCoro/QCoroFuture>
@@ -13,8 +15,10 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -29,20 +33,45 @@ class RecitationFetch : public QObject
 public:
     QUrl local;
     std::optional<RecitationFetchError> error;
+    bool done = false; // false when the cache went away first
 signals:
     void finished();
 };
 
 const Provider<RecitationCache> recitationCacheProvider{
     "recitationCacheProvider", [](Container &c) {
-        return std::make_unique<RecitationCache>(QString(),
-                                                 [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
+        auto cache = std::make_unique<RecitationCache>(
+            QString(), [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
+        cache->setDiskFullReport([&c] {
+            c.read(contextServiceProvider)
+                .showToast(c.read(localizationProvider).translate(QStringLiteral("Recitation_disk_full")));
+        });
+        return cache;
     }};
 
 RecitationFetchError::RecitationFetchError(Kind kind, const QString &message)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
 {
+}
+
+namespace {
+// For a coroutine that finds the cache gone when it resumes.
+RecitationFetchError closed()
+{
+    return RecitationFetchError(RecitationFetchError::Kind::Network, QStringLiteral("the cache was closed"));
+}
+} // namespace
+
+QString RecitationFetchError::messageKey(Kind kind)
+{
+    switch (kind) {
+    case Kind::Missing: return QStringLiteral("Recitation_missing");
+    case Kind::NotAudio: return QStringLiteral("Recitation_unplayable");
+    case Kind::DiskFull: return QStringLiteral("Recitation_disk_full");
+    case Kind::Network: break;
+    }
+    return QStringLiteral("Server_conn_failed");
 }
 
 RecitationCache::RecitationCache(QString folder, std::function<qint64()> limitBytes)
@@ -96,7 +125,10 @@ QCoro::Task<bool> RecitationCache::keptFileDecodes(QString path)
         co_return false;
     const QByteArray bytes = file.readAll();
     QFuture<bool> decoding = QtConcurrent::run([bytes] { return Mp3Decoder::decodesWhole(bytes); });
+    const std::weak_ptr<int> alive = m_life;
     const bool whole = co_await decoding;
+    if (alive.expired())
+        throw closed();
     if (whole)
         m_checked.insert(path, size);
     co_return whole;
@@ -110,15 +142,21 @@ QCoro::Task<QUrl> RecitationCache::localCopy(QUrl remote)
     // Asked for while on its way: the same fetch serves both.
     if (const std::shared_ptr<RecitationFetch> running = m_fetches.value(path)) {
         co_await qCoro(running.get(), &RecitationFetch::finished);
+        if (!running->done)
+            throw closed();
         if (running->error)
             throw *running->error;
         co_return running->local;
     }
     const auto fetching = std::make_shared<RecitationFetch>();
     m_fetches.insert(path, fetching);
+    const std::weak_ptr<int> alive = m_life;
     std::optional<RecitationFetchError> error;
     QUrl local;
     try {
+        // A link in the cache folder is not the cache's: it is removed, never followed or touched.
+        if (QFileInfo(path).isSymLink())
+            QFile::remove(path);
         bool kept = QFileInfo::exists(path) && isValidFile(path);
         if (kept)
             kept = co_await keptFileDecodes(path);
@@ -136,7 +174,12 @@ QCoro::Task<QUrl> RecitationCache::localCopy(QUrl remote)
     } catch (const RecitationFetchError &e) {
         error = e;
     }
+    if (alive.expired()) {
+        emit fetching->finished(); // the others find it not done
+        throw closed();
+    }
     m_fetches.remove(path);
+    fetching->done = true;
     fetching->local = local;
     fetching->error = error;
     emit fetching->finished(); // the others waiting go on with the same result
@@ -149,58 +192,147 @@ QCoro::Task<QUrl> RecitationCache::fetch(QUrl remote, QString path)
 {
     QNetworkRequest request(remote);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A transfer that stands still this long has failed, like one that broke.
+    request.setTransferTimeout(m_transferTimeoutMs);
+    QDir().mkpath(m_folder);
+    // Streamed to a partial file of its own (never one planted there: it must not exist), and kept in
+    // memory as well, up to a verse's largest size, so a full disk still lets it play.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    auto file = std::make_shared<QFile>(partial);
+    bool writing = file->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    auto body = std::make_shared<QByteArray>();
+    bool tooLarge = false;
     QPointer<QNetworkReply> reply = m_network->get(request);
+    m_replies.insert(path, reply);
+    const std::weak_ptr<int> alive = m_life;
+    const auto take = [reply, file, body, &writing, &tooLarge] {
+        const QByteArray chunk = reply->readAll();
+        if (body->size() + chunk.size() > kMaxVerseBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        body->append(chunk);
+        if (writing && file->write(chunk) != chunk.size())
+            writing = false; // the disk is full or gone: the verse goes on in memory
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxVerseBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     co_await qCoro(reply.data()).waitForFinished();
-    if (!reply)
+    const auto cleanUp = [file, partial] {
+        file->close();
+        QFile::remove(partial);
+    };
+    if (alive.expired()) {
+        cleanUp();
+        throw closed();
+    }
+    m_replies.remove(path);
+    if (reply)
+        reply->disconnect(); // its handlers hold this frame's locals
+    if (!reply) {
+        cleanUp();
         throw RecitationFetchError(RecitationFetchError::Kind::Network, QStringLiteral("the transfer was dropped"));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply.data(),
-                                                                    [](QNetworkReply *r) { r->deleteLater(); });
+    }
+    // Deleted when done; by then its manager, and it with it, may be gone.
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    if (!tooLarge && reply->bytesAvailable() > 0)
+        take();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 404 || status == 410)
+    if (tooLarge) {
+        cleanUp();
+        throw RecitationFetchError(RecitationFetchError::Kind::NotAudio,
+                                   QStringLiteral("%1 is larger than any verse").arg(remote.fileName()));
+    }
+    if (status == 404 || status == 410) {
+        cleanUp();
         throw RecitationFetchError(RecitationFetchError::Kind::Missing,
                                    QStringLiteral("%1 is not on the server").arg(remote.fileName()));
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    }
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        cleanUp();
         throw RecitationFetchError(RecitationFetchError::Kind::Network,
                                    QStringLiteral("%1: %2").arg(remote.fileName(), reply->errorString()));
-    const QByteArray body = reply->readAll();
-    bool whole = looksLikeMp3(body);
+    }
+    bool whole = looksLikeMp3(*body);
     QString why;
     if (whole) {
         // The future is made before it is awaited: GCC 12 destroys a lambda's captures twice when
         // the lambda is a temporary of the co_await expression.
         QFuture<std::pair<bool, QString>> decoding = QtConcurrent::run([body] {
             QString reason;
-            const bool decodes = Mp3Decoder::decodesWhole(body, &reason);
+            const bool decodes = Mp3Decoder::decodesWhole(*body, &reason);
             return std::make_pair(decodes, reason);
         });
         const std::pair<bool, QString> checked = co_await decoding;
+        if (alive.expired()) {
+            cleanUp();
+            throw closed();
+        }
         whole = checked.first;
         why = checked.second;
     }
-    if (!whole)
+    if (!whole) {
+        cleanUp();
         throw RecitationFetchError(RecitationFetchError::Kind::NotAudio,
                                    QStringLiteral("%1 is no MP3 file that plays whole%2")
                                        .arg(remote.fileName(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-
-    QDir().mkpath(m_folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        // A full or read-only disk must not keep the verse from playing: play it from a temporary file.
-        const QString fallback = QDir::temp().filePath(QStringLiteral("mirvale-") + remote.fileName());
-        QFile temporary(fallback);
-        if (temporary.open(QIODevice::WriteOnly) && temporary.write(body) == body.size())
-            co_return QUrl::fromLocalFile(fallback);
-        throw RecitationFetchError(RecitationFetchError::Kind::Network,
-                                   QStringLiteral("cannot keep %1: %2").arg(remote.fileName(), file.errorString()));
     }
-    m_checked.insert(path, body.size());
-    trim();
-    co_return QUrl::fromLocalFile(path);
+    file->close();
+    if (writing && file->flush() && (!QFileInfo::exists(path) || QFile::remove(path)) && QFile::rename(partial, path)) {
+        m_checked.insert(path, body->size());
+        trim();
+        co_return QUrl::fromLocalFile(path);
+    }
+    QFile::remove(partial);
+    co_return keepElsewhere(remote, *body);
+}
+
+QUrl RecitationCache::keepElsewhere(const QUrl &remote, const QByteArray &body)
+{
+    // The cache cannot keep it: the verse plays from a temporary file of its own (unique, made anew,
+    // removed once a few later ones have come, or with the cache).
+    if (!std::exchange(m_diskFullReported, true) && m_onDiskFull)
+        m_onDiskFull();
+    auto temporary = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("mirvale-XXXXXX.mp3")));
+    if (temporary->open() && temporary->write(body) == body.size() && temporary->flush()) {
+        temporary->close();
+        const QUrl local = QUrl::fromLocalFile(temporary->fileName());
+        m_temporaries.push_back(std::move(temporary));
+        while (m_temporaries.size() > kTemporariesKept)
+            m_temporaries.pop_front();
+        return local;
+    }
+    throw RecitationFetchError(RecitationFetchError::Kind::DiskFull,
+                               QStringLiteral("%1 can be kept nowhere").arg(remote.fileName()));
+}
+
+void RecitationCache::abort(const QUrl &remote)
+{
+    if (QPointer<QNetworkReply> reply = m_replies.value(pathOf(remote)))
+        reply->abort();
+}
+
+bool RecitationCache::isOwnFile(const QString &name)
+{
+    // Verse files are named by chapter and verse, "002255.mp3"; anything else is not the cache's.
+    static const QRegularExpression pattern(QStringLiteral("^\\d{6}\\.mp3$"));
+    return pattern.match(name).hasMatch();
 }
 
 void RecitationCache::trim()
 {
-    QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Time); // newest first
+    QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Time); // newest first
+    files.removeIf([](const QFileInfo &info) { return !isOwnFile(info.fileName()); });
     const qint64 limit = m_limitBytes();
     qint64 total = 0;
     for (const QFileInfo &info : files)

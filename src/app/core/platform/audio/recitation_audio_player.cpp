@@ -51,7 +51,8 @@ template<typename Step>
 void RecitationAudioPlayer::onOutput(Step step)
 {
     RecitationOutput *target = &output();
-    QMetaObject::invokeMethod(target, [target, step = std::move(step)] { step(*target); });
+    QMetaObject::invokeMethod(target,
+                              [target, step = std::move(step)] { target->perform([target, step] { step(*target); }); });
 }
 
 void RecitationAudioPlayer::start(const QUrl &url)

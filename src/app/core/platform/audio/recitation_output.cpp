@@ -98,8 +98,9 @@ void RecitationOutput::play(quint64 id, const QString &path, bool replace, int s
     if (replace) {
         m_failed = false;
         m_lingerTimer.stop();
-        if (m_sink && !m_paused && allHeard()) {
-            // Only silence is on its way: the new stream follows it in the same sink.
+        if (m_sink && !m_paused && (m_lingerTimer.isActive() || allHeard())) {
+            // Only silence, or the last of a recitation that ended, is on its way: the new stream
+            // follows it in the same sink.
             m_stream->clear();
             m_base = m_written;
             m_current = 0;
@@ -158,17 +159,35 @@ void RecitationOutput::release()
     closeSink();
 }
 
+void RecitationOutput::perform(const std::function<void()> &step)
+{
+    // Stopping or opening a sink can run other events of this thread, a command among them: it waits
+    // for the one running, so commands take effect in the order they were given.
+    if (m_performing) {
+        m_deferred.push_back(step);
+        return;
+    }
+    m_performing = true;
+    step();
+    while (!m_deferred.empty()) {
+        const std::function<void()> next = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        next();
+    }
+    m_performing = false;
+}
+
 void RecitationOutput::closeSink()
 {
     m_timer.stop();
     m_lingerTimer.stop();
-    if (m_sink) {
-        // Stopped first: its state change must find the sink still there.
-        m_sink->disconnect(this);
-        m_sink->stop();
-    }
-    m_sink.reset();
+    // Let go of before it is stopped: what runs meanwhile finds no sink.
+    std::unique_ptr<QAudioSink> sink = std::move(m_sink);
     m_device = nullptr;
+    if (sink) {
+        sink->disconnect(this);
+        sink->stop();
+    }
     if (m_stream)
         m_stream->clear();
     m_written = 0;
@@ -221,7 +240,7 @@ qint64 RecitationOutput::write(const float *frames, qint64 count)
 
 void RecitationOutput::tick()
 {
-    if (!m_sink || !m_device || m_paused)
+    if (!m_sink || !m_device || m_paused || m_performing)
         return;
     const int bytesPerFrame = m_format.bytesPerFrame();
     const qint64 room = m_sink->bytesFree() / bytesPerFrame;
@@ -234,6 +253,8 @@ void RecitationOutput::tick()
             // Nothing to play yet: silence, a little at a time, so what comes next is not held up.
             rendered = std::min(room, low);
             m_stream->pad(m_render.data(), rendered);
+            qCDebug(lcAudioOutput) << "padding" << rendered << "at" << m_written << "sound end"
+                                   << m_stream->soundEnd() + m_base;
         }
         if (rendered > 0) {
             const qint64 written = write(m_render.data(), rendered);

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QAudioSink;
@@ -37,6 +39,8 @@ public:
     // Stops and lets the device go.
     void release();
     void setTempo(double tempo);
+    // Runs a command (one of the above) after the one running, if one is.
+    void perform(const std::function<void()> &step);
 
     // How many frames a listener has heard: the frames written less what the sink still holds, and
     // never more than the sink's own clock says has been played.
@@ -74,6 +78,8 @@ private:
     qint64 m_stalledSince = -1; // ms of the monotonic clock when the heard frames stopped growing
     quint64 m_current = 0;
     bool m_paused = false;
+    bool m_performing = false;
+    std::deque<std::function<void()>> m_deferred;
     bool m_failed = false;
     std::vector<float> m_render;
     QByteArray m_converted;

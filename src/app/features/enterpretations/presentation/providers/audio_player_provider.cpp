@@ -59,18 +59,18 @@ void AudioPlayerProvider::registerPlayerEvents()
                 fireAndForget(playVerse(state().currentVerseNumber), QStringLiteral("Fetching a verse again"));
                 return;
             }
-            showFailure();
+            showFailure(QStringLiteral("Recitation_unplayable"));
             nextVerse();
             return;
         }
-        showFailure();
+        showFailure(QStringLiteral("Recitation_unplayable"));
         // A clean stop: nothing highlighted, and play starts the range again.
         fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
     // Nothing can be heard: said once, and the recitation stops rather than run through the range.
     connect(&m_player, &AudioPlayer::outputFailed, this, [this](const QString &why) {
         qCWarning(lcRecitation).noquote() << why;
-        showFailure();
+        showFailure(QStringLiteral("Recitation_no_output"));
         fireAndForget(stop(), QStringLiteral("Stopping the recitation"));
     });
     // The recitation belongs to the page it was started on: once another page covers or replaces it,
@@ -82,10 +82,9 @@ void AudioPlayerProvider::registerPlayerEvents()
     });
 }
 
-void AudioPlayerProvider::showFailure()
+void AudioPlayerProvider::showFailure(const QString &key)
 {
-    m_container.read(contextServiceProvider)
-        .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
+    m_container.read(contextServiceProvider).showToast(m_container.read(localizationProvider).translate(key));
 }
 
 QUrl AudioPlayerProvider::addressOf(qint64 chapterNumber, qint64 verseNumber) const
@@ -169,9 +168,9 @@ QCoro::Task<> AudioPlayerProvider::playVerse(qint64 verseNumber)
     if (!self || ticket != m_ticket)
         co_return; // stopped or replaced meanwhile
     if (failure) {
-        showFailure();
-        if (*failure == RecitationFetchError::Kind::Network) {
-            // Play goes on from this verse once the network is back.
+        showFailure(RecitationFetchError::messageKey(*failure));
+        if (*failure == RecitationFetchError::Kind::Network || *failure == RecitationFetchError::Kind::DiskFull) {
+            // Play goes on from this verse once the network (or the disk) is back.
             const ResumePoint resume{currentRangeId(), verseNumber};
             co_await stop();
             m_resume = resume;

@@ -61,7 +61,8 @@ private:
     void nextVerse();
     // After the pause between repetitions, if one is chosen.
     void afterPause(std::function<void()> step);
-    void showFailure();
+    // Says what went wrong: the text of key.
+    void showFailure(const QString &key);
     [[nodiscard]] QUrl addressOf(qint64 chapterNumber, qint64 verseNumber) const;
     // Reads the range's verses and recites them from startVerse (0: the first).
     QCoro::Task<> startRange(qint64 rangeId, qint64 startVerse);

@@ -52,7 +52,8 @@ Row {
 
                 objectName: "chapterDownloadLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppServices.t(download.finished ? "Chapter_recitation_downloaded" : "Download_chapter_recitation")
+                text: download.missing > 0 ? AppServices.t(download.labelKey).arg(download.missing)
+                                           : AppServices.t(download.labelKey)
                 color: row.theme.primaryColor
                 font: row.theme.bodyMedium.font
             }

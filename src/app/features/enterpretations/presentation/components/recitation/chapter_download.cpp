@@ -7,6 +7,8 @@
 #include "core/services/recitation_cache.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
 
+#include <optional>
+
 namespace mirvale {
 
 ChapterDownload::ChapterDownload(QObject *parent)
@@ -41,8 +43,20 @@ void ChapterDownload::start()
 
 void ChapterDownload::cancel()
 {
-    if (m_running)
-        m_cancelled = true;
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    // The verse on its way is not waited for.
+    if (m_container && m_fetching.isValid())
+        m_container->read(recitationCacheProvider).abort(m_fetching);
+}
+
+QString ChapterDownload::labelKey() const
+{
+    if (!finished())
+        return QStringLiteral("Download_chapter_recitation");
+    return m_missing > 0 ? QStringLiteral("Chapter_recitation_partly_downloaded")
+                         : QStringLiteral("Chapter_recitation_downloaded");
 }
 
 QCoro::Task<> ChapterDownload::run(Container &container)
@@ -54,33 +68,43 @@ QCoro::Task<> ChapterDownload::run(Container &container)
     m_cancelled = false;
     m_failed = false;
     m_done = 0;
+    m_missing = 0;
+    m_container = &container;
     emit progressChanged();
     const qint64 chapter = m_chapterNumber;
     const int count = m_versesCount;
     for (int verse = 1; verse <= count; ++verse) {
         const QUrl remote(container.read(verseRepositoryProvider).getPlaybackUrl(chapter, verse));
-        bool networkFailed = false;
+        std::optional<RecitationFetchError::Kind> failure;
+        m_fetching = remote;
         try {
             co_await container.read(recitationCacheProvider).localCopy(remote);
         } catch (const RecitationFetchError &error) {
             qWarning().noquote() << "Chapter download:" << error.what();
-            // A verse the server lacks is passed over; the network failing ends the download.
-            networkFailed = error.kind() == RecitationFetchError::Kind::Network;
+            failure = error.kind();
         }
         if (!self)
             co_return;
-        if (networkFailed) {
+        m_fetching.clear();
+        if (m_cancelled)
+            break;
+        // A verse the server lacks is passed over and counted; the network or the disk failing ends
+        // the download.
+        if (failure == RecitationFetchError::Kind::Network || failure == RecitationFetchError::Kind::DiskFull) {
             m_failed = true;
             container.read(contextServiceProvider)
-                .showToast(container.read(localizationProvider).translate(QStringLiteral("Server_conn_failed")));
+                .showToast(container.read(localizationProvider).translate(RecitationFetchError::messageKey(*failure)));
             break;
         }
+        if (failure)
+            ++m_missing;
         m_done = verse;
         emit progressChanged();
         if (m_cancelled)
             break;
     }
     m_running = false;
+    m_container = nullptr;
     emit progressChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace mirvale {
 
@@ -11,8 +12,8 @@ class Container;
 
 // "Download this chapter's recitation": fetches every verse file of the chapter into the recitation
 // cache, one after another. Verses already kept count at once, so a download that was cancelled or cut
-// off goes on where it stopped. A verse missing on the server is passed over; a network failure stops
-// the download.
+// off goes on where it stopped. A verse missing on the server (or no audio) is passed over and counted;
+// a network failure or a full disk stops the download, and a cancel ends the verse on its way at once.
 class ChapterDownload : public HolderBase
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ class ChapterDownload : public HolderBase
     Q_PROPERTY(bool running READ running NOTIFY progressChanged FINAL)
     Q_PROPERTY(bool finished READ finished NOTIFY progressChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY progressChanged FINAL)
+    Q_PROPERTY(int missing READ missing NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString labelKey READ labelKey NOTIFY progressChanged FINAL)
 public:
     explicit ChapterDownload(QObject *parent = nullptr);
 
@@ -36,6 +39,10 @@ public:
     [[nodiscard]] bool running() const { return m_running; }
     [[nodiscard]] bool finished() const { return m_versesCount > 0 && m_done == m_versesCount; }
     [[nodiscard]] bool failed() const { return m_failed; }
+    // Verses of the last run that the server has no playable file for.
+    [[nodiscard]] int missing() const { return m_missing; }
+    // The key of the button's text: download, downloaded, or downloaded with verses missing (%1).
+    [[nodiscard]] QString labelKey() const;
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void cancel();
@@ -51,9 +58,12 @@ private:
     int m_chapterNumber = 0;
     int m_versesCount = 0;
     int m_done = 0;
+    int m_missing = 0;
     bool m_running = false;
     bool m_failed = false;
     bool m_cancelled = false;
+    Container *m_container = nullptr; // while a run goes on
+    QUrl m_fetching;                  // the verse on its way
 };
 
 } // namespace mirvale
