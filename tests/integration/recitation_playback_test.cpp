@@ -46,6 +46,34 @@ class RecitationPlaybackTest : public QObject
     std::unique_ptr<Container> m_container;
     AudioPlayerProvider &holder() { return m_container->read(audioPlayerProvider); }
 
+    // From one press of play on the range of pitches to its end, what was recorded.
+    QByteArray reciteTheHeardRange()
+    {
+        const qint64 from = m_recording.frames();
+        await(holder().play(4));
+        if (!QTest::qWaitFor([&] { return holder().state().currentVerseNumber == 7; }, 15000)
+            || !QTest::qWaitFor([&] { return !holder().isPlaying(); }, 15000))
+            qWarning("the range was not recited to its end");
+        return m_recording.settledSamples().mid(from * 4);
+    }
+
+    // Every verse heard in order, each 0.8 s / speed (±15 ms), at its own pitch (±2 %), with no
+    // silence between them.
+    static void expectHeardWhole(const QByteArray &heard, double speed)
+    {
+        const QList<HeardTone> tones = heardTones(heard, kPitches);
+        const QString report = describe(tones);
+        qInfo("heard: %s", qPrintable(report));
+        QVERIFY2(tones.size() == kPitches.size(), qPrintable(report));
+        for (int i = 0; i < tones.size(); ++i) {
+            QVERIFY2(tones[i].frequency == kPitches[i], qPrintable(report));
+            QVERIFY2(qAbs(tones[i].lengthMs() - 800 / speed) <= 15, qPrintable(report));
+            QVERIFY2(qAbs(tones[i].measuredHz / kPitches[i] - 1) <= 0.02, qPrintable(report));
+        }
+        const QList<double> gaps = silencesWithin(heard, tones.first().begin, tones.last().end, 5);
+        QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("silences of %1 ms in %2").arg(gaps.value(0)).arg(report)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,30 +133,7 @@ private slots:
         QFETCH(double, speed);
         QVERIFY(speedIndex >= 0);
         m_container->read(recitationOptionsProvider).choose("speed", speedIndex);
-        const qint64 from = m_recording.frames();
-        await(holder().play(4));
-        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
-        const QByteArray heard = m_recording.settledSamples().mid(from * 4);
-        const QList<HeardTone> tones = heardTones(heard, kPitches);
-        QStringList described;
-        for (const HeardTone &t : tones)
-            described << QStringLiteral("%1 Hz %2 ms (measured %3 Hz)")
-                             .arg(t.frequency)
-                             .arg(t.lengthMs(), 0, 'f', 1)
-                             .arg(t.measuredHz, 0, 'f', 1);
-        const QString report = described.join(", ");
-        qInfo("heard: %s", qPrintable(report));
-        QCOMPARE(tones.size(), kPitches.size());
-        for (int i = 0; i < tones.size(); ++i) {
-            QVERIFY2(tones[i].frequency == kPitches[i], qPrintable(report));
-            QVERIFY2(qAbs(tones[i].lengthMs() - 800 / speed) <= 15, qPrintable(report));
-            QVERIFY2(qAbs(tones[i].measuredHz / kPitches[i] - 1) <= 0.02, qPrintable(report));
-        }
-        const QList<double> gaps = silencesWithin(heard, tones.first().begin, tones.last().end, 5);
-        QVERIFY2(
-            gaps.isEmpty(),
-            qPrintable(QStringLiteral("silences of %1 ms in ").arg(QString::number(gaps.value(0), 'f', 1)) + report));
+        expectHeardWhole(reciteTheHeardRange(), speed);
         QCOMPARE(m_served.size(), kPitches.size()); // each verse fetched once
     }
 
@@ -144,21 +149,9 @@ private slots:
     void rangePlayedAgainRightAfterItsEndIsHeardWhole()
     {
         QFETCH(int, afterMs);
-        await(holder().play(4));
-        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
+        reciteTheHeardRange();
         QTest::qWait(afterMs);
-        const qint64 from = m_recording.frames();
-        await(holder().play(4));
-        QTRY_COMPARE_WITH_TIMEOUT(holder().state().currentVerseNumber, 7, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!holder().isPlaying(), 15000);
-        const QByteArray heard = m_recording.settledSamples().mid(from * 4);
-        const QList<HeardTone> tones = heardTones(heard, kPitches);
-        QVERIFY2(tones.size() == kPitches.size(), qPrintable(describe(tones)));
-        for (int i = 0; i < tones.size(); ++i)
-            QVERIFY2(tones[i].frequency == kPitches[i] && qAbs(tones[i].lengthMs() - 800) <= 15,
-                     qPrintable(describe(tones)));
-        QVERIFY(silencesWithin(heard, tones.first().begin, tones.last().end, 5).isEmpty());
+        expectHeardWhole(reciteTheHeardRange(), 1.0);
     }
 
     void recitesFiveToSevenAndStops()
