@@ -28,7 +28,7 @@ packages=(
   fonts-noto-cjk
   # tests and benchmarks
   libcpp-httplib-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-  pulseaudio pulseaudio-utils lame pv
+  pulseaudio pulseaudio-utils lame
   # qmllint's test: the types of QtQml.Models (Instantiator)
   qml6-module-qtqml-models
   # the host's Windows files are compiled with MinGW-w64 (resource compiler and C++ compiler)
