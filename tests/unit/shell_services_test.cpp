@@ -2,12 +2,14 @@
 #include "core/container/container.h"
 #include "core/platform/window_resize.h"
 #include "core/presentation/components/app_bar_search.h"
+#include "core/presentation/components/keyboard_shortcuts.h"
 #include "core/presentation/components/window_buttons_state.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
 #include "support/coro_test.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
@@ -79,6 +81,25 @@ class ShellServicesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The shortcuts sheet's texts: the singleton is made while the frame is prepared, before the
+    // engine has its container, and still shows each action in words, never its text key.
+    void shortcutTextsWhenMadeBeforeTheContainer()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<KeyboardShortcuts> shortcuts(KeyboardShortcuts::create(&engine, nullptr));
+        Container container;
+        await(container.read(localizationProvider).initialize());
+        container.attachTo(&engine);
+        const QVariantList entries = shortcuts->entries();
+        QCOMPARE(entries.size(), KeyboardShortcuts::all().size());
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString key = QString::fromLatin1(KeyboardShortcuts::all()[i].descriptionKey);
+            const QString shown = entries[i].toMap().value("description").toString();
+            QVERIFY2(shown != key && !shown.isEmpty(), qPrintable(key));
+            QCOMPARE(shown, container.read(localizationProvider).translate(key));
+        }
+    }
+
     void operationsNeedMountedNavigators()
     {
         NavigationService nav(anyScreenRouter());

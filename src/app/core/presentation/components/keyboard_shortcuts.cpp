@@ -15,7 +15,11 @@ KeyboardShortcuts::KeyboardShortcuts(Container *container, QObject *parent)
 
 KeyboardShortcuts *KeyboardShortcuts::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    return new KeyboardShortcuts(Container::of(qmlEngine));
+    // Made while the frame is prepared, before the engine has its container: it is looked up when
+    // the texts are asked for.
+    auto *shortcuts = new KeyboardShortcuts(Container::of(qmlEngine));
+    shortcuts->m_engine = qmlEngine;
+    return shortcuts;
 }
 
 const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
@@ -65,10 +69,11 @@ QVariantList KeyboardShortcuts::entries() const
         for (const QString &sequence : entry.sequences)
             shown << QKeySequence(sequence).toString(QKeySequence::NativeText);
         const QString key = QString::fromLatin1(entry.descriptionKey);
+        Container *container = m_container ? m_container : Container::of(m_engine.data());
         list.append(QVariantMap{
             {QStringLiteral("action"), QString::fromLatin1(entry.action)},
             {QStringLiteral("keys"), shown.join(QStringLiteral(" / "))},
-            {QStringLiteral("description"), m_container ? m_container->read(localizationProvider).translate(key) : key},
+            {QStringLiteral("description"), container ? container->read(localizationProvider).translate(key) : key},
         });
     }
     return list;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
 #include <QVariantList>
@@ -37,6 +38,7 @@ public:
 
 private:
     Container *m_container;
+    QPointer<QQmlEngine> m_engine; // where the container is found when it was not there at first
 };
 
 } // namespace mirvale
