@@ -9,6 +9,7 @@
 #include "core/services/navigation_service.h"
 #include "support/coro_test.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -86,11 +87,20 @@ private slots:
     void shortcutTextsWhenMadeBeforeTheContainer()
     {
         QQmlEngine engine;
-        std::unique_ptr<KeyboardShortcuts> shortcuts(KeyboardShortcuts::create(&engine, nullptr));
+        // Made by the engine, as the frame's QML makes it, before the container is attached.
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Mirvale\nQtObject {\n"
+                          "    property var keys: KeyboardShortcuts.sequences(\"search\")\n"
+                          "    function rows() { return KeyboardShortcuts.entries }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> user(component.create());
+        QVERIFY2(user, qPrintable(component.errorString()));
         Container container;
         await(container.read(localizationProvider).initialize());
         container.attachTo(&engine);
-        const QVariantList entries = shortcuts->entries();
+        QVariant rows;
+        QVERIFY(QMetaObject::invokeMethod(user.get(), "rows", Q_RETURN_ARG(QVariant, rows)));
+        const QVariantList entries = rows.toList();
         QCOMPARE(entries.size(), KeyboardShortcuts::all().size());
         for (int i = 0; i < entries.size(); ++i) {
             const QString key = QString::fromLatin1(KeyboardShortcuts::all()[i].descriptionKey);

@@ -27,7 +27,8 @@ public:
         const char *descriptionKey;
     };
 
-    explicit KeyboardShortcuts(Container *container = nullptr, QObject *parent = nullptr);
+    // Not default-constructible, so the QML engine makes the singleton through create().
+    explicit KeyboardShortcuts(Container *container, QObject *parent = nullptr);
     static KeyboardShortcuts *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] static const QList<Entry> &all();
