@@ -1,6 +1,9 @@
 // DatabaseService::initialize: main.db kept readable, the first-start copy of the shipped database and
 // the update from the backend.
 #include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
 #include "core/services/asset_bundle.h"
 #include "core/services/content_file.h"
 #include "core/services/database_service.h"
@@ -8,9 +11,12 @@
 #include "core/services/storage_service.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -187,36 +193,104 @@ void DatabaseService::installShipped() const
             || !file.flush())
             throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     }
-    ContentFile::stampSchemaVersion(partial.path());
+    ContentFile::stamp(partial.path(), kShippedVersion);
     if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Quick))
         throw failure(QStringLiteral("the shipped database cannot be read: %1").arg(*problem));
     replaceMain(partial.path(), false);
     partial.keep();
 }
 
+void DatabaseService::moveAsideIfNotAFile() const
+{
+    const QString main = databasePath();
+    const QFileInfo info(main);
+    if (info.isFile() || (!info.exists() && !info.isSymLink()))
+        return;
+    // Kept, never deleted: whatever the user keeps there is theirs.
+    const QString aside =
+        main + QStringLiteral(".aside-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    renameFile(main, aside);
+    qCWarning(lcProvisioning).noquote()
+        << QStringLiteral("%1 is not a file; moved it to %2 and provisioned the content again.").arg(main, aside);
+}
+
+std::optional<qint64> DatabaseService::backupVersion() const
+{
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(backupPath()));
+    return recorded ? recorded : validVersion(m_container.read(storageServiceProvider).readInt(backupVersionKey()));
+}
+
+bool DatabaseService::restoreBackup() const
+{
+    if (ContentFile::problemWith(backupPath(), ContentFile::Depth::Quick))
+        return false;
+    const QString main = databasePath();
+    ContentFile::settleJournals(main);
+    QFile::remove(main);
+    renameFile(backupPath(), main);
+    return true;
+}
+
 QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> stored)
 {
     StorageService &storage = m_container.read(storageServiceProvider);
     const QString main = databasePath();
-    if (stored && *stored >= kShippedVersion) {
-        const std::optional<QString> problem = ContentFile::problemWith(main, ContentFile::Depth::Quick);
-        if (!problem) {
-            QFile::remove(backupPath()); // the file in use has been read: its predecessor is no longer needed
-            co_return *stored;
-        }
+    moveAsideIfNotAFile();
+    // The file's own record outlives settings that were lost or reset.
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(main));
+    const std::optional<qint64> known = recorded ? recorded : stored;
+    const std::optional<QString> problem = ContentFile::problemWith(main, ContentFile::Depth::Quick);
+    if (!problem && known && *known >= kShippedVersion) {
+        // The backup stays until a chapter has been read from this file (contentShown()).
+        if (known != stored)
+            co_await storage.write(versionKey(), *known);
+        co_return *known;
+    }
+    if (problem && QFileInfo::exists(main))
         qCWarning(lcProvisioning) << "main.db cannot be read:" << *problem;
-        if (!ContentFile::problemWith(backupPath(), ContentFile::Depth::Quick)) {
-            ContentFile::settleJournals(main);
-            QFile::remove(main);
-            renameFile(backupPath(), main);
-            const qint64 version = validVersion(storage.readInt(backupVersionKey())).value_or(kShippedVersion);
-            co_await storage.write(versionKey(), version);
-            co_return version;
+    if (problem) {
+        const std::optional<qint64> previous = backupVersion();
+        if (previous && *previous >= kShippedVersion && restoreBackup()) {
+            co_await storage.write(versionKey(), *previous);
+            co_return *previous;
         }
     }
     installShipped();
     co_await storage.write(versionKey(), kShippedVersion);
     co_return kShippedVersion;
+}
+
+void DatabaseService::restoreAfterDamage()
+{
+    std::optional<qint64> version;
+    const std::optional<qint64> previous = backupVersion();
+    if (previous && restoreBackup()) {
+        version = *previous;
+    } else {
+        installShipped();
+        version = kShippedVersion;
+    }
+    qCWarning(lcProvisioning) << "main.db was damaged; reading version" << *version << "instead";
+    const std::weak_ptr<const bool> alive = m_alive;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, version = *version] {
+        if (alive.expired())
+            return;
+        m_contentVersion = version;
+        fireAndForget(m_container.read(storageServiceProvider).write(versionKey(), version),
+                      QStringLiteral("Recording the restored content version"));
+        m_container.read(contextServiceProvider)
+            .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Content_restored")));
+    });
+}
+
+void DatabaseService::contentShown()
+{
+    if (m_contentShown)
+        return;
+    m_contentShown = true;
+    // The file in use has served a chapter: its predecessor is no longer needed.
+    if (QFileInfo(backupPath()).isFile())
+        QFile::remove(backupPath());
 }
 
 QCoro::Task<> DatabaseService::provisionAndUpdate()
@@ -254,7 +328,7 @@ QCoro::Task<> DatabaseService::provisionAndUpdate()
     }
     if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Full))
         throw failure(QStringLiteral("the downloaded file is not a content database: %1").arg(*problem));
-    ContentFile::stampSchemaVersion(partial.path());
+    ContentFile::stamp(partial.path(), offer->version);
     replaceMain(partial.path(), true);
     partial.keep();
     co_await storage.write(versionKey(), offer->version);
@@ -264,9 +338,17 @@ QCoro::Task<> DatabaseService::download(QString link, QFile &file, QDeadlineTime
 {
     if (deadline.hasExpired())
         throw failure(QStringLiteral("no time left to download %1").arg(link));
+    // Only the network: a file:, data: or qrc: link would install a local file without asking anyone.
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    const bool loopback = QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
+    if (!url.isValid() || url.host().isEmpty()
+        || !(scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopback)))
+        throw failure(QStringLiteral("download link %1 is not an https address").arg(link));
     // A plain client: no base URL, no interceptor.
     QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(link)};
+    network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkRequest request{url};
     request.setTransferTimeout(int(m_downloadStallTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(network.get(request));
     QTimer deadlineTimer;
@@ -308,6 +390,10 @@ QCoro::Task<> DatabaseService::download(QString link, QFile &file, QDeadlineTime
 
     if (refusal.isEmpty() && reply->error() != QNetworkReply::NoError)
         refusal = deadline.hasExpired() ? QStringLiteral("the update took too long") : reply->errorString();
+    // Checked again on the finished reply: its headers may never have been announced on their own.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (refusal.isEmpty() && (status < 200 || status > 299))
+        refusal = QStringLiteral("status %1").arg(status);
     if (refusal.isEmpty() && !file.flush())
         refusal = file.errorString();
     if (!refusal.isEmpty())

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QThread;
@@ -59,6 +60,9 @@ public:
     // made for other content. Started by initialize() without waiting.
     QCoro::Task<> prepareSearchIndex();
 
+    // A chapter has been read from main.db: the backup of an update is no longer needed.
+    void contentShown();
+
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
     [[nodiscard]] QString databasePath() const;
     [[nodiscard]] QString backupPath() const;
@@ -73,6 +77,15 @@ private:
     // The version of the main.db in use, once main.db can be read: restored from the backup or the
     // shipped file when it cannot.
     QCoro::Task<qint64> ensureReadableFile(std::optional<qint64> stored);
+    // A folder (or anything not a file) where main.db goes is renamed aside.
+    void moveAsideIfNotAFile() const;
+    // The backup's version: recorded in it, else in the settings.
+    [[nodiscard]] std::optional<qint64> backupVersion() const;
+    // The backup as main.db when it can be read.
+    bool restoreBackup() const;
+    // On the worker, after a read found main.db damaged: the backup, else the shipped file, in its
+    // place; the version is recorded and the reader told on the UI thread.
+    void restoreAfterDamage();
     // The shipped file as main.db, over whatever stands there.
     void installShipped() const;
     // Writes the newer file into `file` (a fresh temporary file), within the bounds.
@@ -90,6 +103,7 @@ private:
     QString m_documentsFolder;
     // The version of main.db as provisioning left it; part of the search index's key.
     qint64 m_contentVersion = 0;
+    bool m_contentShown = false;
     std::chrono::milliseconds m_versionCheckTimeout = kVersionCheckTimeout;
     std::chrono::milliseconds m_downloadStallTimeout = kDownloadStallTimeout;
     std::chrono::milliseconds m_updateDeadline = kUpdateDeadline;
