@@ -262,22 +262,23 @@ QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> st
 
 void DatabaseService::restoreAfterDamage()
 {
-    std::optional<qint64> version;
-    const std::optional<qint64> previous = backupVersion();
-    if (previous && restoreBackup()) {
-        version = *previous;
-    } else {
+    // On the worker: files only. The settings belong to the UI thread.
+    const bool fromBackup = restoreBackup();
+    if (!fromBackup)
         installShipped();
-        version = kShippedVersion;
-    }
-    qCWarning(lcProvisioning) << "main.db was damaged; reading version" << *version << "instead";
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(databasePath()));
+    qCWarning(lcProvisioning) << "main.db was damaged; reading" << (fromBackup ? "its backup" : "the shipped file")
+                              << "instead";
     const std::weak_ptr<const bool> alive = m_alive;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, version = *version] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, fromBackup, recorded] {
         if (alive.expired())
             return;
-        m_contentVersion = version;
-        fireAndForget(m_container.read(storageServiceProvider).write(versionKey(), version),
-                      QStringLiteral("Recording the restored content version"));
+        StorageService &storage = m_container.read(storageServiceProvider);
+        const std::optional<qint64> fallback =
+            fromBackup ? validVersion(storage.readInt(backupVersionKey())) : std::nullopt;
+        m_contentVersion = recorded ? *recorded : fallback.value_or(kShippedVersion);
+        fireAndForget(storage.write(versionKey(), m_contentVersion),
+                      QStringLiteral("Recording the version of the restored content"));
         m_container.read(contextServiceProvider)
             .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Content_restored")));
     });

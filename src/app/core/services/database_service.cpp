@@ -53,6 +53,11 @@ struct DatabaseService::Worker : QObject
             qWarning("main.db is damaged: %s", e.what());
             connection.close();
             restore();
+            // The index was made from the damaged content; searches read every text until a new one.
+            if (!builder) {
+                search = std::make_unique<ContentSearch>(search->indexPath());
+                searchPrepared = false;
+            }
             return content().query(sql, values);
         }
     }
