@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace mirvale;
@@ -789,7 +790,8 @@ private slots:
         QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
     }
 
-    // However slowly the bytes come, the update gives up at its deadline and keeps the old file.
+    // However slowly the bytes come, the start waits no longer than its deadline: the old file is read
+    // meanwhile and the download goes on, holding the update lock.
     void dripFeedCannotHoldTheStart()
     {
         Start s;
@@ -815,8 +817,78 @@ private slots:
         s.initialize();
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(fileBytes(s.mainDb()), old);
-        QCOMPARE(leftovers(s.documents()), QStringList{});
+        QCOMPARE(leftovers(s.documents()), (QStringList{"main.db.download", "main.db.download.json", "main.db.lock"}));
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(5));
+    }
+
+    // An update slower than the start's deadline reaches the reader over later starts: what has come
+    // is kept, the next start asks only for the rest (Range, If-Range with the server's ETag), and a
+    // file completed after start-up is installed at the next start.
+    void slowUpdateArrivesOverLaterStarts_data()
+    {
+        QTest::addColumn<bool>("cutAtDeadline");
+        QTest::newRow("cut off after start-up, continued at the next start") << true;
+        QTest::newRow("completed after start-up, installed at the next start") << false;
+    }
+    void slowUpdateArrivesOverLaterStarts()
+    {
+        QFETCH(bool, cutAtDeadline);
+        Start s;
+        std::atomic<bool> cut{false};
+        std::atomic<bool> sent{false};
+        std::mutex mutex;
+        QStringList rangesAsked;
+        s.offerVersionSix();
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &req, httplib::Response &res) {
+            ++s.downloads;
+            const bool first = !req.has_header("Range");
+            {
+                std::lock_guard guard(mutex);
+                rangesAsked << QString::fromStdString(req.get_header_value("Range"));
+            }
+            res.set_header("ETag", "\"v6\"");
+            res.set_content_provider(s.served.size(), "application/octet-stream",
+                                     [&, first](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         if (first && offset >= 4096) {
+                                             if (cutAtDeadline) {
+                                                 while (!cut && !s.release)
+                                                     std::this_thread::sleep_for(10ms);
+                                                 return false;
+                                             }
+                                             std::this_thread::sleep_for(700ms); // past the deadline
+                                         }
+                                         const size_t part = first && offset == 0 ? 4096 : length;
+                                         sink.write(s.served.constData() + offset, part);
+                                         if (offset + part == size_t(s.served.size()))
+                                             sent = true;
+                                         return true;
+                                     });
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        s.container->read(databaseServiceProvider).setTimeouts(400ms, 3000ms, 300ms);
+        const QByteArray old = contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+
+        s.initialize();
+        QCOMPARE(fileBytes(s.mainDb()), old);
+        if (cutAtDeadline) {
+            s.container.reset(); // the program closed while the bytes come
+            cut = true;
+        } else {
+            QTRY_VERIFY(sent.load());
+            QTRY_VERIFY(!QFile::exists(s.mainDb() + ".lock")); // the download has ended
+            QCOMPARE(fileBytes(s.mainDb()), old);              // not swapped under the running reader
+        }
+
+        s.makeContainer(s.backend.url("/api")); // the next start
+        s.initialize();
+
+        QCOMPARE(s.languageName(), QStringLiteral("served"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(6));
+        QCOMPARE(leftovers(s.documents()), QStringList{"main.db.previous"});
+        std::lock_guard guard(mutex);
+        QCOMPARE(rangesAsked, cutAtDeadline ? (QStringList{"", "bytes=4096-"}) : QStringList{""});
     }
 
     // While another instance updates, a start neither asks nor downloads, and leaves the files alone.

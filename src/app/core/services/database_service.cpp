@@ -2,11 +2,13 @@
 
 #include "core/services/asset_bundle.h"
 #include "core/services/content_search.h"
+#include "core/services/update_download.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPromise>
 #include <QStandardPaths>
 #include <QThread>

@@ -13,12 +13,13 @@
 #include <memory>
 #include <optional>
 
-class QFile;
+class QLockFile;
 class QThread;
 
 namespace mirvale {
 
 class Container;
+class UpdateDownload;
 
 // Owns the content database: provisions and updates main.db at start, then runs every statement on
 // one worker thread that owns the connection, opened on the first statement.
@@ -88,8 +89,12 @@ private:
     void restoreAfterDamage();
     // The shipped file as main.db, over whatever stands there.
     void installShipped() const;
-    // Writes the newer file into `file` (a fresh temporary file), within the bounds.
-    QCoro::Task<> download(QString link, QFile &file, QDeadlineTimer deadline);
+    // The newer file as it arrives, kept across starts.
+    [[nodiscard]] QString downloadPath() const;
+    // A download that a former start completed, checked and put in place of main.db.
+    QCoro::Task<qint64> installCompletedDownload(qint64 current);
+    // Checks the downloaded file as the reader reads it, then moves it over main.db, kept as the backup.
+    QCoro::Task<qint64> installDownload(qint64 current, qint64 version);
     // Moves `path` over main.db in one rename, main.db itself kept as the backup when `keepBackup`.
     void replaceMain(const QString &path, bool keepBackup) const;
     // Stale partial files of interrupted runs, and the folder older versions downloaded into.
@@ -107,6 +112,10 @@ private:
     std::chrono::milliseconds m_versionCheckTimeout = kVersionCheckTimeout;
     std::chrono::milliseconds m_downloadStallTimeout = kDownloadStallTimeout;
     std::chrono::milliseconds m_updateDeadline = kUpdateDeadline;
+
+    // The update's download, which may go on after start-up, and the lock it holds meanwhile.
+    std::unique_ptr<UpdateDownload> m_download;
+    std::unique_ptr<QLockFile> m_updateLock;
 
     struct Worker;
     std::unique_ptr<QThread> m_thread;
