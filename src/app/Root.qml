@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
@@ -10,6 +11,10 @@ Rectangle {
     property url frameSource
     property string warmUpText
     color: AppServices.theme.backgroundColor
+
+    // The close button of the start-up wait; the window manager closes the window.
+    signal closeRequested
+
 
     // Below this page colour, so unseen, and gone once the frame is there.
     Loader {
@@ -24,5 +29,33 @@ Rectangle {
         objectName: "frameLoader"
         anchors.fill: parent
         source: root.frameSource
+    }
+
+    // While the services start (the fixed wait, the content update): something is seen to happen, and
+    // the window can be closed.
+    Item {
+        id: startupCover
+
+        objectName: "startupCover"
+        anchors.fill: parent
+        visible: String(root.frameSource) === ""
+
+        BusyIndicator {
+            objectName: "startupIndicator"
+            anchors.centerIn: parent
+            running: startupCover.visible
+        }
+
+        ShellIconButton {
+            objectName: "startupCloseButton"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 8
+            iconName: "close"
+            iconSize: 16
+            iconColor: AppServices.theme.shell.drawerInk
+            hoverColor: AppServices.theme.shell.closeHover
+            onClicked: root.closeRequested()
+        }
     }
 }

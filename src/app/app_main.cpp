@@ -1,5 +1,7 @@
 #include "app_main.h"
 
+#include <QMetaMethod>
+
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/inspection_hook.h"
 #include "core/diagnostics/startup_timing.h"
@@ -11,6 +13,7 @@
 #include "plugin_registrant.h"
 #include "themes/light_theme.h"
 
+#include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -42,6 +45,14 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->setSource(kRootUrl);
+    // The start-up wait's close button, through the window manager like every other close.
+    if (QQuickItem *root = m_view->rootObject()) {
+        const QMetaMethod closeRequested =
+            root->metaObject()->method(root->metaObject()->indexOfSignal("closeRequested()"));
+        const QMetaMethod close =
+            m_windowManager->metaObject()->method(m_windowManager->metaObject()->indexOfMethod("close()"));
+        QObject::connect(root, closeRequested, m_windowManager.get(), close);
+    }
     // Test and benchmark drivers read the window's items through a local socket; never on otherwise.
     if (const QString socket = qEnvironmentVariable(kInspectSocketVariable); !socket.isEmpty())
         m_inspectionHook = InspectionHook::start(view, socket, qEnvironmentVariable(kInspectPicturesVariable));

@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("not a database") << QByteArray("not a database");
         QTest::newRow("foreign user_version") << QByteArray("user_version");
         QTest::newRow("deleted") << QByteArray("deleted");
+        // Found by the integrity check only: every table and its first rows still read.
+        QTest::newRow("256 KB zeroed in the middle") << QByteArray("zeroed");
     }
     void unreadableContentFileIsReplaced()
     {
@@ -95,7 +97,12 @@ private slots:
         QByteArray bytes = shippedDatabase();
         if (damage == "deleted")
             QVERIFY(QFile::remove(journey.mainDb()));
-        else if (damage == "not a database")
+        else if (damage == "zeroed") {
+            QFile file(journey.mainDb());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+            QCOMPARE(file.write(QByteArray(256 * 1024, '\0')), qint64(256 * 1024));
+        } else if (damage == "not a database")
             QVERIFY(writeFile(journey.mainDb(), QByteArray(8192, '\x5a')));
         else
             QVERIFY(
@@ -139,9 +146,8 @@ private slots:
         ProgramSession program(journey.options());
         startAndRead(program);
         QCOMPARE(plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))), offeredSubject);
-        // Only the replaced file is left beside main.db, until a later start has read the new one.
-        QCOMPARE(documents.entryList(QDir::Files),
-                 (QStringList{QStringLiteral("main.db"), QStringLiteral("main.db.previous")}));
+        // The replaced file went once a chapter had been read from the new one; nothing else is left.
+        QCOMPARE(documents.entryList(QDir::Files), QStringList{QStringLiteral("main.db")});
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 3);
         closeCleanly(program);
     }

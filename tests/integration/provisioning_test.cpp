@@ -1,8 +1,11 @@
 #include "core/container/container.h"
 #include "core/services/asset_bundle.h"
+#include "core/services/context_service.h"
 #include "core/services/database_service.h"
 #include "core/services/dio_service.h"
+#include "core/services/localization.h"
 #include "core/services/storage_service.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
 #include "support/coro_test.h"
 #include "support/fixture_database.h"
 #include "support/http_test_server.h"
@@ -18,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace mirvale;
@@ -38,15 +42,53 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// A content file with one chapter, one verse and a "zh" language row that names it, so tests can
+// A content file with every chapter readable and a "zh" language row that names it, so tests can
 // tell files apart.
 QByteArray contentFile(const QString &path, const QString &label, int userVersion = 1)
 {
     {
         FixtureDatabase db(path, true, userVersion);
-        db.addMinimalContent(label);
+        db.addEveryChapter(label);
     }
     return fileBytes(path);
+}
+
+// The label of the content file at `path`, read straight from the file.
+QString fileLabel(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString label;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM languages WHERE iso_code = 'zh'", -1, &statement, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            label = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return label;
+}
+
+// A content file of a few megabytes: its verses' pages fill the middle of the file.
+void contentFileWithLongVerses(const QString &path, const QString &label)
+{
+    {
+        FixtureDatabase db(path);
+        db.addEveryChapter(label);
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO ayas SELECT 1000 + i, 2, hex(randomblob(500)), 'x', 1, 1, '', '' FROM n");
+    }
+}
+
+// Zeroes 256 KB in the middle of the file, as a failing disk or an interrupted copy leaves it.
+void zeroMiddle(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 1024 * 1024);
+    QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+    QCOMPARE(file.write(QByteArray(256 * 1024, '\0')), qint64(256 * 1024));
 }
 
 // Runs one statement on an existing file.
@@ -94,6 +136,8 @@ enum class Download {
     MissingColumn,
     NoChineseLanguage,
     ZeroedPages,
+    NoReadableChapter,
+    OneChapterWithoutCommentary,
     Oversized, // announces more bytes than any content file may have
 };
 
@@ -113,6 +157,16 @@ QByteArray servedBytes(Download kind, const QString &path, const QByteArray &val
     case Download::MissingColumn: {
         contentFile(path, QStringLiteral("served"));
         alter(path, "ALTER TABLE ayas DROP COLUMN clean_text");
+        return fileBytes(path);
+    }
+    case Download::NoReadableChapter: {
+        contentFile(path, QStringLiteral("served"));
+        alter(path, "DELETE FROM ranges; DELETE FROM language_range; DELETE FROM introductions; VACUUM;");
+        return fileBytes(path);
+    }
+    case Download::OneChapterWithoutCommentary: {
+        contentFile(path, QStringLiteral("served"));
+        alter(path, "DELETE FROM language_range WHERE range_id = (SELECT id FROM ranges WHERE sura_id = 57)");
         return fileBytes(path);
     }
     case Download::NoChineseLanguage: {
@@ -207,6 +261,7 @@ class ProvisioningTest : public QObject
                 container->read(databaseServiceProvider).query("SELECT name FROM languages WHERE iso_code = 'zh'"));
             return rows.value(0).value("name").toString();
         }
+        QString toast() { return container->read(contextServiceProvider).toasts()->text(); }
         int chapterCount()
         {
             const SqlRows rows =
@@ -227,15 +282,15 @@ private slots:
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
         s.initialize();
-        QCOMPARE(fileBytes(s.mainDb()), s.shipped);
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("shipped"));
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(2));
         QCOMPARE(s.versionsAsked, QStringList{"2"});
 
-        // A lost settings file (version below 2) copies the asset over an existing main.db again.
+        // A lost settings file (version below 2) copies the asset over a main.db that cannot be read.
         writeFile(s.mainDb(), "stale");
         await(s.storage().write("mainDBVersion", qint64(1)));
         s.initialize();
-        QCOMPARE(fileBytes(s.mainDb()), s.shipped);
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("shipped"));
     }
 
     // A stored version that is not an exact integer counts as no version: the shipped database is
@@ -264,7 +319,7 @@ private slots:
         writeFile(s.env.home() + "/config/settings.json", "{\"app-mainDBVersion\": " + stored + "}");
         s.makeContainer(s.backend.url("/api"));
         s.initialize();
-        QCOMPARE(fileBytes(s.mainDb()), s.shipped);
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("shipped"));
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(2));
         QCOMPARE(s.versionsAsked, QStringList{"2"});
     }
@@ -304,10 +359,22 @@ private slots:
             {"download missing a column", Download::MissingColumn},
             {"download without a zh language", Download::NoChineseLanguage},
             {"download of zeroed pages", Download::ZeroedPages},
+            {"download without a readable chapter", Download::NoReadableChapter},
+            {"download with a chapter without commentary", Download::OneChapterWithoutCommentary},
             {"download announcing 300 MB", Download::Oversized},
         };
         for (const auto &[name, kind] : badFiles)
             QTest::newRow(name) << 200 << "application/json" << offer6 << int(kind) << false;
+        // Only the network is followed: a local file or an inline body never becomes the content.
+        QTest::newRow("file: link") << 200 << "application/json"
+                                    << R"({"download_link": "{file}", "version": "6"})" << valid << false;
+        QTest::newRow("data: link") << 200 << "application/json"
+                                    << R"({"download_link": "{data}", "version": "6"})" << valid << false;
+        // The answer is read up to a few KB: beyond that it is aborted, whatever follows.
+        QTest::newRow("answer padded within the bound")
+            << 200 << "application/json" << QString(2000, ' ') + offer6 << valid << true;
+        QTest::newRow("answer padded past the bound")
+            << 200 << "application/json" << QString(1024 * 1024, ' ') + offer6 << valid << false;
         QTest::newRow("version above 2^53")
             << 200 << "application/json"
             << R"({"download_link": "%1", "version": "9007199254740993"})" << valid << false;
@@ -330,8 +397,11 @@ private slots:
                 s.versionsAsked << QString::fromStdString(req.get_param_value("version"));
                 res.status = status;
                 const QString link = s.backend.url("/files/main.db");
-                res.set_content(body.contains("%1") ? body.arg(link).toStdString() : body.toStdString(),
-                                contentType.toStdString());
+                QString text = body.contains("%1") ? body.arg(link) : body;
+                text.replace("{file}", QUrl::fromLocalFile(s.env.home() + "/served.db").toString());
+                text.replace("{data}",
+                             "data:application/octet-stream;base64," + QString::fromLatin1(s.served.toBase64()));
+                res.set_content(text.toStdString(), contentType.toStdString());
             });
         const std::string bytes = servedBytes(Download(download), s.env.home() + "/bad.db", s.served).toStdString();
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
@@ -368,12 +438,16 @@ private slots:
 
         QCOMPARE(s.versionsAsked, QStringList{"5"});
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(updated ? 6 : 5));
-        QCOMPARE(fileBytes(s.mainDb()), updated ? s.served : old);
-        QCOMPARE(s.chapterCount(), 1);
+        if (updated)
+            QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
+        else
+            QCOMPARE(fileBytes(s.mainDb()), old);
+        QCOMPARE(s.chapterCount(), 114);
         // The replaced file stays as the backup until a later start has read the new one.
         QCOMPARE(leftovers(s.documents()), updated ? QStringList{"main.db.previous"} : QStringList{});
         const bool offered = status == 200 && contentType == "application/json" && body.contains("\"6\"")
-            && body.startsWith('{') && body.contains("download_link");
+            && body.trimmed().startsWith('{') && body.contains("\"%1\"")
+            && body.size() <= DioService::kMaxCheckAnswerBytes;
         QCOMPARE(s.downloads.load(), offered ? 1 : 0);
     }
 
@@ -464,6 +538,9 @@ private slots:
                                                              << "old" << qint64(4);
         QTest::newRow("stored version not a number") << "version text"
                                                      << "shipped" << qint64(2);
+        // Pages no read of the check reaches: SQLite's integrity check finds them.
+        QTest::newRow("main.db with zeroed pages, backup kept") << "zeroed pages and backup"
+                                                                << "old" << qint64(4);
     }
 
     void startsFromWhatAnInterruptedRunLeft()
@@ -522,6 +599,12 @@ private slots:
             await(s.storage().write("mainDBBackupVersion", qint64(4)));
         } else if (left == "version text") {
             await(s.storage().write("mainDBVersion", QStringLiteral("five")));
+        } else if (left == "zeroed pages and backup") {
+            QVERIFY(QFile::rename(s.mainDb(), backup));
+            contentFileWithLongVerses(s.mainDb(), "new");
+            zeroMiddle(s.mainDb());
+            await(s.storage().write("mainDBVersion", qint64(6)));
+            await(s.storage().write("mainDBBackupVersion", qint64(4)));
         }
 
         s.initialize();
@@ -529,7 +612,137 @@ private slots:
         QCOMPARE(s.languageName(), expected);
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(version));
         QCOMPARE(s.versionsAsked, QStringList{QString::number(version)});
+        // A backup beside a readable main.db stays until a chapter has been read from main.db.
+        QCOMPARE(leftovers(s.documents()), left == "new and backup" ? QStringList{"main.db.previous"} : QStringList{});
+    }
+
+    // main.db damaged after the start-up check: the read that finds it gets its answer from the backup,
+    // else from the shipped file, and the reader is told.
+    void damageFoundWhileReadingFallsBack_data()
+    {
+        QTest::addColumn<bool>("backupKept");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<qint64>("version");
+        QTest::newRow("backup kept") << true << "old" << qint64(4);
+        QTest::newRow("no backup") << false << "shipped" << qint64(2);
+    }
+    void damageFoundWhileReadingFallsBack()
+    {
+        QFETCH(bool, backupKept);
+        QFETCH(QString, expected);
+        QFETCH(qint64, version);
+        Start s;
+        s.backend.server().Get(
+            "/api/offline/check-database-updates",
+            [](const httplib::Request &, httplib::Response &res) { res.set_content("{}", "application/json"); });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        if (backupKept)
+            contentFile(s.mainDb() + ".previous", "old");
+        contentFileWithLongVerses(s.mainDb(), "new");
+        await(s.storage().write("mainDBVersion", qint64(6)));
+        await(s.storage().write("mainDBBackupVersion", qint64(4)));
+        s.initialize();
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("new"));
+        zeroMiddle(s.mainDb());
+
+        // The reader's verses of chapter 1, read over the damaged pages.
+        DatabaseService &db = s.container->read(databaseServiceProvider);
+        const SqlRows rows =
+            await(db.query("SELECT count(*) AS n FROM ayas WHERE sura_id = ? AND length(text) > 0", {qint64(1)}));
+        QVERIFY(rows.value(0).value("n").toInt() >= 1);
+        QCOMPARE(s.languageName(), expected);
+        QCOMPARE(fileLabel(s.mainDb()), expected);
         QCOMPARE(leftovers(s.documents()), QStringList{});
+        QTRY_COMPARE(s.toast(), s.container->read(localizationProvider).translate("Content_restored"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(version));
+    }
+
+    // The file an update replaced stays until a chapter has been read from the new one, however many
+    // starts come between.
+    void backupStaysUntilAChapterIsShown()
+    {
+        Start s;
+        s.offerVersionSix();
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            ++s.downloads;
+            res.set_content(s.served.toStdString(), "application/octet-stream");
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+        s.initialize();
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
+
+        s.makeContainer(s.backend.url("/api")); // the next start
+        s.initialize();
+        QCOMPARE(leftovers(s.documents()), QStringList{"main.db.previous"});
+        QCOMPARE(fileLabel(s.mainDb() + ".previous"), QStringLiteral("old"));
+
+        const QList<Range> page = await(s.container->read(rangeRepositoryProvider).get(1, 10, 0));
+        QCOMPARE(page.size(), 1);
+        QCOMPARE(leftovers(s.documents()), QStringList{});
+        QCOMPARE(s.downloads.load(), 1);
+    }
+
+    // Settings that were lost or reset do not put the shipped file over a newer readable main.db: the
+    // file records its own version.
+    void newerFileOutlivesASettingsReset_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // empty: the settings file is deleted
+        QTest::newRow("settings not JSON") << QByteArray("{\"app-mainDBVersion\": 6, oops");
+        QTest::newRow("version 1") << QByteArray(R"({"app-mainDBVersion": 1, "app-mainDBBackupVersion": 5})");
+        QTest::newRow("settings deleted") << QByteArray();
+    }
+    void newerFileOutlivesASettingsReset()
+    {
+        QFETCH(QByteArray, settings);
+        Start s;
+        s.offerVersionSix();
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(s.served.toStdString(), "application/octet-stream");
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+        s.initialize();
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
+
+        const QString file = s.env.home() + "/config/settings.json";
+        if (settings.isEmpty())
+            QVERIFY(QFile::remove(file));
+        else
+            writeFile(file, settings);
+        // Offline: nothing can bring the update back.
+        s.makeContainer(QStringLiteral("http://127.0.0.1:%1/api").arg(unusedLocalPort()));
+        s.initialize();
+
+        QCOMPARE(s.languageName(), QStringLiteral("served"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(6));
+    }
+
+    // A folder where main.db goes is moved aside with what it holds, and the shipped file provisioned.
+    void mainDbThatIsAFolderIsMovedAside()
+    {
+        Start s;
+        s.backend.server().Get(
+            "/api/offline/check-database-updates",
+            [](const httplib::Request &, httplib::Response &res) { res.set_content("{}", "application/json"); });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        QVERIFY(QDir().mkpath(s.mainDb()));
+        writeFile(s.mainDb() + "/kept.txt", "kept");
+
+        s.initialize();
+
+        QCOMPARE(s.languageName(), QStringLiteral("shipped"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(2));
+        const QStringList aside = leftovers(s.documents());
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(aside.first().startsWith("main.db.aside-"), qPrintable(aside.first()));
+        QCOMPARE(fileBytes(s.documents() + "/" + aside.first() + "/kept.txt"), QByteArray("kept"));
     }
 
     // A journal left beside the old main.db is never rolled into the file that replaces it.
@@ -548,7 +761,7 @@ private slots:
 
         s.initialize();
 
-        QCOMPARE(fileBytes(s.mainDb()), s.served);
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
         QVERIFY(!QFile::exists(s.mainDb() + "-journal"));
         QCOMPARE(s.languageName(), QStringLiteral("served"));
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(6));
@@ -574,10 +787,11 @@ private slots:
         s.initialize();
 
         QCOMPARE(fileBytes(elsewhere), QByteArray("precious"));
-        QCOMPARE(fileBytes(s.mainDb()), s.served);
+        QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
     }
 
-    // However slowly the bytes come, the update gives up at its deadline and keeps the old file.
+    // However slowly the bytes come, the start waits no longer than its deadline: the old file is read
+    // meanwhile and the download goes on, holding the update lock.
     void dripFeedCannotHoldTheStart()
     {
         Start s;
@@ -603,8 +817,78 @@ private slots:
         s.initialize();
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(fileBytes(s.mainDb()), old);
-        QCOMPARE(leftovers(s.documents()), QStringList{});
+        QCOMPARE(leftovers(s.documents()), (QStringList{"main.db.download", "main.db.download.json", "main.db.lock"}));
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(5));
+    }
+
+    // An update slower than the start's deadline reaches the reader over later starts: what has come
+    // is kept, the next start asks only for the rest (Range, If-Range with the server's ETag), and a
+    // file completed after start-up is installed at the next start.
+    void slowUpdateArrivesOverLaterStarts_data()
+    {
+        QTest::addColumn<bool>("cutAtDeadline");
+        QTest::newRow("cut off after start-up, continued at the next start") << true;
+        QTest::newRow("completed after start-up, installed at the next start") << false;
+    }
+    void slowUpdateArrivesOverLaterStarts()
+    {
+        QFETCH(bool, cutAtDeadline);
+        Start s;
+        std::atomic<bool> cut{false};
+        std::atomic<bool> sent{false};
+        std::mutex mutex;
+        QStringList rangesAsked;
+        s.offerVersionSix();
+        s.backend.server().Get("/files/main.db", [&](const httplib::Request &req, httplib::Response &res) {
+            ++s.downloads;
+            const bool first = !req.has_header("Range");
+            {
+                std::lock_guard guard(mutex);
+                rangesAsked << QString::fromStdString(req.get_header_value("Range"));
+            }
+            res.set_header("ETag", "\"v6\"");
+            res.set_content_provider(s.served.size(), "application/octet-stream",
+                                     [&, first](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         if (first && offset >= 4096) {
+                                             if (cutAtDeadline) {
+                                                 while (!cut && !s.release)
+                                                     std::this_thread::sleep_for(10ms);
+                                                 return false;
+                                             }
+                                             std::this_thread::sleep_for(700ms); // past the deadline
+                                         }
+                                         const size_t part = first && offset == 0 ? 4096 : length;
+                                         sink.write(s.served.constData() + offset, part);
+                                         if (offset + part == size_t(s.served.size()))
+                                             sent = true;
+                                         return true;
+                                     });
+        });
+        s.backend.start();
+        s.makeContainer(s.backend.url("/api"));
+        s.container->read(databaseServiceProvider).setTimeouts(400ms, 3000ms, 300ms);
+        const QByteArray old = contentFile(s.mainDb(), "old");
+        await(s.storage().write("mainDBVersion", qint64(5)));
+
+        s.initialize();
+        QCOMPARE(fileBytes(s.mainDb()), old);
+        if (cutAtDeadline) {
+            s.container.reset(); // the program closed while the bytes come
+            cut = true;
+        } else {
+            QTRY_VERIFY(sent.load());
+            QTRY_VERIFY(!QFile::exists(s.mainDb() + ".lock")); // the download has ended
+            QCOMPARE(fileBytes(s.mainDb()), old);              // not swapped under the running reader
+        }
+
+        s.makeContainer(s.backend.url("/api")); // the next start
+        s.initialize();
+
+        QCOMPARE(s.languageName(), QStringLiteral("served"));
+        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(6));
+        QCOMPARE(leftovers(s.documents()), QStringList{"main.db.previous"});
+        std::lock_guard guard(mutex);
+        QCOMPARE(rangesAsked, cutAtDeadline ? (QStringList{"", "bytes=4096-"}) : QStringList{""});
     }
 
     // While another instance updates, a start neither asks nor downloads, and leaves the files alone.

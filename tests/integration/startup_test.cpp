@@ -221,12 +221,40 @@ private slots:
         QCOMPARE(view.color(), QColor::fromRgba(0xFFEEF2F6));
         QVERIFY(!app.frameStarted());
         QCOMPARE(frameLoader->property("status").toInt(), 0); // Loader.Null: no frame yet
+        // Meanwhile the reader sees the loading indicator and the window's close button.
+        auto *indicator = view.rootObject()->findChild<QQuickItem *>("startupIndicator");
+        QVERIFY(indicator && indicator->isVisible() && indicator->property("running").toBool());
+        auto *closeButton = view.rootObject()->findChild<QQuickItem *>("startupCloseButton");
+        QVERIFY(closeButton && closeButton->isVisible());
 
         QTRY_VERIFY(done);
         QCOMPARE(journal.events, kExpectedOrder);
         QVERIFY(app.frameStarted());
         QTRY_VERIFY(frameLoader->property("item").value<QQuickItem *>() != nullptr);
         QCOMPARE(Container::of(view.engine()), app.container());
+        QVERIFY(!indicator->isVisible());
+        QVERIFY(!closeButton->isVisible());
+    }
+
+    // The close button of the start-up wait closes the window before the frame is there.
+    void closeDuringTheStartupWait()
+    {
+        TestEnvironment env;
+        Journal journal;
+        QQuickView view;
+        AppOptions options;
+        options.fixedWait = 60s;
+        options.overrides = recordingOverrides(&journal, env, unusedLocalPort());
+        AppMain app(&view, options);
+        QCoro::connect(app.run(), &view, [] {});
+        QTRY_VERIFY(view.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *closeButton = view.rootObject()->findChild<QQuickItem *>("startupCloseButton");
+        QVERIFY(closeButton && closeButton->isVisible());
+        const QPointF centre = closeButton->mapToScene(QPointF(closeButton->width() / 2, closeButton->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(!view.isVisible());
+        QVERIFY(!app.frameStarted());
     }
 
     void skipTaskbarSwitchesTheWindowType()

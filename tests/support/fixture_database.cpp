@@ -45,6 +45,27 @@ void FixtureDatabase::addMinimalContent(const QString &label)
     exec(QStringLiteral("INSERT INTO ayas VALUES (1, 1, 'بسم', 'بسم', 1, 1, '%1', '%1')").arg(time));
 }
 
+void FixtureDatabase::addEveryChapter(const QString &label)
+{
+    const QString time = QLatin1String(kTime);
+    const QString chapters =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 114) ");
+    exec(QStringLiteral("INSERT INTO languages VALUES (1, '%1', 'zh', '%2', '%2')").arg(label, time));
+    exec(chapters
+         + QStringLiteral("INSERT INTO suras SELECT i, 'sura ' || i, 'x', 1, 'Meccan', i, 1, '%1', '%1' FROM n")
+               .arg(time));
+    exec(chapters
+         + QStringLiteral("INSERT INTO introductions SELECT i, 1, i, 'title ' || i, 'intro', '%1', '%1' FROM n")
+               .arg(time));
+    exec(chapters + QStringLiteral("INSERT INTO ranges SELECT i, i, 1, 1, '%1', '%1' FROM n").arg(time));
+    exec(chapters
+         + QStringLiteral("INSERT INTO language_range SELECT i, 1, i, 'subject', 'translation', 'meaning', "
+                          "'explanation', '%1', '%1' FROM n")
+               .arg(time));
+    exec(chapters
+         + QStringLiteral("INSERT INTO ayas SELECT i, 1, 'verse', 'verse', i, i, '%1', '%1' FROM n").arg(time));
+}
+
 void FixtureDatabase::close()
 {
     if (m_db) {

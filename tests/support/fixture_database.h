@@ -19,6 +19,9 @@ public:
     void exec(const QString &sql);
     // The least a reader needs: a "zh" language named `label`, one chapter and its first verse.
     void addMinimalContent(const QString &label);
+    // Every chapter as the reader reads it: a "zh" language named `label`, and for each of the 114
+    // chapters an introduction, one range with its "zh" commentary and one verse in it.
+    void addEveryChapter(const QString &label);
     void close();
     [[nodiscard]] QString path() const { return m_path; }
 

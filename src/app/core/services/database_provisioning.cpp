@@ -1,21 +1,27 @@
 // DatabaseService::initialize: main.db kept readable, the first-start copy of the shipped database and
 // the update from the backend.
 #include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
 #include "core/services/asset_bundle.h"
 #include "core/services/content_file.h"
 #include "core/services/database_service.h"
 #include "core/services/dio_service.h"
 #include "core/services/storage_service.h"
+#include "core/services/update_download.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -103,6 +109,13 @@ void renameFile(const QString &from, const QString &to)
 
 std::runtime_error failure(const QString &what) { return std::runtime_error(what.toStdString()); }
 
+// After a co_await: the service may have gone meanwhile.
+void requireServiceAlive(const std::weak_ptr<const bool> &alive)
+{
+    if (alive.expired())
+        throw std::runtime_error("the database service was closed during the update");
+}
+
 // A file of this run beside main.db, removed again unless it was moved into place. Created unique (never
 // through a link); held by no handle of its own, so that it can be renamed on every system.
 class PartialFile
@@ -187,31 +200,66 @@ void DatabaseService::installShipped() const
             || !file.flush())
             throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     }
-    ContentFile::stampSchemaVersion(partial.path());
+    ContentFile::stamp(partial.path(), kShippedVersion);
     if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Quick))
         throw failure(QStringLiteral("the shipped database cannot be read: %1").arg(*problem));
     replaceMain(partial.path(), false);
     partial.keep();
 }
 
+void DatabaseService::moveAsideIfNotAFile() const
+{
+    const QString main = databasePath();
+    const QFileInfo info(main);
+    if (info.isFile() || (!info.exists() && !info.isSymLink()))
+        return;
+    // Kept, never deleted: whatever the user keeps there is theirs.
+    const QString aside =
+        main + QStringLiteral(".aside-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    renameFile(main, aside);
+    qCWarning(lcProvisioning).noquote()
+        << QStringLiteral("%1 is not a file; moved it to %2 and provisioned the content again.").arg(main, aside);
+}
+
+std::optional<qint64> DatabaseService::backupVersion() const
+{
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(backupPath()));
+    return recorded ? recorded : validVersion(m_container.read(storageServiceProvider).readInt(backupVersionKey()));
+}
+
+bool DatabaseService::restoreBackup() const
+{
+    if (ContentFile::problemWith(backupPath(), ContentFile::Depth::Quick))
+        return false;
+    const QString main = databasePath();
+    ContentFile::settleJournals(main);
+    QFile::remove(main);
+    renameFile(backupPath(), main);
+    return true;
+}
+
 QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> stored)
 {
     StorageService &storage = m_container.read(storageServiceProvider);
     const QString main = databasePath();
-    if (stored && *stored >= kShippedVersion) {
-        const std::optional<QString> problem = ContentFile::problemWith(main, ContentFile::Depth::Quick);
-        if (!problem) {
-            QFile::remove(backupPath()); // the file in use has been read: its predecessor is no longer needed
-            co_return *stored;
-        }
+    moveAsideIfNotAFile();
+    // The file's own record outlives settings that were lost or reset.
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(main));
+    const std::optional<qint64> known = recorded ? recorded : stored;
+    const std::optional<QString> problem = ContentFile::problemWith(main, ContentFile::Depth::Quick);
+    if (!problem && known && *known >= kShippedVersion) {
+        // The backup stays until a chapter has been read from this file (contentShown()).
+        if (known != stored)
+            co_await storage.write(versionKey(), *known);
+        co_return *known;
+    }
+    if (problem && QFileInfo::exists(main))
         qCWarning(lcProvisioning) << "main.db cannot be read:" << *problem;
-        if (!ContentFile::problemWith(backupPath(), ContentFile::Depth::Quick)) {
-            ContentFile::settleJournals(main);
-            QFile::remove(main);
-            renameFile(backupPath(), main);
-            const qint64 version = validVersion(storage.readInt(backupVersionKey())).value_or(kShippedVersion);
-            co_await storage.write(versionKey(), version);
-            co_return version;
+    if (problem) {
+        const std::optional<qint64> previous = backupVersion();
+        if (previous && *previous >= kShippedVersion && restoreBackup()) {
+            co_await storage.write(versionKey(), *previous);
+            co_return *previous;
         }
     }
     installShipped();
@@ -219,17 +267,111 @@ QCoro::Task<qint64> DatabaseService::ensureReadableFile(std::optional<qint64> st
     co_return kShippedVersion;
 }
 
+void DatabaseService::restoreAfterDamage()
+{
+    // On the worker: files only. The settings belong to the UI thread.
+    const bool fromBackup = restoreBackup();
+    if (!fromBackup)
+        installShipped();
+    const std::optional<qint64> recorded = validVersion(ContentFile::recordedVersion(databasePath()));
+    qCWarning(lcProvisioning) << "main.db was damaged; reading" << (fromBackup ? "its backup" : "the shipped file")
+                              << "instead";
+    const std::weak_ptr<const bool> alive = m_alive;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, fromBackup, recorded] {
+        if (alive.expired())
+            return;
+        StorageService &storage = m_container.read(storageServiceProvider);
+        const std::optional<qint64> fallback =
+            fromBackup ? validVersion(storage.readInt(backupVersionKey())) : std::nullopt;
+        m_contentVersion = recorded ? *recorded : fallback.value_or(kShippedVersion);
+        fireAndForget(storage.write(versionKey(), m_contentVersion),
+                      QStringLiteral("Recording the version of the restored content"));
+        m_container.read(contextServiceProvider)
+            .showToast(m_container.read(localizationProvider).translate(QStringLiteral("Content_restored")));
+    });
+}
+
+void DatabaseService::contentShown()
+{
+    if (m_contentShown)
+        return;
+    m_contentShown = true;
+    // The file in use has served a chapter: its predecessor is no longer needed.
+    if (QFileInfo(backupPath()).isFile())
+        QFile::remove(backupPath());
+}
+
+namespace {
+void checkLink(const QString &link)
+{
+    // Only the network: a file:, data: or qrc: link would install a local file without asking anyone.
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    const bool loopback = QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
+    if (!url.isValid() || url.host().isEmpty()
+        || !(scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopback)))
+        throw failure(QStringLiteral("download link %1 is not an https address").arg(link));
+}
+} // namespace
+
+QString DatabaseService::downloadPath() const { return databasePath() + QStringLiteral(".download"); }
+
+QCoro::Task<qint64> DatabaseService::installDownload(qint64 current, qint64 version)
+{
+    const QString path = downloadPath();
+    if (const std::optional<QString> problem = ContentFile::problemWith(path, ContentFile::Depth::Full)) {
+        UpdateDownload::discard(path);
+        throw failure(QStringLiteral("the downloaded file is not a content database: %1").arg(*problem));
+    }
+    StorageService &storage = m_container.read(storageServiceProvider);
+    co_await storage.write(backupVersionKey(), current);
+    ContentFile::stamp(path, version);
+    replaceMain(path, true);
+    UpdateDownload::discard(path);
+    co_await storage.write(versionKey(), version);
+    co_return version;
+}
+
+QCoro::Task<qint64> DatabaseService::installCompletedDownload(qint64 current)
+{
+    const QString path = downloadPath();
+    const std::optional<UpdateDownload::Record> record = UpdateDownload::record(path);
+    if (!record || record->version <= current) {
+        UpdateDownload::discard(path);
+        co_return current;
+    }
+    if (!UpdateDownload::isComplete(path))
+        co_return current; // continued once the backend offers it again
+    try {
+        co_return co_await installDownload(current, record->version);
+    } catch (const std::exception &e) {
+        qCWarning(lcProvisioning) << "the finished download was not installed:" << e.what();
+    }
+    co_return current;
+}
+
 QCoro::Task<> DatabaseService::provisionAndUpdate()
 {
     QDir().mkpath(m_documentsFolder);
-    // One instance at a time provisions and updates: a second one starts with the file in place.
-    QLockFile lock(databasePath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(0))
+    if (m_download && !m_download->isFinished())
+        throw std::runtime_error("an update is still downloading");
+    // One instance at a time provisions and updates: a second one starts with the file in place. Held
+    // until the download ends, also when it goes on after start-up.
+    m_updateLock = std::make_unique<QLockFile>(databasePath() + QStringLiteral(".lock"));
+    if (!m_updateLock->tryLock(0)) {
+        m_updateLock.reset();
         throw std::runtime_error("another instance is updating the content database");
+    }
+    bool background = false;
+    auto release = qScopeGuard([&] {
+        if (!background)
+            m_updateLock.reset();
+    });
     removeLeftovers();
 
     StorageService &storage = m_container.read(storageServiceProvider);
-    const qint64 current = co_await ensureReadableFile(validVersion(storage.readInt(versionKey())));
+    qint64 current = co_await ensureReadableFile(validVersion(storage.readInt(versionKey())));
+    current = co_await installCompletedDownload(current);
 
     const QDeadlineTimer deadline(m_updateDeadline);
     DioService &dio = m_container.read(dioServiceProvider);
@@ -240,78 +382,30 @@ QCoro::Task<> DatabaseService::provisionAndUpdate()
     const std::optional<Offer> offer = readOffer(response, current);
     if (!offer)
         co_return;
+    checkLink(offer->link);
 
     // Written before any byte is fetched: settings that cannot be written would otherwise have every
     // start download the same file again.
     co_await storage.write(backupVersionKey(), current);
 
-    PartialFile partial(partialFileTemplate());
-    {
-        QFile file(partial.path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw failure(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-        co_await download(offer->link, file, deadline);
+    m_download = std::make_unique<UpdateDownload>(downloadPath(), m_downloadStallTimeout, kMaxDownloadBytes);
+    UpdateDownload *download = m_download.get();
+    download->start(offer->link, offer->version);
+    const std::weak_ptr<const bool> alive = m_alive;
+    if (!download->isFinished())
+        co_await qCoro(download, &UpdateDownload::finished,
+                       std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    requireServiceAlive(alive);
+    if (!download->isFinished()) {
+        // The reader is not held longer: the file goes on arriving and is installed at the next start.
+        qCWarning(lcProvisioning) << "the update goes on downloading after start-up";
+        background = true;
+        QObject::connect(download, &UpdateDownload::finished, download, [this] { m_updateLock.reset(); });
+        co_return;
     }
-    if (const std::optional<QString> problem = ContentFile::problemWith(partial.path(), ContentFile::Depth::Full))
-        throw failure(QStringLiteral("the downloaded file is not a content database: %1").arg(*problem));
-    ContentFile::stampSchemaVersion(partial.path());
-    replaceMain(partial.path(), true);
-    partial.keep();
-    co_await storage.write(versionKey(), offer->version);
-}
-
-QCoro::Task<> DatabaseService::download(QString link, QFile &file, QDeadlineTimer deadline)
-{
-    if (deadline.hasExpired())
-        throw failure(QStringLiteral("no time left to download %1").arg(link));
-    // A plain client: no base URL, no interceptor.
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(link)};
-    request.setTransferTimeout(int(m_downloadStallTimeout.count()));
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    QTimer deadlineTimer;
-    deadlineTimer.setSingleShot(true);
-    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-    deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
-
-    QString refusal;
-    // Refused on its headers, before any byte is written; aborted from the reply's own signal so that
-    // the request is not sent again.
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (status < 200 || status > 299)
-            refusal = QStringLiteral("status %1").arg(status);
-        else if (length.isValid() && length.toLongLong() > kMaxDownloadBytes)
-            refusal = QStringLiteral("%1 bytes announced").arg(length.toLongLong());
-        if (!refusal.isEmpty())
-            reply->abort();
-    });
-    qint64 written = 0;
-    auto writeAvailable = [&] {
-        if (!refusal.isEmpty())
-            return;
-        const QByteArray chunk = reply->readAll();
-        written += chunk.size();
-        if (written > kMaxDownloadBytes)
-            refusal = QStringLiteral("more than %1 bytes").arg(kMaxDownloadBytes);
-        else if (file.write(chunk) != chunk.size())
-            refusal = file.errorString();
-        if (!refusal.isEmpty()) // not from inside the reply's own signal
-            QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), writeAvailable);
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    if (refusal.isEmpty() && reply->error() == QNetworkReply::NoError)
-        writeAvailable(); // headers of an empty body, or bytes left after the last readyRead
-
-    if (refusal.isEmpty() && reply->error() != QNetworkReply::NoError)
-        refusal = deadline.hasExpired() ? QStringLiteral("the update took too long") : reply->errorString();
-    if (refusal.isEmpty() && !file.flush())
-        refusal = file.errorString();
-    if (!refusal.isEmpty())
-        throw failure(QStringLiteral("download of %1 failed: %2").arg(link, refusal));
+    if (!download->failure().isEmpty())
+        throw failure(QStringLiteral("download of %1 failed: %2").arg(offer->link, download->failure()));
+    co_await installDownload(current, offer->version);
 }
 
 } // namespace mirvale

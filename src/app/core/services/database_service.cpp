@@ -2,11 +2,13 @@
 
 #include "core/services/asset_bundle.h"
 #include "core/services/content_search.h"
+#include "core/services/update_download.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPromise>
 #include <QStandardPaths>
 #include <QThread>
@@ -37,7 +39,30 @@ struct DatabaseService::Worker : QObject
         return connection;
     }
 
-    SqlRows run(const QString &sql, const QVariantList &values) { return content().query(sql, values); }
+    // Puts a readable file in place of a damaged main.db; run once per service.
+    std::function<void()> restore;
+    bool restored = false;
+
+    SqlRows run(const QString &sql, const QVariantList &values)
+    {
+        try {
+            return content().query(sql, values);
+        } catch (const DatabaseError &e) {
+            const int primary = e.extendedCode() & 0xff;
+            if (restored || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB))
+                throw;
+            restored = true;
+            qWarning("main.db is damaged: %s", e.what());
+            connection.close();
+            restore();
+            // The index was made from the damaged content; searches read every text until a new one.
+            if (!builder) {
+                search = std::make_unique<ContentSearch>(search->indexPath());
+                searchPrepared = false;
+            }
+            return content().query(sql, values);
+        }
+    }
 
     void prepareSearch(qint64 contentVersion)
     {
@@ -109,6 +134,7 @@ DatabaseService::DatabaseService(Container &container, QString documentsFolder)
     , m_worker(new Worker)
 {
     m_worker->path = databasePath();
+    m_worker->restore = [this] { restoreAfterDamage(); };
     m_worker->search = std::make_unique<ContentSearch>(searchIndexPath());
     m_worker->tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     m_thread->setObjectName(QStringLiteral("mirvale-sqlite"));

@@ -11,13 +11,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QFile;
+class QLockFile;
 class QThread;
 
 namespace mirvale {
 
 class Container;
+class UpdateDownload;
 
 // Owns the content database: provisions and updates main.db at start, then runs every statement on
 // one worker thread that owns the connection, opened on the first statement.
@@ -59,6 +61,9 @@ public:
     // made for other content. Started by initialize() without waiting.
     QCoro::Task<> prepareSearchIndex();
 
+    // A chapter has been read from main.db: the backup of an update is no longer needed.
+    void contentShown();
+
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
     [[nodiscard]] QString databasePath() const;
     [[nodiscard]] QString backupPath() const;
@@ -73,10 +78,23 @@ private:
     // The version of the main.db in use, once main.db can be read: restored from the backup or the
     // shipped file when it cannot.
     QCoro::Task<qint64> ensureReadableFile(std::optional<qint64> stored);
+    // A folder (or anything not a file) where main.db goes is renamed aside.
+    void moveAsideIfNotAFile() const;
+    // The backup's version: recorded in it, else in the settings.
+    [[nodiscard]] std::optional<qint64> backupVersion() const;
+    // The backup as main.db when it can be read.
+    bool restoreBackup() const;
+    // On the worker, after a read found main.db damaged: the backup, else the shipped file, in its
+    // place; the version is recorded and the reader told on the UI thread.
+    void restoreAfterDamage();
     // The shipped file as main.db, over whatever stands there.
     void installShipped() const;
-    // Writes the newer file into `file` (a fresh temporary file), within the bounds.
-    QCoro::Task<> download(QString link, QFile &file, QDeadlineTimer deadline);
+    // The newer file as it arrives, kept across starts.
+    [[nodiscard]] QString downloadPath() const;
+    // A download that a former start completed, checked and put in place of main.db.
+    QCoro::Task<qint64> installCompletedDownload(qint64 current);
+    // Checks the downloaded file as the reader reads it, then moves it over main.db, kept as the backup.
+    QCoro::Task<qint64> installDownload(qint64 current, qint64 version);
     // Moves `path` over main.db in one rename, main.db itself kept as the backup when `keepBackup`.
     void replaceMain(const QString &path, bool keepBackup) const;
     // Stale partial files of interrupted runs, and the folder older versions downloaded into.
@@ -90,9 +108,14 @@ private:
     QString m_documentsFolder;
     // The version of main.db as provisioning left it; part of the search index's key.
     qint64 m_contentVersion = 0;
+    bool m_contentShown = false;
     std::chrono::milliseconds m_versionCheckTimeout = kVersionCheckTimeout;
     std::chrono::milliseconds m_downloadStallTimeout = kDownloadStallTimeout;
     std::chrono::milliseconds m_updateDeadline = kUpdateDeadline;
+
+    // The update's download, which may go on after start-up, and the lock it holds meanwhile.
+    std::unique_ptr<UpdateDownload> m_download;
+    std::unique_ptr<QLockFile> m_updateLock;
 
     struct Worker;
     std::unique_ptr<QThread> m_thread;

@@ -63,6 +63,12 @@ inline constexpr ColumnDescriptor kRangeTranslationsColumns[] = {
     {"updated_at", "updatedAt", ColumnType::DateTime},
 };
 
+// Written by this program when it stamps a file, so the file itself records which content it holds.
+inline constexpr ColumnDescriptor kContentMetaColumns[] = {
+    {"key", "key", ColumnType::Text},
+    {"value", "value", ColumnType::Integer},
+};
+
 inline const TableDescriptor Languages{"languages", "languages", kLanguagesColumns};
 inline const TableDescriptor Verses{"ayas", "verses", kVersesColumns};
 inline const TableDescriptor Chapters{"suras", "chapters", kChaptersColumns};
@@ -71,7 +77,12 @@ inline const TableDescriptor ChapterIntroductions{"introductions", "chapterIntro
 inline const TableDescriptor Ranges{"ranges", "ranges", kRangesColumns};
 inline const TableDescriptor RangeTranslations{"language_range", "rangeTranslations", kRangeTranslationsColumns};
 
-// In the order in which a new file gets them.
+inline const TableDescriptor ContentMeta{"content_meta", "contentMeta", kContentMetaColumns};
+
+// Every Quran chapter must be readable in a content file.
+inline constexpr qint64 kChapterCount = 114;
+
+// In the order in which a new file gets them (content_meta is not content: only stamped files have it).
 inline const std::array<const TableDescriptor *, 6> kAll = {
     &Languages, &Verses, &Chapters, &ChapterIntroductions, &Ranges, &RangeTranslations};
 

@@ -64,7 +64,7 @@ QCoro::Task<HttpResponse> DioService::get(QVariantMap parameters, std::optional<
         query.addQueryItem(it.key(), it.value().toString());
     url.setQuery(query);
     const QNetworkRequest request = m_interceptor->onRequest(QNetworkRequest(url));
-    co_return co_await this->request(m_network->get(request), timeout);
+    co_return co_await this->request(m_network->get(request), timeout, kMaxCheckAnswerBytes);
 }
 
 QCoro::Task<HttpResponse> DioService::post(QVariantMap body)
@@ -76,10 +76,22 @@ QCoro::Task<HttpResponse> DioService::post(QVariantMap body)
     co_return co_await this->request(m_network->post(request, bytes));
 }
 
-QCoro::Task<HttpResponse> DioService::request(QNetworkReply *pending, std::optional<std::chrono::milliseconds> timeout)
+QCoro::Task<HttpResponse> DioService::request(QNetworkReply *pending, std::optional<std::chrono::milliseconds> timeout,
+                                              std::optional<qint64> maxBytes)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(pending,
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
+    bool tooLarge = false;
+    if (maxBytes) {
+        // Announced or arrived: either way no more than maxBytes are held.
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&tooLarge, r = reply.get(), limit = *maxBytes](qint64 received, qint64 total) {
+                             if (!tooLarge && (received > limit || total > limit)) {
+                                 tooLarge = true;
+                                 QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+                             }
+                         });
+    }
     bool timedOut = false;
     QTimer timer;
     if (timeout) {
@@ -93,6 +105,14 @@ QCoro::Task<HttpResponse> DioService::request(QNetworkReply *pending, std::optio
     if (!reply->isFinished())
         co_await qCoro(reply.get()).waitForFinished();
     timer.stop();
+    if (tooLarge) {
+        DioError error(DioError::Kind::Transport,
+                       QString::fromUtf8("the answer from %1 is larger than %2 bytes")
+                           .arg(reply->url().toString())
+                           .arg(*maxBytes));
+        m_interceptor->onError(error);
+        throw error;
+    }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     std::optional<HttpResponse> response;

@@ -67,6 +67,8 @@ class DioService
 public:
     static constexpr const char *kCheckUpdatesPath = "/offline/check-database-updates";
     static constexpr const char *kNotePath = "/note";
+    // The version check's answer is a small JSON object; a larger one is aborted as it arrives.
+    static constexpr qint64 kMaxCheckAnswerBytes = 8 * 1024;
 
     explicit DioService(QString baseUrl);
     ~DioService();
@@ -77,9 +79,11 @@ public:
                                   std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // POST /note with the map as JSON body.
     QCoro::Task<HttpResponse> post(QVariantMap body);
-    // Waits for a pending reply (owned from then on) and turns it into a response or a DioError.
+    // Waits for a pending reply (owned from then on) and turns it into a response or a DioError. A
+    // body beyond maxBytes, when given, aborts the reply (a Transport error).
     QCoro::Task<HttpResponse> request(QNetworkReply *pending,
-                                      std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+                                      std::optional<std::chrono::milliseconds> timeout = std::nullopt,
+                                      std::optional<qint64> maxBytes = std::nullopt);
 
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
     [[nodiscard]] QNetworkAccessManager &network() { return *m_network; }

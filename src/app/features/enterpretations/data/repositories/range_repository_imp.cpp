@@ -213,7 +213,10 @@ QCoro::Task<QList<Range>> RangeRepositoryImp::get(qint64 chapterNumber, qint64 l
 {
     const SqlRows rows =
         co_await m_container.read(databaseServiceProvider).query(pageSql(), pageValues(chapterNumber, limit, offset));
-    co_return joinedRanges(rows);
+    QList<Range> ranges = joinedRanges(rows);
+    if (!ranges.isEmpty())
+        m_container.read(databaseServiceProvider).contentShown();
+    co_return ranges;
 }
 
 QCoro::Task<Range> RangeRepositoryImp::getSingle(qint64 rangeId)
