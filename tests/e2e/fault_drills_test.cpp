@@ -146,6 +146,45 @@ private slots:
         closeCleanly(program);
     }
 
+    // The bookmarks sheet's import opens Qt's QML file dialog in the built program; where the dialog's
+    // implementation cannot be made (its folder model missing, here shadowed by a module that does not
+    // load), the sheet shows no export or import and the program keeps running.
+    void bookmarkFileDialog_data()
+    {
+        QTest::addColumn<bool>("folderModelLoads");
+        QTest::newRow("dialog complete") << true;
+        QTest::newRow("folder model missing") << false;
+    }
+    void bookmarkFileDialog()
+    {
+        QFETCH(bool, folderModelLoads);
+        Journey journey;
+        ProgramSession::Options options = journey.options();
+        QTemporaryDir imports;
+        if (!folderModelLoads) {
+            QVERIFY(writeFile(imports.filePath(QStringLiteral("Qt/labs/folderlistmodel/qmldir")),
+                              "module Qt.labs.folderlistmodel\nplugin mirvalenosuchplugin\n"));
+            options.environment << QStringLiteral("QML_IMPORT_PATH=") + imports.path();
+        }
+        ProgramSession program(options);
+        startOnChapterOne(program);
+        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry10")));
+        QVERIFY(program.click(QStringLiteral("moreMenuEntry10")));
+        QVERIFY2(program.waitForItem(QStringLiteral("bookmarksClose")), program.log().constData());
+        program.settledItem(QStringLiteral("bookmarksClose"));
+        if (folderModelLoads) {
+            QVERIFY(program.click(QStringLiteral("bookmarksImport")));
+            QVERIFY2(program.waitForItem(QStringLiteral("fileDialogListView")), program.log().constData());
+            QVERIFY(!program.screenshot(QStringLiteral("bookmark_import_dialog.png")).isEmpty());
+        } else {
+            QVERIFY(!program.has(QStringLiteral("bookmarksImport")));
+            QVERIFY(!program.has(QStringLiteral("bookmarksExport")));
+        }
+        QVERIFY(program.isRunning());
+        closeCleanly(program);
+    }
+
     // A settings file that is not JSON is kept aside, the program starts afresh and writes a good one.
     void settingsNotJson()
     {

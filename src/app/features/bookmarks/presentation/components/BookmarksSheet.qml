@@ -45,11 +45,13 @@ Item {
     }
 
     // Where the program cannot call the system's dialog itself, the QML one serves. It is loaded by
-    // address (the Windows build has none), so its signal and method are unknown to qmllint.
+    // address (the Windows build has none), so its signal and method are unknown to qmllint. Without
+    // a QML dialog that can be made, the two buttons are not shown.
+
     Loader {
         id: exportDialog
 
-        active: !SystemFileDialog.available
+        active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.exportTo(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
@@ -60,7 +62,7 @@ Item {
     Loader {
         id: importDialog
 
-        active: !SystemFileDialog.available
+        active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.importFrom(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
@@ -122,13 +124,14 @@ Item {
                     TextButton {
                         objectName: "bookmarksExport"
                         text: AppServices.t("Export")
-                        enabled: (SystemFileDialog.available || exportDialog.status === Loader.Ready) && host.shelf.count > 0
+                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready
+                        enabled: host.shelf.count > 0
                         onClicked: host.chooseFile(true)
                     }
                     TextButton {
                         objectName: "bookmarksImport"
                         text: AppServices.t("Import")
-                        enabled: SystemFileDialog.available || importDialog.status === Loader.Ready
+                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready
                         onClicked: host.chooseFile(false)
                     }
                     ShellIconButton {
