@@ -1,11 +1,16 @@
 #include "features/bookmarks/data/bookmark_store.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace mirvale;
 
@@ -46,6 +51,12 @@ class BookmarkStoreTest : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     [[nodiscard]] QString file(const QString &name) const { return m_dir->filePath(name); }
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    }
     bool write(const QString &name, const QByteArray &bytes) const
     {
         QFile f(file(name));
@@ -201,6 +212,104 @@ private slots:
         }
         QCOMPARE(store.all(), before);
         QCOMPARE(BookmarkStore(file("bookmarks.db")).all(), before);
+    }
+
+    // A file at the store's path that is not a store of ours is moved aside untouched and said once;
+    // an empty store takes its place and works. A store made before files were marked stays.
+    void unusableStoreIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("not a database") << "text" << true;
+        QTest::newRow("another program's database") << "foreign" << true;
+        QTest::newRow("a later version") << "later" << true;
+        QTest::newRow("damaged pages") << "damaged" << true;
+        QTest::newRow("made before the mark") << "unmarked" << false;
+    }
+    void unusableStoreIsSetAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, setAside);
+        const QString path = file("bookmarks.db");
+        if (kind == "text") {
+            QVERIFY(write("bookmarks.db", QByteArray("these are my bookmarks, not a database\n").repeated(200)));
+        } else if (kind == "foreign") {
+            SqliteConnection db;
+            db.openExisting(path, SqliteConnection::Access::Create);
+            db.execute("CREATE TABLE notes (body TEXT)");
+            db.query("INSERT INTO notes VALUES (?)", {s("别人的笔记")});
+        } else {
+            {
+                BookmarkStore earlier(path);
+                for (int verse = 1; verse <= 200; ++verse)
+                    QVERIFY(earlier.add(bookmark(2, verse, verse, 1, QString(100, QLatin1Char('x')))));
+            }
+            SqliteConnection db;
+            db.openExisting(path, SqliteConnection::Access::ReadWrite);
+            if (kind == "later")
+                db.execute("PRAGMA user_version = 2");
+            if (kind == "unmarked")
+                db.execute("PRAGMA application_id = 0");
+            db.close();
+            if (kind == "damaged") {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.size() > 4 * 4096);
+                QVERIFY(f.seek(3 * 4096));
+                f.write(QByteArray(4096, '\xa5'));
+            }
+        }
+        const QByteArray before = digest(path);
+
+        BookmarkStore store(path);
+        if (setAside)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be used .* moved it to "));
+        const QList<Bookmark> shown = store.all();
+        const QStringList aside = QDir(m_dir->path()).entryList({"bookmarks.db.broken-*"}, QDir::Files);
+        if (!setAside) {
+            QCOMPARE(shown.size(), 200);
+            QCOMPARE(aside, QStringList{});
+            QCOMPARE(store.takeSetAside(), std::nullopt);
+            QVERIFY(store.add(bookmark(9, 1, 4, 2)));
+            QCOMPARE(BookmarkStore(path).all().size(), 201);
+            return;
+        }
+        QCOMPARE(shown, QList<Bookmark>{});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(digest(file(aside.first())), before);
+        QCOMPARE(store.takeSetAside(), std::optional<QString>(file(aside.first())));
+        QCOMPARE(store.takeSetAside(), std::nullopt);
+        QVERIFY(store.add(bookmark(9, 1, 4, 2)));
+        BookmarkStore reopened(path);
+        QCOMPARE(reopened.all(), (QList<Bookmark>{bookmark(9, 1, 4, 2)}));
+        QCOMPARE(reopened.takeSetAside(), std::nullopt);
+        QCOMPARE(QDir(m_dir->path()).entryList({"bookmarks.db.broken-*"}, QDir::Files).size(), 1);
+    }
+
+    // A second copy writing at the same moment waits for the first instead of failing.
+    void aSecondWriterWaitsItsTurn()
+    {
+        const QString path = file("bookmarks.db");
+        BookmarkStore store(path);
+        QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+        SqliteConnection other;
+        other.openExisting(path, SqliteConnection::Access::ReadWrite);
+        other.execute("BEGIN IMMEDIATE");
+        other.query("INSERT INTO bookmarks (chapter_number, from_verse, to_verse, subject, created_at) "
+                    "VALUES (3, 1, 2, 'x', '2026-03-01T10:00:00.000Z')");
+        std::thread writer([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.execute("COMMIT");
+        });
+        bool added = false;
+        QString error;
+        try {
+            added = store.add(bookmark(4, 1, 5, 2));
+        } catch (const DatabaseError &e) {
+            error = QString::fromStdString(e.what());
+        }
+        writer.join();
+        QVERIFY2(added, qPrintable(error));
+        QCOMPARE(BookmarkStore(path).all().size(), 3);
     }
 
     void missingFileIsUnreadable()

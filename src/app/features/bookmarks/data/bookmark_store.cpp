@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
+
+#include <QDebug>
 
 #include <cmath>
 
@@ -111,35 +114,122 @@ BookmarkStore::BookmarkStore(QString path)
 {
 }
 
+namespace {
+
+// A file that is not a bookmark store of this program's (foreign, damaged, or of a later version).
+class NotOurStore : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// SQLite's answers that mean the file itself is bad, rather than busy or out of reach.
+bool damaged(const DatabaseError &error)
+{
+    const int primary = error.extendedCode() & 0xff;
+    return primary == 26 /* SQLITE_NOTADB */ || primary == 11 /* SQLITE_CORRUPT */;
+}
+
+qint64 pragma(SqliteConnection &db, const char *name)
+{
+    return db.query(QStringLiteral("PRAGMA %1").arg(QLatin1String(name))).first().begin().value().toLongLong();
+}
+
+QStringList schemaNames(SqliteConnection &db)
+{
+    QStringList names;
+    for (const SqlRow &row : db.query(QStringLiteral("SELECT \"name\" FROM \"sqlite_master\"")))
+        names << row.value(QStringLiteral("name")).toString();
+    return names;
+}
+
+} // namespace
+
 SqliteConnection &BookmarkStore::connection()
 {
     if (m_connection.isOpen())
         return m_connection;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    try {
+        openOwn();
+    } catch (const NotOurStore &e) {
+        m_connection.close();
+        setAside(QString::fromStdString(e.what()));
+        openOwn();
+    } catch (const DatabaseError &e) {
+        m_connection.close();
+        if (!damaged(e))
+            throw; // busy, unwritable or gone: the file is left as it is
+        setAside(QString::fromStdString(e.what()));
+        openOwn();
+    }
+    return m_connection;
+}
+
+void BookmarkStore::openOwn()
+{
     m_connection.openExisting(m_path, SqliteConnection::Access::Create);
     try {
-        const qint64 version =
-            m_connection.query(QStringLiteral("PRAGMA user_version")).first().begin().value().toLongLong();
-        if (version == 0) {
-            m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        // Another copy's write waits its turn rather than failing at once.
+        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
+        // A small file: read through once, so damage shows now rather than as failing changes later.
+        const SqlRows check = m_connection.query(QStringLiteral("PRAGMA quick_check"));
+        if (check.size() != 1 || check.first().begin().value().toString() != QLatin1String("ok"))
+            throw NotOurStore("damaged");
+        if (pragma(m_connection, "application_id") == kApplicationId
+            && pragma(m_connection, "user_version") == kSchemaVersion)
+            return;
+        // Decided under the write lock, so two copies making the file at once agree.
+        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        const qint64 application = pragma(m_connection, "application_id");
+        const qint64 version = pragma(m_connection, "user_version");
+        const QStringList names = schemaNames(m_connection);
+        if (application == 0 && version == 0 && names.isEmpty()) {
             m_connection.execute(kBookmarks.createStatement());
             // One bookmark per place; an import relies on it to skip what is there.
             m_connection.execute(
                 QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"bookmarks_place\" ON \"bookmarks\" "
                                "(\"chapter_number\", \"from_verse\")"));
             m_connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-            m_connection.execute(QStringLiteral("COMMIT"));
-        } else if (version != kSchemaVersion) {
-            throw DatabaseError(QStringLiteral("%1 has bookmark schema version %2; this program reads version %3")
-                                    .arg(m_path)
-                                    .arg(version)
-                                    .arg(kSchemaVersion));
+            m_connection.execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        } else if (application == 0 && version == kSchemaVersion && names.contains(QLatin1String("bookmarks"))) {
+            // Made before the store marked its files.
+            m_connection.execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+        } else if (application != kApplicationId || version != kSchemaVersion) {
+            throw NotOurStore(application == kApplicationId
+                                  ? QStringLiteral("bookmark schema version %1; this program reads version %2")
+                                        .arg(version)
+                                        .arg(kSchemaVersion)
+                                        .toStdString()
+                                  : std::string("not a bookmark store of this program"));
         }
+        m_connection.execute(QStringLiteral("COMMIT"));
     } catch (...) {
         m_connection.close(); // an open transaction ends with the connection
         throw;
     }
-    return m_connection;
+}
+
+void BookmarkStore::setAside(const QString &why)
+{
+    const QString aside = m_path + QStringLiteral(".broken-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (!QFile::rename(m_path, aside))
+        throw DatabaseError(QStringLiteral("%1 cannot be used (%2) nor moved aside").arg(m_path, why));
+    // A journal belongs to the file it was written for.
+    for (const char *companion : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(m_path + QLatin1String(companion)))
+            QFile::rename(m_path + QLatin1String(companion), aside + QLatin1String(companion));
+    qWarning().noquote()
+        << QStringLiteral("%1 cannot be used (%2); moved it to %3 and started an empty store").arg(m_path, why, aside);
+    m_setAside = aside;
+}
+
+std::optional<QString> BookmarkStore::takeSetAside()
+{
+    std::optional<QString> aside = std::move(m_setAside);
+    m_setAside.reset();
+    return aside;
 }
 
 QList<Bookmark> BookmarkStore::all()

@@ -57,6 +57,9 @@ public:
     static constexpr const char *kFormat = "mirvale-bookmarks";
     static constexpr int kFormatVersion = 1;
     static constexpr int kSchemaVersion = 1;
+    // PRAGMA application_id of the store's files ("MiBk"): a file without it is not ours to write.
+    static constexpr qint64 kApplicationId = 0x4d69426b;
+    static constexpr int kBusyTimeoutMs = 5000;
     // Bounds on what an import accepts.
     static constexpr qint64 kMaxImportBytes = 4 * 1024 * 1024;
     static constexpr qint64 kMaxChapter = 114;
@@ -68,6 +71,11 @@ public:
     virtual ~BookmarkStore() = default;
 
     [[nodiscard]] QString path() const { return m_path; }
+
+    // A file that is not a store of ours (another program's, damaged, of a later version) is moved
+    // aside to "<path>.broken-<UTC time>" on first use and an empty store made in its place; nothing is
+    // ever written into it. The path it went to, once.
+    [[nodiscard]] std::optional<QString> takeSetAside();
 
     // Newest first. Errors are raised as DatabaseError.
     [[nodiscard]] QList<Bookmark> all();
@@ -91,10 +99,13 @@ public:
 
 private:
     SqliteConnection &connection();
+    void openOwn();
+    void setAside(const QString &why);
     int addAll(const QList<Bookmark> &bookmarks);
 
     QString m_path;
     SqliteConnection m_connection;
+    std::optional<QString> m_setAside;
 };
 
 extern const Provider<BookmarkStore> bookmarkStoreProvider;
