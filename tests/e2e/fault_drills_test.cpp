@@ -5,6 +5,7 @@
 #include "support/mp3_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,7 +298,9 @@ private slots:
             ProgramSession killed(firstOptions);
             startAndRead(killed);
         } // killed without a chance to clean up
-        QVERIFY(!QDir(shared.path()).entryList({QStringLiteral("mirvale-*")}, QDir::System).isEmpty());
+        // The socket it left, in the user's own folder there.
+        QVERIFY(QDirIterator(shared.path(), {QStringLiteral("mirvale-*")}, QDir::System, QDirIterator::Subdirectories)
+                    .hasNext());
         ProgramSession first(firstOptions);
         startAndRead(first);
 
