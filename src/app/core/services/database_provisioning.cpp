@@ -154,7 +154,10 @@ void DatabaseService::removeLeftovers() const
     const QDir folder(m_documentsFolder);
     const QString pattern =
         QFileInfo(partialFileTemplate()).fileName().replace(QLatin1String("XXXXXX"), QLatin1String("*"));
-    for (const QString &name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+    // SQLite's journal of a stamp that was cut off goes with its file.
+    const QStringList patterns{pattern, pattern + QStringLiteral("-journal"), pattern + QStringLiteral("-wal"),
+                               pattern + QStringLiteral("-shm")};
+    for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
     folder.rmdir(QStringLiteral("tmp")); // only when empty
 }
@@ -223,9 +226,25 @@ QCoro::Task<> DatabaseService::provisionAndUpdate()
 {
     QDir().mkpath(m_documentsFolder);
     // One instance at a time provisions and updates: a second one starts with the file in place.
-    QLockFile lock(databasePath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(0))
-        throw std::runtime_error("another instance is updating the content database");
+    const QString lockPath = databasePath() + QStringLiteral(".lock");
+    // A link there is no lock of ours, and the lock must never be written through one: it goes (the file
+    // it names is not touched).
+    if (QFileInfo(lockPath).isSymLink()) {
+        qCWarning(lcProvisioning).noquote()
+            << QStringLiteral("%1 is a link, not a lock file; removed it").arg(lockPath);
+        if (!QFile::remove(lockPath))
+            throw std::runtime_error(QStringLiteral("%1 is a link that cannot be removed").arg(lockPath).toStdString());
+    }
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw std::runtime_error("another instance is updating the content database");
+        const QString why = lock.error() == QLockFile::PermissionError
+            ? QStringLiteral("the documents folder %1 is not writable").arg(m_documentsFolder)
+            : QStringLiteral("%1 cannot be made").arg(lockPath);
+        qCWarning(lcProvisioning).noquote() << QStringLiteral("content database not updated: %1").arg(why);
+        throw std::runtime_error(why.toStdString());
+    }
     removeLeftovers();
 
     StorageService &storage = m_container.read(storageServiceProvider);
