@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 QByteArray digestOf(const QString &path)
@@ -208,6 +209,40 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("{\"app-mainDBVersion\": 2, oops"));
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+    }
+
+    // Something at the settings path that is not a file: the program starts, shows chapter 1, keeps
+    // that thing aside and writes a settings file of its own.
+    void settingsPathThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a device") << "device link";
+    }
+    void settingsPathThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        Journey journey;
+        const QString folder = journey.home.home() + QStringLiteral("/config/Mirvale/Mirvale");
+        const QString file = folder + QStringLiteral("/settings.json");
+        QVERIFY(QDir().mkpath(folder));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+
+        ProgramSession program(journey.options());
+        startAndRead(program);
+        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
+        QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+        QCOMPARE(
+            QDir(folder).entryList({QStringLiteral("settings.json.broken-*")}, QDir::AllEntries | QDir::System).size(),
+            1);
+        closeCleanly(program);
     }
 
     // A settings file that parses but holds values no option has, or a settings folder that cannot be
