@@ -155,6 +155,24 @@ private slots:
         QCOMPARE(store.findIn(4, 1, 1)->toVerse, qint64(5));
     }
 
+    // A file naming a place more than once adds one bookmark there, the first the file gives; the
+    // last verse of the longest chapter and of the shortest are accepted.
+    void repeatedPlacesAreMerged()
+    {
+        QJsonObject longer = entry(9, 1, 6);
+        longer.insert("subject", "later");
+        QVERIFY(write("in.json", json({entry(9, 1, 4), longer, entry(2, 286, 286), entry(108, 1, 3), entry(9, 1, 4)})));
+        QFile in(file("in.json"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(BookmarkStore::parse(in.readAll()).size(), 3);
+        BookmarkStore store(file("bookmarks.db"));
+        QCOMPARE(store.importFrom(file("in.json")), 3);
+        const QList<Bookmark> all = store.all();
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(store.findIn(9, 1, 1)->toVerse, qint64(4));
+        QCOMPARE(store.findIn(9, 1, 1)->subject, QStringLiteral("x"));
+    }
+
     void badFilesAreRefusedAndChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -188,6 +206,12 @@ private slots:
         QTest::newRow("fractional verse") << json({with(good, "fromVerse", 2.5)}) << R::BadEntry << 1;
         QTest::newRow("last before first") << json({entry(2, 9, 8)}) << R::BadEntry << 1;
         QTest::newRow("verse 287") << json({entry(2, 1, 287)}) << R::BadEntry << 1;
+        QTest::newRow("last verse past the chapter's end") << json({good, entry(1, 1, 8)}) << R::BadEntry << 2;
+        QTest::newRow("first verse past the chapter's end") << json({entry(114, 7, 7)}) << R::BadEntry << 1;
+        QJsonArray many;
+        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+            many.append(good);
+        QTest::newRow("more entries than any store holds") << json(many) << R::TooMany << 0;
         QTest::newRow("subject a number") << json({with(good, "subject", 7)}) << R::BadEntry << 1;
         QTest::newRow("subject too long")
             << json({with(good, "subject", QString(2001, QLatin1Char('x')))}) << R::BadEntry << 1;

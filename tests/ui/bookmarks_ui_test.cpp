@@ -222,6 +222,13 @@ private slots:
                 + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
                   "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
                                           << s("无法导入书签：第 2 条书签无效，现有书签未作任何更改") << 1;
+        QTest::newRow("verse past the chapter's end") << head + "{\"chapter\": 1, \"fromVerse\": 1, \"toVerse\": 8}]}"
+                                                      << s("无法导入书签：第 1 条书签无效，现有书签未作任何更改") << 1;
+        QByteArray many = head;
+        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+            many += QByteArray(i ? "," : "") + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}";
+        QTest::newRow("too many entries")
+            << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
         QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
     }
     void exportAndImportSayWhatHappened()

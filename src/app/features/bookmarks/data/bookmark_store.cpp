@@ -9,11 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <QDebug>
 
+#include <array>
 #include <cmath>
 
 namespace mirvale {
@@ -71,14 +73,13 @@ Bookmark parseEntry(const QJsonValue &value, int position)
         wholeNumber(entry.value(QLatin1String("chapter")), 1, BookmarkStore::kMaxChapter);
     if (!chapter)
         throw bad(QStringLiteral("no chapter number from 1 to %1").arg(BookmarkStore::kMaxChapter));
-    const std::optional<qint64> from =
-        wholeNumber(entry.value(QLatin1String("fromVerse")), 1, BookmarkStore::kMaxVerse);
+    const qint64 verses = BookmarkStore::verseCount(*chapter);
+    const std::optional<qint64> from = wholeNumber(entry.value(QLatin1String("fromVerse")), 1, verses);
     if (!from)
-        throw bad(QStringLiteral("no first verse from 1 to %1").arg(BookmarkStore::kMaxVerse));
-    const std::optional<qint64> to =
-        wholeNumber(entry.value(QLatin1String("toVerse")), *from, BookmarkStore::kMaxVerse);
+        throw bad(QStringLiteral("no first verse from 1 to %1").arg(verses));
+    const std::optional<qint64> to = wholeNumber(entry.value(QLatin1String("toVerse")), *from, verses);
     if (!to)
-        throw bad(QStringLiteral("no last verse from the first to %1").arg(BookmarkStore::kMaxVerse));
+        throw bad(QStringLiteral("no last verse from the first to %1").arg(verses));
     Bookmark bookmark{*chapter, *from, *to, {}, QDateTime::currentDateTimeUtc()};
     if (const QJsonValue subject = entry.value(QLatin1String("subject")); !subject.isUndefined()) {
         if (!subject.isString() || subject.toString().size() > BookmarkStore::kMaxSubjectLength)
@@ -99,6 +100,17 @@ Bookmark parseEntry(const QJsonValue &value, int position)
 }
 
 } // namespace
+
+qint64 BookmarkStore::verseCount(qint64 chapter)
+{
+    static constexpr std::array<qint16, kMaxChapter> kVerses{
+        7,  286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52,  99, 128, 111, 110, 98, 135, 112, 78, 118,
+        64, 77,  227, 93,  88,  69,  60,  34, 30,  73,  54,  45,  83, 182, 88, 75,  85,  54,  53, 89,  59,  37, 35,
+        38, 29,  18,  45,  60,  49,  62,  55, 78,  96,  29,  22,  24, 13,  14, 11,  11,  18,  12, 12,  30,  52, 52,
+        44, 28,  28,  20,  56,  40,  31,  50, 40,  46,  42,  29,  19, 36,  25, 22,  17,  19,  26, 30,  20,  15, 21,
+        11, 8,   8,   19,  5,   8,   8,   11, 11,  8,   3,   9,   5,  4,   7,  3,   6,   3,   5,  4,   5,   6};
+    return chapter >= 1 && chapter <= kMaxChapter ? kVerses[size_t(chapter - 1)] : 0;
+}
 
 BookmarkImportError::BookmarkImportError(Reason reason, const QString &detail, int entry)
     : std::runtime_error((entry > 0 ? QStringLiteral("bookmark %1: %2").arg(entry).arg(detail) : detail).toStdString())
@@ -322,10 +334,20 @@ QList<Bookmark> BookmarkStore::parse(const QByteArray &json)
     const QJsonValue entries = root.value(QLatin1String("bookmarks"));
     if (!entries.isArray())
         throw BookmarkImportError(Reason::NotBookmarks, QStringLiteral("no list of bookmarks"));
-    QList<Bookmark> list;
     const QJsonArray array = entries.toArray();
-    for (qsizetype i = 0; i < array.size(); ++i)
-        list << parseEntry(array.at(i), int(i + 1));
+    if (array.size() > kMaxImportEntries)
+        throw BookmarkImportError(
+            Reason::TooMany, QStringLiteral("%1 bookmarks, more than %2").arg(array.size()).arg(kMaxImportEntries));
+    QList<Bookmark> list;
+    QSet<qint64> places;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        Bookmark bookmark = parseEntry(array.at(i), int(i + 1));
+        const qint64 place = bookmark.chapterNumber * 1000 + bookmark.fromVerse;
+        if (!places.contains(place)) {
+            places.insert(place);
+            list << std::move(bookmark);
+        }
+    }
     return list;
 }
 

@@ -36,7 +36,7 @@ struct Bookmark
 class BookmarkImportError : public std::runtime_error
 {
 public:
-    enum class Reason { Unreadable, NotBookmarks, BadEntry };
+    enum class Reason { Unreadable, NotBookmarks, BadEntry, TooMany };
     BookmarkImportError(Reason reason, const QString &detail, int entry = 0);
     [[nodiscard]] Reason reason() const { return m_reason; }
     // 1-based position of the bad entry (Reason::BadEntry only).
@@ -65,6 +65,12 @@ public:
     static constexpr qint64 kMaxChapter = 114;
     static constexpr qint64 kMaxVerse = 286;
     static constexpr int kMaxSubjectLength = 2000;
+    // Every bookmark is at its own first verse, so no store holds more than the 6236 verses; a file
+    // may repeat a place (merged on import), but not without bound.
+    static constexpr int kMaxImportEntries = 10000;
+
+    // How many verses the chapter has (1–114), 0 for no chapter.
+    [[nodiscard]] static qint64 verseCount(qint64 chapter);
 
     // path empty: bookmarks.db in the application's data folder. The file is made on first use.
     explicit BookmarkStore(QString path = {});
@@ -92,7 +98,8 @@ public:
     [[nodiscard]] QByteArray exportJson();
     // Writes exportJson() to the file in one step (never half a file); throws std::runtime_error.
     void exportTo(const QString &filePath);
-    // The bookmarks of an exported file; throws BookmarkImportError for anything else.
+    // The bookmarks of an exported file, one per place (the first entry of a place wins); throws
+    // BookmarkImportError for anything else, a verse past its chapter's end included.
     [[nodiscard]] static QList<Bookmark> parse(const QByteArray &json);
     // Adds the file's bookmarks that the store lacks, all or none; how many were added.
     int importFrom(const QString &filePath);

@@ -214,6 +214,9 @@ bool BookmarkShelf::importFrom(const QUrl &file)
         case BookmarkImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
         case BookmarkImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
         case BookmarkImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(e.entry())); break;
+        case BookmarkImportError::Reason::TooMany:
+            toast(t("Bookmarks_import_too_many").arg(BookmarkStore::kMaxImportEntries));
+            break;
         }
         return false;
     } catch (const std::exception &e) {
