@@ -16,7 +16,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   # the bookmarks' export and import use the system's file dialog
-  qml6-module-qtquick-dialogs
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # the host places its window in physical pixels through Qt's platform window
   qt6-base-private-dev
   libsqlite3-dev sqlite3

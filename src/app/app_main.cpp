@@ -8,6 +8,7 @@
 #include "core/platform/quick_window_manager.h"
 #include "core/platform/system_media_controls.h"
 #include "core/presentation/appearance.h"
+#include "core/presentation/local_only_network.h"
 #include "core/services/asset_bundle.h"
 #include "frame_preparation.h"
 #include "plugin_registrant.h"
@@ -42,6 +43,7 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
 {
     prepareAppearance();
     qml_register_types_Mirvale();
+    LocalOnlyNetwork::install(*m_view->engine());
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->setSource(kRootUrl);

@@ -4,14 +4,16 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
 namespace mirvale::host {
 
 // One running program per user and settings folder: two copies writing the same settings file roll
-// each other's values back. The first start listens on a local socket; a later start tells it to come
-// to the front and then ends.
+// each other's values back. The first start listens on a local socket in a folder only this user can
+// write to; a later start tells it to come to the front and then ends. A peer of another user is
+// never obeyed nor answered.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -32,17 +34,21 @@ public:
     // which must not keep the program from starting); false when a running copy was told to come to the
     // front and this process should end.
     bool claim();
+    // Where the socket is (after claim; empty when no private folder was found).
+    [[nodiscard]] QString address() const;
 
 signals:
     // A later start asked the running copy to come to the front.
     void activationRequested();
 
 private:
-    bool tellRunningCopy() const;
+    enum class Peer { None, Told, Stranger };
+    Peer tellRunningCopy() const;
     bool listen();
     void onNewConnection();
 
     QString m_serverName;
+    std::optional<QString> m_address;
     std::unique_ptr<QLocalServer> m_server;
 };
 

@@ -5,11 +5,13 @@
 #include "support/mp3_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 QByteArray digestOf(const QString &path)
@@ -152,6 +154,45 @@ private slots:
         closeCleanly(program);
     }
 
+    // The bookmarks sheet's import opens Qt's QML file dialog in the built program; where the dialog's
+    // implementation cannot be made (its folder model missing, here shadowed by a module that does not
+    // load), the sheet shows no export or import and the program keeps running.
+    void bookmarkFileDialog_data()
+    {
+        QTest::addColumn<bool>("folderModelLoads");
+        QTest::newRow("dialog complete") << true;
+        QTest::newRow("folder model missing") << false;
+    }
+    void bookmarkFileDialog()
+    {
+        QFETCH(bool, folderModelLoads);
+        Journey journey;
+        ProgramSession::Options options = journey.options();
+        QTemporaryDir imports;
+        if (!folderModelLoads) {
+            QVERIFY(writeFile(imports.filePath(QStringLiteral("Qt/labs/folderlistmodel/qmldir")),
+                              "module Qt.labs.folderlistmodel\nplugin mirvalenosuchplugin\n"));
+            options.environment << QStringLiteral("QML_IMPORT_PATH=") + imports.path();
+        }
+        ProgramSession program(options);
+        startOnChapterOne(program);
+        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry10")));
+        QVERIFY(program.click(QStringLiteral("moreMenuEntry10")));
+        QVERIFY2(program.waitForItem(QStringLiteral("bookmarksClose")), program.log().constData());
+        program.settledItem(QStringLiteral("bookmarksClose"));
+        if (folderModelLoads) {
+            QVERIFY(program.click(QStringLiteral("bookmarksImport")));
+            QVERIFY2(program.waitForItem(QStringLiteral("fileDialogListView")), program.log().constData());
+            QVERIFY(!program.screenshot(QStringLiteral("bookmark_import_dialog.png")).isEmpty());
+        } else {
+            QVERIFY(!program.has(QStringLiteral("bookmarksImport")));
+            QVERIFY(!program.has(QStringLiteral("bookmarksExport")));
+        }
+        QVERIFY(program.isRunning());
+        closeCleanly(program);
+    }
+
     // A settings file that is not JSON is kept aside, the program starts afresh and writes a good one.
     void settingsNotJson()
     {
@@ -174,6 +215,40 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("{\"app-mainDBVersion\": 2, oops"));
         QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+    }
+
+    // Something at the settings path that is not a file: the program starts, shows chapter 1, keeps
+    // that thing aside and writes a settings file of its own.
+    void settingsPathThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a device") << "device link";
+    }
+    void settingsPathThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        Journey journey;
+        const QString folder = journey.home.home() + QStringLiteral("/config/Mirvale/Mirvale");
+        const QString file = folder + QStringLiteral("/settings.json");
+        QVERIFY(QDir().mkpath(folder));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+
+        ProgramSession program(journey.options());
+        startAndRead(program);
+        QCOMPARE(program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt(), 1);
+        QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        QCOMPARE(journey.settings().value("app-mainDBVersion").toInteger(), 2);
+        QCOMPARE(
+            QDir(folder).entryList({QStringLiteral("settings.json.broken-*")}, QDir::AllEntries | QDir::System).size(),
+            1);
+        closeCleanly(program);
     }
 
     // A settings file that parses but holds values no option has, or a settings folder that cannot be
@@ -264,7 +339,9 @@ private slots:
             ProgramSession killed(firstOptions);
             startAndRead(killed);
         } // killed without a chance to clean up
-        QVERIFY(!QDir(shared.path()).entryList({QStringLiteral("mirvale-*")}, QDir::System).isEmpty());
+        // The socket it left, in the user's own folder there.
+        QVERIFY(QDirIterator(shared.path(), {QStringLiteral("mirvale-*")}, QDir::System, QDirIterator::Subdirectories)
+                    .hasNext());
         ProgramSession first(firstOptions);
         startAndRead(first);
 

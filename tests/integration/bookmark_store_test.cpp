@@ -1,11 +1,16 @@
 #include "features/bookmarks/data/bookmark_store.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace mirvale;
 
@@ -46,6 +51,12 @@ class BookmarkStoreTest : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     [[nodiscard]] QString file(const QString &name) const { return m_dir->filePath(name); }
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    }
     bool write(const QString &name, const QByteArray &bytes) const
     {
         QFile f(file(name));
@@ -144,6 +155,24 @@ private slots:
         QCOMPARE(store.findIn(4, 1, 1)->toVerse, qint64(5));
     }
 
+    // A file naming a place more than once adds one bookmark there, the first the file gives; the
+    // last verse of the longest chapter and of the shortest are accepted.
+    void repeatedPlacesAreMerged()
+    {
+        QJsonObject longer = entry(9, 1, 6);
+        longer.insert("subject", "later");
+        QVERIFY(write("in.json", json({entry(9, 1, 4), longer, entry(2, 286, 286), entry(108, 1, 3), entry(9, 1, 4)})));
+        QFile in(file("in.json"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(BookmarkStore::parse(in.readAll()).size(), 3);
+        BookmarkStore store(file("bookmarks.db"));
+        QCOMPARE(store.importFrom(file("in.json")), 3);
+        const QList<Bookmark> all = store.all();
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(store.findIn(9, 1, 1)->toVerse, qint64(4));
+        QCOMPARE(store.findIn(9, 1, 1)->subject, QStringLiteral("x"));
+    }
+
     void badFilesAreRefusedAndChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -177,6 +206,12 @@ private slots:
         QTest::newRow("fractional verse") << json({with(good, "fromVerse", 2.5)}) << R::BadEntry << 1;
         QTest::newRow("last before first") << json({entry(2, 9, 8)}) << R::BadEntry << 1;
         QTest::newRow("verse 287") << json({entry(2, 1, 287)}) << R::BadEntry << 1;
+        QTest::newRow("last verse past the chapter's end") << json({good, entry(1, 1, 8)}) << R::BadEntry << 2;
+        QTest::newRow("first verse past the chapter's end") << json({entry(114, 7, 7)}) << R::BadEntry << 1;
+        QJsonArray many;
+        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+            many.append(good);
+        QTest::newRow("more entries than any store holds") << json(many) << R::TooMany << 0;
         QTest::newRow("subject a number") << json({with(good, "subject", 7)}) << R::BadEntry << 1;
         QTest::newRow("subject too long")
             << json({with(good, "subject", QString(2001, QLatin1Char('x')))}) << R::BadEntry << 1;
@@ -201,6 +236,104 @@ private slots:
         }
         QCOMPARE(store.all(), before);
         QCOMPARE(BookmarkStore(file("bookmarks.db")).all(), before);
+    }
+
+    // A file at the store's path that is not a store of ours is moved aside untouched and said once;
+    // an empty store takes its place and works. A store made before files were marked stays.
+    void unusableStoreIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("not a database") << "text" << true;
+        QTest::newRow("another program's database") << "foreign" << true;
+        QTest::newRow("a later version") << "later" << true;
+        QTest::newRow("damaged pages") << "damaged" << true;
+        QTest::newRow("made before the mark") << "unmarked" << false;
+    }
+    void unusableStoreIsSetAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, setAside);
+        const QString path = file("bookmarks.db");
+        if (kind == "text") {
+            QVERIFY(write("bookmarks.db", QByteArray("these are my bookmarks, not a database\n").repeated(200)));
+        } else if (kind == "foreign") {
+            SqliteConnection db;
+            db.openExisting(path, SqliteConnection::Access::Create);
+            db.execute("CREATE TABLE notes (body TEXT)");
+            db.query("INSERT INTO notes VALUES (?)", {s("别人的笔记")});
+        } else {
+            {
+                BookmarkStore earlier(path);
+                for (int verse = 1; verse <= 200; ++verse)
+                    QVERIFY(earlier.add(bookmark(2, verse, verse, 1, QString(100, QLatin1Char('x')))));
+            }
+            SqliteConnection db;
+            db.openExisting(path, SqliteConnection::Access::ReadWrite);
+            if (kind == "later")
+                db.execute("PRAGMA user_version = 2");
+            if (kind == "unmarked")
+                db.execute("PRAGMA application_id = 0");
+            db.close();
+            if (kind == "damaged") {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.size() > 4 * 4096);
+                QVERIFY(f.seek(3 * 4096));
+                f.write(QByteArray(4096, '\xa5'));
+            }
+        }
+        const QByteArray before = digest(path);
+
+        BookmarkStore store(path);
+        if (setAside)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be used .* moved it to "));
+        const QList<Bookmark> shown = store.all();
+        const QStringList aside = QDir(m_dir->path()).entryList({"bookmarks.db.broken-*"}, QDir::Files);
+        if (!setAside) {
+            QCOMPARE(shown.size(), 200);
+            QCOMPARE(aside, QStringList{});
+            QCOMPARE(store.takeSetAside(), std::nullopt);
+            QVERIFY(store.add(bookmark(9, 1, 4, 2)));
+            QCOMPARE(BookmarkStore(path).all().size(), 201);
+            return;
+        }
+        QCOMPARE(shown, QList<Bookmark>{});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(digest(file(aside.first())), before);
+        QCOMPARE(store.takeSetAside(), std::optional<QString>(file(aside.first())));
+        QCOMPARE(store.takeSetAside(), std::nullopt);
+        QVERIFY(store.add(bookmark(9, 1, 4, 2)));
+        BookmarkStore reopened(path);
+        QCOMPARE(reopened.all(), (QList<Bookmark>{bookmark(9, 1, 4, 2)}));
+        QCOMPARE(reopened.takeSetAside(), std::nullopt);
+        QCOMPARE(QDir(m_dir->path()).entryList({"bookmarks.db.broken-*"}, QDir::Files).size(), 1);
+    }
+
+    // A second copy writing at the same moment waits for the first instead of failing.
+    void aSecondWriterWaitsItsTurn()
+    {
+        const QString path = file("bookmarks.db");
+        BookmarkStore store(path);
+        QVERIFY(store.add(bookmark(2, 8, 20, 1)));
+        SqliteConnection other;
+        other.openExisting(path, SqliteConnection::Access::ReadWrite);
+        other.execute("BEGIN IMMEDIATE");
+        other.query("INSERT INTO bookmarks (chapter_number, from_verse, to_verse, subject, created_at) "
+                    "VALUES (3, 1, 2, 'x', '2026-03-01T10:00:00.000Z')");
+        std::thread writer([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.execute("COMMIT");
+        });
+        bool added = false;
+        QString error;
+        try {
+            added = store.add(bookmark(4, 1, 5, 2));
+        } catch (const DatabaseError &e) {
+            error = QString::fromStdString(e.what());
+        }
+        writer.join();
+        QVERIFY2(added, qPrintable(error));
+        QCOMPARE(BookmarkStore(path).all().size(), 3);
     }
 
     void missingFileIsUnreadable()

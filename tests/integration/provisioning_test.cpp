@@ -522,6 +522,10 @@ private slots:
 
         QTest::newRow("killed while downloading") << "partial"
                                                   << "old" << qint64(5);
+        QTest::newRow("killed while stamping the new file") << "stamp journal"
+                                                            << "old" << qint64(5);
+        QTest::newRow("a link at the update lock") << "linked lock"
+                                                   << "old" << qint64(5);
         QTest::newRow("killed between the two renames") << "backup only"
                                                         << "old" << qint64(5);
         QTest::newRow("killed before the new version was stored") << "new and backup"
@@ -563,6 +567,13 @@ private slots:
         await(s.storage().write("mainDBVersion", qint64(5)));
         if (left == "partial") {
             writeFile(s.mainDb() + ".a1B2c3.part", "half a file");
+        } else if (left == "stamp journal") {
+            writeFile(s.mainDb() + ".a1B2c3.part", "half a file");
+            writeFile(s.mainDb() + ".a1B2c3.part-journal", "its journal");
+        } else if (left == "linked lock") {
+            writeFile(s.env.home() + "/elsewhere", "not a lock");
+            QVERIFY(QFile::link(s.env.home() + "/elsewhere", s.mainDb() + ".lock"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is a link, not a lock file"));
         } else if (left == "backup only") {
             QVERIFY(QFile::rename(s.mainDb(), backup));
             await(s.storage().write("mainDBBackupVersion", qint64(5)));
@@ -614,6 +625,8 @@ private slots:
         QCOMPARE(s.versionsAsked, QStringList{QString::number(version)});
         // A backup beside a readable main.db stays until a chapter has been read from main.db.
         QCOMPARE(leftovers(s.documents()), left == "new and backup" ? QStringList{"main.db.previous"} : QStringList{});
+        if (left == "linked lock")
+            QCOMPARE(fileBytes(s.env.home() + "/elsewhere"), QByteArray("not a lock"));
     }
 
     // main.db damaged after the start-up check: the read that finds it gets its answer from the backup,

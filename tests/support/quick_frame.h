@@ -6,6 +6,7 @@
 #include "support/test_environment.h"
 
 #include "core/container/container.h"
+#include "core/presentation/local_only_network.h"
 #include "router.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
@@ -182,6 +183,7 @@ protected:
             prepare();
         view = std::make_unique<QQuickView>();
         container->attachTo(view->engine());
+        mirvale::LocalOnlyNetwork::install(*view->engine());
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);

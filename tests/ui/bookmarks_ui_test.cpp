@@ -154,6 +154,48 @@ private slots:
     }
 
     // Ctrl+D bookmarks the range in view, on a range's page and in a chapter alike, and takes it away.
+    // Every verse bookmarked: the list opens holding them all but makes only the rows in view, and
+    // scrolled to its end shows the oldest.
+    void aFullListMakesOnlyTheRowsInView()
+    {
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QByteArray file = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
+        int made = 0;
+        for (int chapter = 1; chapter <= BookmarkStore::kMaxChapter; ++chapter)
+            for (int verse = 1; verse <= BookmarkStore::verseCount(chapter); ++verse, ++made)
+                file += QStringLiteral("%1{\"chapter\": %2, \"fromVerse\": %3, \"toVerse\": %3, "
+                                       "\"createdAt\": \"2026-01-01T%4.000Z\"}")
+                            .arg(made ? "," : "")
+                            .arg(chapter)
+                            .arg(verse)
+                            .arg(QTime(0, 0).addSecs(6236 - made).toString("HH:mm:ss"))
+                            .toUtf8();
+        file += "]}";
+        QFile out(frame.home() + "/all.json");
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        QVERIFY(shelf(frame).importFrom(QUrl::fromLocalFile(out.fileName())));
+        QCOMPARE(shelf(frame).count(), 6236);
+
+        QQuickItem *sheet = openSheet(frame);
+        QVERIFY(sheet);
+        QQuickItem *list = frame.find(QStringLiteral("bookmarksList"), sheet);
+        QVERIFY(list);
+        QCOMPARE(list->property("count").toInt(), 6236);
+        const int shown = int(frame.findAll(QStringLiteral("bookmarkRow"), sheet).size());
+        QVERIFY2(shown > 3 && shown < 100, qPrintable(QString::number(shown)));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        frame.settle();
+        const auto oldestShown = [&] {
+            const QList<QQuickItem *> titles = frame.findAll(QStringLiteral("bookmarkTitle"), sheet);
+            return std::any_of(titles.cbegin(), titles.cend(),
+                               [](QQuickItem *title) { return text(title).endsWith(QString::fromUtf8("114:6–6")); });
+        };
+        QTRY_VERIFY(oldestShown());
+        QVERIFY(frame.findAll(QStringLiteral("bookmarkRow"), sheet).size() < 100);
+    }
+
     void ctrlDTogglesTheRangeInView_data()
     {
         QTest::addColumn<QString>("route");
@@ -222,6 +264,13 @@ private slots:
                 + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3},"
                   "{\"chapter\": 5, \"fromVerse\": 0, \"toVerse\": 3}]}"
                                           << s("无法导入书签：第 2 条书签无效，现有书签未作任何更改") << 1;
+        QTest::newRow("verse past the chapter's end") << head + "{\"chapter\": 1, \"fromVerse\": 1, \"toVerse\": 8}]}"
+                                                      << s("无法导入书签：第 1 条书签无效，现有书签未作任何更改") << 1;
+        QByteArray many = head;
+        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+            many += QByteArray(i ? "," : "") + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}";
+        QTest::newRow("too many entries")
+            << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
         QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
     }
     void exportAndImportSayWhatHappened()

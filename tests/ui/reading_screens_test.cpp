@@ -1,5 +1,7 @@
 #include "reading_frame.h"
 
+#include "support/http_test_server.h"
+
 #include "core/services/context_service.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
@@ -10,6 +12,8 @@
 #include <QClipboard>
 #include <QPointer>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace mirvale;
 
@@ -238,6 +242,36 @@ private slots:
             QVERIFY(watch->rangeInView(list).isNull());
         }
         QTRY_COMPARE(frame.container->read(resumeReadingProvider).stored(), expected);
+    }
+
+    // Commentary HTML that names images on a web server is shown without a request leaving the program.
+    void remoteImagesInContentAreNotFetched()
+    {
+        HttpTestServer server;
+        std::atomic<int> asked{0};
+        server.server().Get(R"(/.*)", [&](const httplib::Request &, httplib::Response &res) {
+            ++asked;
+            res.status = 404;
+        });
+        server.start();
+        ReadingFrame frame;
+        QVERIFY(startSettled(frame));
+        const qint64 id = chapterRanges(frame, 2).first().id();
+        const QString sql = QStringLiteral("UPDATE language_range SET ayas_explaination = '<p>x</p><img src=\"%1\">', "
+                                           "total_ayas_meaning = '<img src=\"%2\" width=\"20\" height=\"20\">' "
+                                           "WHERE range_id = %3")
+                                .arg(server.url("/explanation.png"), server.url("/meaning.png"))
+                                .arg(id);
+        QVERIFY(frame.execOnContent(sql.toUtf8().constData()));
+        QQuickItem *page = frame.open("/range", int(id));
+        QTRY_VERIFY(frame.find("rangeDetails", page));
+        QVERIFY(frame.waitUntilSettled());
+        // A request would have reached the local server by now; a few frames more to be sure.
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(50);
+            frame.settle();
+        }
+        QCOMPARE(asked.load(), 0);
     }
 
     // With the commentary table gone, the chapter and the range pages say the read failed and offer

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace mirvale;
 
 namespace {
@@ -137,23 +139,56 @@ private slots:
         QCOMPARE(storage.readInt("mainDBVersion"), std::optional<qint64>(5));
     }
 
-    void corruptFileIsMovedAside()
+    // What stands at the settings path and cannot be read as settings is moved aside (a link itself,
+    // never what it names), the start goes on with the defaults and the next write makes a fresh file.
+    void unreadableSettingsAreMovedAside_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content"); // what the moved-aside file still holds, for files
+        QTest::newRow("not JSON") << "file" << QByteArray("{\"app-mainDBVersion\": 4,");
+        QTest::newRow("a JSON list") << "file" << QByteArray("[4]");
+        QTest::newRow("larger than any settings")
+            << "file"
+            << "{\"app-mainDBVersion\": 4, \"app-x\": \"" + QByteArray(StorageService::kMaxFileBytes, 'x') + "\"}";
+        QTest::newRow("a folder") << "folder" << QByteArray();
+        QTest::newRow("a FIFO") << "fifo" << QByteArray();
+        QTest::newRow("a link to a device") << "device link" << QByteArray();
+        QTest::newRow("a link to nothing") << "dangling link" << QByteArray();
+    }
+    void unreadableSettingsAreMovedAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
         TestEnvironment env;
         const QString path = env.home() + "/settings.json";
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("{\"app-mainDBVersion\": 4,");
-        }
+        if (kind == "file")
+            writeFile(path, content);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path + "/inner"));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "device link")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QFile::link(env.home() + "/gone", path));
+
         StorageService storage(path);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings file .* moved it to "));
         await(storage.initialize());
         QCOMPARE(storage.readInt("mainDBVersion", 1), std::optional<qint64>(1));
-        const QStringList aside = QDir(env.home()).entryList({"settings.json.broken-*"}, QDir::Files);
+        const QStringList aside =
+            QDir(env.home()).entryList({"settings.json.broken-*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
         QCOMPARE(aside.size(), 1);
-        QFile kept(env.home() + "/" + aside.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("{\"app-mainDBVersion\": 4,"));
+        const QFileInfo kept(env.home() + "/" + aside.first());
+        if (kind == "file") {
+            QFile file(kept.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        } else if (kind == "folder") {
+            QVERIFY(QFileInfo(kept.filePath() + "/inner").isDir());
+        } else if (kind == "device link") {
+            QCOMPARE(kept.symLinkTarget(), QString("/dev/zero"));
+        }
         // The store works again and writes a fresh file.
         await(storage.write("mainDBVersion", qint64(2)));
         StorageService reopened(path);

@@ -167,7 +167,10 @@ void DatabaseService::removeLeftovers() const
     const QDir folder(m_documentsFolder);
     const QString pattern =
         QFileInfo(partialFileTemplate()).fileName().replace(QLatin1String("XXXXXX"), QLatin1String("*"));
-    for (const QString &name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+    // SQLite's journal of a stamp that was cut off goes with its file.
+    const QStringList patterns{pattern, pattern + QStringLiteral("-journal"), pattern + QStringLiteral("-wal"),
+                               pattern + QStringLiteral("-shm")};
+    for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
     folder.rmdir(QStringLiteral("tmp")); // only when empty
 }
@@ -357,10 +360,26 @@ QCoro::Task<> DatabaseService::provisionAndUpdate()
         throw std::runtime_error("an update is still downloading");
     // One instance at a time provisions and updates: a second one starts with the file in place. Held
     // until the download ends, also when it goes on after start-up.
-    m_updateLock = std::make_unique<QLockFile>(databasePath() + QStringLiteral(".lock"));
+    const QString lockPath = databasePath() + QStringLiteral(".lock");
+    // A link there is no lock of ours, and the lock must never be written through one: it goes (the file
+    // it names is not touched).
+    if (QFileInfo(lockPath).isSymLink()) {
+        qCWarning(lcProvisioning).noquote()
+            << QStringLiteral("%1 is a link, not a lock file; removed it").arg(lockPath);
+        if (!QFile::remove(lockPath))
+            throw std::runtime_error(QStringLiteral("%1 is a link that cannot be removed").arg(lockPath).toStdString());
+    }
+    m_updateLock = std::make_unique<QLockFile>(lockPath);
     if (!m_updateLock->tryLock(0)) {
+        const QLockFile::LockError error = m_updateLock->error();
         m_updateLock.reset();
-        throw std::runtime_error("another instance is updating the content database");
+        if (error == QLockFile::LockFailedError)
+            throw std::runtime_error("another instance is updating the content database");
+        const QString why = error == QLockFile::PermissionError
+            ? QStringLiteral("the documents folder %1 is not writable").arg(m_documentsFolder)
+            : QStringLiteral("%1 cannot be made").arg(lockPath);
+        qCWarning(lcProvisioning).noquote() << QStringLiteral("content database not updated: %1").arg(why);
+        throw std::runtime_error(why.toStdString());
     }
     bool background = false;
     auto release = qScopeGuard([&] {

@@ -59,29 +59,43 @@ StorageService::StorageService(QString filePath)
 QCoro::Task<> StorageService::initialize()
 {
     m_values = {};
-    QFile file(m_filePath);
-    if (!file.exists())
+    const QFileInfo info(m_filePath);
+    if (!info.exists() && !info.isSymLink())
         co_return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString::fromUtf8("cannot read settings file %1: %2").arg(m_filePath, file.errorString()).toStdString());
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && doc.isObject()) {
-        m_values = doc.object();
-        co_return;
+    // Only a regular file is read: opening a FIFO waits for a writer, a device never ends.
+    QString why;
+    if (!info.isFile()) {
+        why = QString::fromUtf8("it is not a regular file");
+    } else if (info.size() > kMaxFileBytes) {
+        why = QString::fromUtf8("it is larger than %1 bytes").arg(kMaxFileBytes);
+    } else {
+        QFile file(m_filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QString::fromUtf8("cannot read settings file %1: %2")
+                                         .arg(m_filePath, file.errorString())
+                                         .toStdString());
+        const QByteArray bytes = file.read(kMaxFileBytes + 1);
+        file.close();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (bytes.size() <= kMaxFileBytes && error.error == QJsonParseError::NoError && doc.isObject()) {
+            m_values = doc.object();
+            co_return;
+        }
+        why = bytes.size() > kMaxFileBytes ? QString::fromUtf8("it is larger than %1 bytes").arg(kMaxFileBytes)
+                                           : QString::fromUtf8("it is not a JSON object");
     }
     const QString aside = m_filePath + QString::fromUtf8(".broken-")
         + QDateTime::currentDateTimeUtc().toString(QString::fromUtf8("yyyyMMdd-HHmmss"));
+    // A link is moved itself, never what it points to.
     const bool moved = QFile::rename(m_filePath, aside);
     qCWarning(lcSettings).noquote()
-        << (moved ? QString::fromUtf8("Settings file %1 could not be read; moved it to %2 and "
+        << (moved ? QString::fromUtf8("Settings file %1 could not be read (%2); moved it to %3 and "
                                       "started with default settings.")
-                        .arg(m_filePath, aside)
-                  : QString::fromUtf8("Settings file %1 could not be read and not be moved aside; "
+                        .arg(m_filePath, why, aside)
+                  : QString::fromUtf8("Settings file %1 could not be read (%2) and not be moved aside; "
                                       "started with default settings.")
-                        .arg(m_filePath));
+                        .arg(m_filePath, why));
 }
 
 std::optional<qint64> StorageService::readInt(const QString &key, std::optional<qint64> defaultValue) const

@@ -18,12 +18,16 @@ namespace mirvale {
 class StorageService
 {
 public:
+    // A settings file is a few hundred bytes; anything far larger is not ours.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     virtual ~StorageService() = default;
     // filePath empty: settings.json in the application's config folder.
     explicit StorageService(QString filePath = {});
 
-    // Loads what an earlier run persisted. A file that cannot be parsed is moved aside (never deleted)
-    // and the store starts empty, so a damaged file cannot keep the program from starting.
+    // Loads what an earlier run persisted. A file that cannot be parsed, is too large or is not a
+    // regular file (a folder, a FIFO, a link to a device) is moved aside (never deleted) and the store
+    // starts empty, so a damaged file cannot keep the program from starting.
     virtual QCoro::Task<> initialize();
 
     // A stored value of another kind is treated as absent (the default), with one warning: a hand-edited

@@ -36,7 +36,7 @@ struct Bookmark
 class BookmarkImportError : public std::runtime_error
 {
 public:
-    enum class Reason { Unreadable, NotBookmarks, BadEntry };
+    enum class Reason { Unreadable, NotBookmarks, BadEntry, TooMany };
     BookmarkImportError(Reason reason, const QString &detail, int entry = 0);
     [[nodiscard]] Reason reason() const { return m_reason; }
     // 1-based position of the bad entry (Reason::BadEntry only).
@@ -57,17 +57,31 @@ public:
     static constexpr const char *kFormat = "mirvale-bookmarks";
     static constexpr int kFormatVersion = 1;
     static constexpr int kSchemaVersion = 1;
+    // PRAGMA application_id of the store's files ("MiBk"): a file without it is not ours to write.
+    static constexpr qint64 kApplicationId = 0x4d69426b;
+    static constexpr int kBusyTimeoutMs = 5000;
     // Bounds on what an import accepts.
     static constexpr qint64 kMaxImportBytes = 4 * 1024 * 1024;
     static constexpr qint64 kMaxChapter = 114;
     static constexpr qint64 kMaxVerse = 286;
     static constexpr int kMaxSubjectLength = 2000;
+    // Every bookmark is at its own first verse, so no store holds more than the 6236 verses; a file
+    // may repeat a place (merged on import), but not without bound.
+    static constexpr int kMaxImportEntries = 10000;
+
+    // How many verses the chapter has (1–114), 0 for no chapter.
+    [[nodiscard]] static qint64 verseCount(qint64 chapter);
 
     // path empty: bookmarks.db in the application's data folder. The file is made on first use.
     explicit BookmarkStore(QString path = {});
     virtual ~BookmarkStore() = default;
 
     [[nodiscard]] QString path() const { return m_path; }
+
+    // A file that is not a store of ours (another program's, damaged, of a later version) is moved
+    // aside to "<path>.broken-<UTC time>" on first use and an empty store made in its place; nothing is
+    // ever written into it. The path it went to, once.
+    [[nodiscard]] std::optional<QString> takeSetAside();
 
     // Newest first. Errors are raised as DatabaseError.
     [[nodiscard]] QList<Bookmark> all();
@@ -84,17 +98,21 @@ public:
     [[nodiscard]] QByteArray exportJson();
     // Writes exportJson() to the file in one step (never half a file); throws std::runtime_error.
     void exportTo(const QString &filePath);
-    // The bookmarks of an exported file; throws BookmarkImportError for anything else.
+    // The bookmarks of an exported file, one per place (the first entry of a place wins); throws
+    // BookmarkImportError for anything else, a verse past its chapter's end included.
     [[nodiscard]] static QList<Bookmark> parse(const QByteArray &json);
     // Adds the file's bookmarks that the store lacks, all or none; how many were added.
     int importFrom(const QString &filePath);
 
 private:
     SqliteConnection &connection();
+    void openOwn();
+    void setAside(const QString &why);
     int addAll(const QList<Bookmark> &bookmarks);
 
     QString m_path;
     SqliteConnection m_connection;
+    std::optional<QString> m_setAside;
 };
 
 extern const Provider<BookmarkStore> bookmarkStoreProvider;

@@ -45,11 +45,13 @@ Item {
     }
 
     // Where the program cannot call the system's dialog itself, the QML one serves. It is loaded by
-    // address (the Windows build has none), so its signal and method are unknown to qmllint.
+    // address (the Windows build has none), so its signal and method are unknown to qmllint. Without
+    // a QML dialog that can be made, the two buttons are not shown.
+
     Loader {
         id: exportDialog
 
-        active: !SystemFileDialog.available
+        active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.exportTo(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
@@ -60,7 +62,7 @@ Item {
     Loader {
         id: importDialog
 
-        active: !SystemFileDialog.available
+        active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
         onLoaded: item.chosen.connect(file => host.shelf.importFrom(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
@@ -89,24 +91,27 @@ Item {
         objectName: "bookmarksPanel"
         anchors.centerIn: parent
         width: Math.min(600, host.width - 40)
-        height: Math.min(column.implicitHeight + 32, host.height - 40)
+        height: Math.min(list.contentHeight + 32, host.height - 40)
         radius: 10
         color: host.theme.reading.sheet
 
-        Flickable {
+        ListView {
+            id: list
+
             objectName: "bookmarksList"
             anchors.fill: parent
             anchors.margins: 16
-            contentHeight: column.implicitHeight
             clip: true
+            spacing: 6
             boundsBehavior: Flickable.StopAtBounds
+            // Only the rows in view are made: a list of thousands opens as fast as one of ten.
+            reuseItems: true
+            model: host.shelf.entries
 
             ScrollBar.vertical: ScrollBar {}
 
-            ColumnLayout {
-                id: column
-
-                width: parent.width
+            header: ColumnLayout {
+                width: ListView.view.width
                 spacing: 6
 
                 RowLayout {
@@ -116,27 +121,28 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: AppServices.t("bookmarks")
-                        color: host.theme.reading.sheetInk
-                        font: host.theme.headlineSmall.withWeight(700).font
+                        color: host.theme.reading.sheetInk // qmllint disable unqualified
+                        font: host.theme.headlineSmall.withWeight(700).font // qmllint disable unqualified
                     }
                     TextButton {
                         objectName: "bookmarksExport"
                         text: AppServices.t("Export")
-                        enabled: (SystemFileDialog.available || exportDialog.status === Loader.Ready) && host.shelf.count > 0
-                        onClicked: host.chooseFile(true)
+                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready // qmllint disable unqualified
+                        enabled: host.shelf.count > 0 // qmllint disable unqualified
+                        onClicked: host.chooseFile(true) // qmllint disable unqualified
                     }
                     TextButton {
                         objectName: "bookmarksImport"
                         text: AppServices.t("Import")
-                        enabled: SystemFileDialog.available || importDialog.status === Loader.Ready
-                        onClicked: host.chooseFile(false)
+                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready // qmllint disable unqualified
+                        onClicked: host.chooseFile(false) // qmllint disable unqualified
                     }
                     ShellIconButton {
                         objectName: "bookmarksClose"
                         iconName: "close"
-                        iconColor: host.theme.reading.sheetInk
-                        hoverColor: host.theme.reading.hover
-                        rippleColor: host.theme.reading.ripple
+                        iconColor: host.theme.reading.sheetInk // qmllint disable unqualified
+                        hoverColor: host.theme.reading.hover // qmllint disable unqualified
+                        rippleColor: host.theme.reading.ripple // qmllint disable unqualified
                         onClicked: AppServices.popBottomSheet()
                     }
                 }
@@ -146,102 +152,98 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 12
                     Layout.bottomMargin: 12
-                    visible: host.shelf.count === 0
+                    visible: host.shelf.count === 0 // qmllint disable unqualified
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     text: AppServices.t("bookmarks_empty")
-                    color: host.theme.reading.sheetInk
-                    font: host.theme.bodyMedium.font
+                    color: host.theme.reading.sheetInk // qmllint disable unqualified
+                    font: host.theme.bodyMedium.font // qmllint disable unqualified
                 }
+            }
 
-                Repeater {
-                    model: host.shelf.entries
+            delegate: RowLayout {
+                id: entry
 
-                    RowLayout {
-                        id: entry
+                required property var modelData
 
-                        required property var modelData
+                objectName: "bookmarkEntry"
+                width: ListView.view.width
+                spacing: 8
 
-                        objectName: "bookmarkEntry"
-                        Layout.fillWidth: true
-                        spacing: 8
+                AbstractButton {
+                    id: openButton
 
-                        AbstractButton {
-                            id: openButton
+                    objectName: "bookmarkRow"
+                    Layout.fillWidth: true
+                    implicitHeight: texts.implicitHeight + 16
+                    hoverEnabled: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: entry.modelData.title + " " + entry.modelData.subject
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: {
+                        const chapter = entry.modelData.chapterNumber
+                        const verse = entry.modelData.fromVerse
+                        AppServices.popBottomSheet()
+                        host.shelf.open(chapter, verse)
+                    }
 
-                            objectName: "bookmarkRow"
-                            Layout.fillWidth: true
-                            implicitHeight: texts.implicitHeight + 16
-                            hoverEnabled: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: entry.modelData.title + " " + entry.modelData.subject
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            onClicked: {
-                                const chapter = entry.modelData.chapterNumber
-                                const verse = entry.modelData.fromVerse
-                                AppServices.popBottomSheet()
-                                host.shelf.open(chapter, verse)
-                            }
+                    background: Rectangle {
+                        radius: 6
+                        color: openButton.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
 
-                            background: Rectangle {
-                                radius: 6
-                                color: openButton.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
-
-                                InkRipple {
-                                    anchors.fill: parent
-                                    clipRadius: 6
-                                    control: openButton
-                                    color: host.theme.reading.ripple // qmllint disable unqualified
-                                }
-
-                                FocusRing {
-                                    control: openButton
-                                    radiusValue: 8
-                                }
-                            }
-
-                            // The button takes its height from this content's ids, so it is made at once, not deferred.
-                            contentItem: Column { // qmllint disable deferred-property-id
-                                id: texts
-
-                                leftPadding: 8
-                                topPadding: 8
-                                spacing: 2
-
-                                Text {
-                                    objectName: "bookmarkTitle"
-                                    width: openButton.width - 16
-                                    text: entry.modelData.title
-                                    elide: Text.ElideRight
-                                    color: host.theme.primaryColor // qmllint disable unqualified
-                                    font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
-                                }
-                                Text {
-                                    objectName: "bookmarkSubject"
-                                    width: openButton.width - 16
-                                    text: entry.modelData.subject
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    color: host.theme.reading.sheetInk // qmllint disable unqualified
-                                    font: host.theme.bodyMedium.font // qmllint disable unqualified
-                                }
-                            }
+                        InkRipple {
+                            anchors.fill: parent
+                            clipRadius: 6
+                            control: openButton
+                            color: host.theme.reading.ripple // qmllint disable unqualified
                         }
 
-                        ShellIconButton {
-                            objectName: "bookmarkRemove"
-                            iconName: "delete"
-                            iconSize: 22
-                            iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
-                            hoverColor: host.theme.reading.hover // qmllint disable unqualified
-                            rippleColor: host.theme.reading.ripple // qmllint disable unqualified
-                            label: AppServices.t("Remove_bookmark")
-                            onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
+                        FocusRing {
+                            control: openButton
+                            radiusValue: 8
                         }
                     }
+
+                    // The button takes its height from this content's ids, so it is made at once, not deferred.
+                    contentItem: Column { // qmllint disable deferred-property-id
+                        id: texts
+
+                        leftPadding: 8
+                        topPadding: 8
+                        spacing: 2
+
+                        Text {
+                            objectName: "bookmarkTitle"
+                            width: openButton.width - 16
+                            text: entry.modelData.title
+                            elide: Text.ElideRight
+                            color: host.theme.primaryColor // qmllint disable unqualified
+                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                        }
+                        Text {
+                            objectName: "bookmarkSubject"
+                            width: openButton.width - 16
+                            text: entry.modelData.subject
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: host.theme.reading.sheetInk // qmllint disable unqualified
+                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                        }
+                    }
+                }
+
+                ShellIconButton {
+                    objectName: "bookmarkRemove"
+                    iconName: "delete"
+                    iconSize: 22
+                    iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
+                    hoverColor: host.theme.reading.hover // qmllint disable unqualified
+                    rippleColor: host.theme.reading.ripple // qmllint disable unqualified
+                    label: AppServices.t("Remove_bookmark")
+                    onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
                 }
             }
         }

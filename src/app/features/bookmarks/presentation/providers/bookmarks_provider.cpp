@@ -65,12 +65,16 @@ void BookmarkShelf::toast(const QString &text) { m_container.read(contextService
 
 void BookmarkShelf::reload()
 {
+    BookmarkStore &store = m_container.read(bookmarkStoreProvider);
     try {
-        m_bookmarks = m_container.read(bookmarkStoreProvider).all();
+        m_bookmarks = store.all();
     } catch (const std::exception &e) {
         qWarning("bookmarks not read: %s", e.what());
         m_bookmarks.clear();
     }
+    // The file kept aside is said once, with where it went.
+    if (const std::optional<QString> aside = store.takeSetAside())
+        toast(t(kSetAsideKey).arg(QDir::toNativeSeparators(*aside)));
     emit stateChanged();
 }
 
@@ -210,6 +214,9 @@ bool BookmarkShelf::importFrom(const QUrl &file)
         case BookmarkImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
         case BookmarkImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
         case BookmarkImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(e.entry())); break;
+        case BookmarkImportError::Reason::TooMany:
+            toast(t("Bookmarks_import_too_many").arg(BookmarkStore::kMaxImportEntries));
+            break;
         }
         return false;
     } catch (const std::exception &e) {

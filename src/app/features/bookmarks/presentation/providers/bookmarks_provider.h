@@ -30,6 +30,7 @@ class BookmarkShelf : public HolderBase
 public:
     static constexpr const char *kAddedKey = "Bookmark_added";
     static constexpr const char *kRemovedKey = "Bookmark_removed";
+    static constexpr const char *kSetAsideKey = "Bookmarks_set_aside";
     static constexpr const char *kExportName = "mirvale-bookmarks.json";
 
     explicit BookmarkShelf(Container &container);
