@@ -244,6 +244,14 @@ class ProvisioningTest : public QObject
         }
         void initialize() { await(container->read(databaseServiceProvider).initialize()); }
         // The version check offers version 6 at /files/main.db.
+        // The offered file, counted at each download.
+        void serveTheOffer()
+        {
+            backend.server().Get("/files/main.db", [this](const httplib::Request &, httplib::Response &res) {
+                ++downloads;
+                res.set_content(served.toStdString(), "application/octet-stream");
+            });
+        }
         void offerVersionSix()
         {
             backend.server().Get("/api/offline/check-database-updates",
@@ -677,10 +685,7 @@ private slots:
     {
         Start s;
         s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            ++s.downloads;
-            res.set_content(s.served.toStdString(), "application/octet-stream");
-        });
+        s.serveTheOffer();
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
         contentFile(s.mainDb(), "old");
@@ -931,10 +936,7 @@ private slots:
     {
         Start s;
         s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            ++s.downloads;
-            res.set_content(s.served.toStdString(), "application/octet-stream");
-        });
+        s.serveTheOffer();
         s.backend.start();
         writeFile(s.env.home() + "/config", "a file where the settings folder should be");
         s.makeContainer(s.backend.url("/api"));
