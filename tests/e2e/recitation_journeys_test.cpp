@@ -64,6 +64,9 @@ private slots:
         const qsizetype crossing = verses.indexOf("2:1");
         QCOMPARE(verses.mid(0, crossing), (QStringList{"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"}));
         QVERIFY(program.has(QStringLiteral("stopIcon"))); // still reciting, on the new page
+        // Eight verses and a page change, and the program said nothing of its sound path.
+        QVERIFY2(!program.log().contains("CRITICAL") && !program.log().contains("GStreamer"),
+                 program.log().constData());
         QVERIFY(!program.screenshot(QStringLiteral("recitation_continuous_chapter2.png")).isEmpty());
         program.key(QStringLiteral("space"));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("playIcon")); }));
