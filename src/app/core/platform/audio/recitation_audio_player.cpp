@@ -99,8 +99,8 @@ void RecitationAudioPlayer::prepare(QUrl url, int silenceMs)
         m_sources.pop_back();
         onOutput([](RecitationOutput &o) { o.dropQueued(); });
     }
-    if (!m_sources.back().confirmed)
-        return; // the one readied already sounds: the next turn readies again
+    if (m_sources.empty() || !m_sources.back().confirmed)
+        return; // nothing confirmed to follow, or the one readied already sounds: the next turn readies again
     m_sources.push_back({++m_lastId, url, false});
     const quint64 id = m_lastId;
     const QString path = url.toLocalFile();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMediaDevices>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,10 @@ bool RecitationOutput::ensureSink()
             && m_sink->error() != QAudio::UnderrunError)
             fail(QStringLiteral("the audio output stopped (error %1)").arg(int(m_sink->error())));
     });
-    m_device = m_sink->start();
+    {
+        const QScopedValueRollback busy(m_inSinkCall, true);
+        m_device = m_sink->start();
+    }
     if (!m_device || m_sink->error() == QAudio::OpenError || m_sink->error() == QAudio::FatalError) {
         fail(QStringLiteral("the audio output cannot be opened"));
         return false;
@@ -97,8 +101,9 @@ void RecitationOutput::play(quint64 id, const QString &path, bool replace, int s
     }
     if (replace) {
         m_failed = false;
+        const bool lingering = m_lingerTimer.isActive();
         m_lingerTimer.stop();
-        if (m_sink && !m_paused && (m_lingerTimer.isActive() || allHeard())) {
+        if (m_sink && !m_paused && (lingering || allHeard())) {
             // Only silence, or the last of a recitation that ended, is on its way: the new stream
             // follows it in the same sink.
             m_stream->clear();
@@ -186,6 +191,7 @@ void RecitationOutput::closeSink()
     m_device = nullptr;
     if (sink) {
         sink->disconnect(this);
+        const QScopedValueRollback busy(m_inSinkCall, true);
         sink->stop();
     }
     if (m_stream)
@@ -240,7 +246,7 @@ qint64 RecitationOutput::write(const float *frames, qint64 count)
 
 void RecitationOutput::tick()
 {
-    if (!m_sink || !m_device || m_paused || m_performing)
+    if (!m_sink || !m_device || m_paused || m_inSinkCall)
         return;
     const int bytesPerFrame = m_format.bytesPerFrame();
     const qint64 room = m_sink->bytesFree() / bytesPerFrame;

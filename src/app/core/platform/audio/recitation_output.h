@@ -79,6 +79,7 @@ private:
     quint64 m_current = 0;
     bool m_paused = false;
     bool m_performing = false;
+    bool m_inSinkCall = false; // a sink is being started or stopped: a tick that comes meanwhile waits
     std::deque<std::function<void()>> m_deferred;
     bool m_failed = false;
     std::vector<float> m_render;
