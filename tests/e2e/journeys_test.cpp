@@ -182,8 +182,8 @@ private slots:
         closeCleanly(program);
     }
 
-    // A verse file missing on the server: the reader is told once and the recitation goes on with the
-    // next verse; at the range's end play starts the range again.
+    // A verse file missing on the server: the reader is told so, once, and the recitation goes on with
+    // the next verse; at the range's end play starts the range again.
     void listenThroughAMissingVerse()
     {
         Journey journey(makeMp3(0.5, 440, QDir::tempPath()));
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY(program.waitUntil([&] {
             return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()
-                == QStringLiteral("无法连接服务器，请检查网络后重试");
+                == QStringLiteral("这节经文暂无朗诵音频");
         }));
         QVERIFY(program.waitUntil([&] { return highlighted() == 3; }));
         QVERIFY(
