@@ -718,9 +718,7 @@ private slots:
         QFETCH(QByteArray, settings);
         Start s;
         s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(s.served.toStdString(), "application/octet-stream");
-        });
+        s.serveTheOffer();
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
         contentFile(s.mainDb(), "old");
@@ -768,9 +766,7 @@ private slots:
     {
         Start s;
         s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(s.served.toStdString(), "application/octet-stream");
-        });
+        s.serveTheOffer();
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
         contentFile(s.mainDb(), "old");
@@ -790,9 +786,7 @@ private slots:
     {
         Start s;
         s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content(s.served.toStdString(), "application/octet-stream");
-        });
+        s.serveTheOffer();
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
         contentFile(s.mainDb(), "old");
