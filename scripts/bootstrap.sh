@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
-  # the layout test (scripts/check-format.sh)
-  clang-format
+  # the layout test (scripts/check-format.sh) and the static checks (scripts/tidy.sh)
+  clang-format clang-tidy-15
   # Qt 6, QCoro and SQLite
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qcoro-qt6-dev libgl-dev

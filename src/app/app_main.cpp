@@ -81,8 +81,8 @@ QCoro::Task<> AppMain::run()
     });
 
     std::vector<Override> overrides = m_options.overrides;
-    const auto windowManager = m_windowManager;
-    overrides.push_back(override(windowManagerProvider, [windowManager](Container &) { return windowManager; }));
+    overrides.push_back(
+        override(windowManagerProvider, [windowManager = m_windowManager](Container &) { return windowManager; }));
     m_container = std::make_unique<Container>(std::move(overrides));
 
     Loader loader(*m_container, m_options.fixedWait);

@@ -133,6 +133,7 @@ bool HostWindow::onOpened()
 
     // Argument strings stay alive in the project; no array at all when there are none.
     std::vector<const char *> arguments;
+    arguments.reserve(m_project.entryArguments.size());
     for (const std::string &argument : m_project.entryArguments)
         arguments.push_back(argument.c_str());
     const QByteArray dataFolder = m_project.dataFolder.toUtf8();

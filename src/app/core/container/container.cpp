@@ -5,8 +5,6 @@
 #include <QQmlEngine>
 #include <QVariant>
 
-#include <ranges>
-
 namespace mirvale {
 
 namespace {
@@ -22,8 +20,8 @@ Container::Container(std::vector<Override> overrides)
 Container::~Container()
 {
     // Services may depend on ones created before them: release in reverse order of creation.
-    for (const void *key : std::views::reverse(m_creationOrder))
-        m_instances.erase(key);
+    for (auto key = m_creationOrder.rbegin(); key != m_creationOrder.rend(); ++key)
+        m_instances.erase(*key);
 }
 
 void Container::discardHolder(HolderBase *holder) { holder->discard(); }

@@ -230,7 +230,7 @@ QJsonObject InspectionHook::describeItem(const QString &name, const QJsonArray &
         return {{QStringLiteral("found"), false}, {QStringLiteral("count"), 0}};
     const QPointF topLeft = first->mapToScene(QPointF(0, 0));
     QJsonObject values;
-    for (const QJsonValue &prop : props) {
+    for (const auto &prop : props) {
         const QString key = prop.toString();
         values.insert(key, jsonOf(first->property(key.toUtf8().constData())));
     }

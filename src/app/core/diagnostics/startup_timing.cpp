@@ -95,7 +95,8 @@ void StartupTiming::markAfterNextFrame(const QString &label)
         return;
     QQuickWindow *window = nullptr;
     for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
-        if ((window = qobject_cast<QQuickWindow *>(candidate)))
+        window = qobject_cast<QQuickWindow *>(candidate);
+        if (window)
             break;
     }
     if (!window) {

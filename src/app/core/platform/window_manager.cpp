@@ -36,7 +36,7 @@ void WindowManager::waitUntilReadyToShow(WindowOptions options, std::function<QC
         if (then)
             co_await then();
     };
-    fireAndForget(apply(this, std::move(options), std::move(then)), QString::fromUtf8("Preparing the window"));
+    fireAndForget(apply(this, options, std::move(then)), QString::fromUtf8("Preparing the window"));
 }
 
 QCoro::Task<bool> WindowManager::isMaximized() const { co_return isMaximizedNow(); }

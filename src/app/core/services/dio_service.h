@@ -51,7 +51,11 @@ class HttpInterceptor
 {
 public:
     virtual ~HttpInterceptor() = default;
-    virtual QNetworkRequest onRequest(QNetworkRequest request) { return request; }
+    // By value: an interceptor changes its own copy and returns it.
+    virtual QNetworkRequest onRequest(QNetworkRequest request) // NOLINT(performance-unnecessary-value-param)
+    {
+        return request;
+    }
     virtual void onResponse(const HttpResponse &) {}
     virtual void onError(const DioError &) {}
 };

@@ -77,7 +77,7 @@ std::shared_ptr<RouteCompletion> NavigationService::pushRoute(Mode mode, const Q
         {QStringLiteral("pageProperties"), route.pageProperties},
         {QStringLiteral("canPop"), canPopHere},
     };
-    const auto completion = entry.completion;
+    auto completion = entry.completion;
     std::vector<Entry> removed;
     if (mode == Mode::replaceAll)
         removed = std::exchange(m_content, {});
@@ -92,12 +92,12 @@ std::shared_ptr<RouteCompletion> NavigationService::pushRoute(Mode mode, const Q
     return completion;
 }
 
-QCoro::Task<QVariant> NavigationService::pushNamed(QString name, QVariant argument)
+QCoro::Task<QVariant> NavigationService::pushNamed(const QString &name, const QVariant &argument)
 {
     return awaitRouteCompletion(pushRoute(Mode::push, name, argument));
 }
 
-QCoro::Task<QVariant> NavigationService::pushNamedAndRemoveAll(QString name, QVariant argument)
+QCoro::Task<QVariant> NavigationService::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
 {
     return awaitRouteCompletion(pushRoute(Mode::replaceAll, name, argument));
 }

@@ -71,9 +71,9 @@ public:
     ~NavigationService() override;
 
     // Pushes the page for name above the current pages; completes when that page is popped or removed.
-    QCoro::Task<QVariant> pushNamed(QString name, QVariant argument = {});
+    QCoro::Task<QVariant> pushNamed(const QString &name, const QVariant &argument = {});
     // Pushes the page for name and removes every other page: the new page is the only one.
-    QCoro::Task<QVariant> pushNamedAndRemoveAll(QString name, QVariant argument = {});
+    QCoro::Task<QVariant> pushNamedAndRemoveAll(const QString &name, const QVariant &argument = {});
     // Pops the top page of the content navigator (the back arrow). False when it is the only page.
     bool pop(QVariant result = {});
     [[nodiscard]] bool canPop() const { return m_content.size() > 1; }

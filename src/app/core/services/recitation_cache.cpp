@@ -306,7 +306,7 @@ QUrl RecitationCache::keepElsewhere(const QUrl &remote, const QByteArray &body)
     auto temporary = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("mirvale-XXXXXX.mp3")));
     if (temporary->open() && temporary->write(body) == body.size() && temporary->flush()) {
         temporary->close();
-        const QUrl local = QUrl::fromLocalFile(temporary->fileName());
+        QUrl local = QUrl::fromLocalFile(temporary->fileName());
         m_temporaries.push_back(std::move(temporary));
         while (m_temporaries.size() > kTemporariesKept)
             m_temporaries.pop_front();

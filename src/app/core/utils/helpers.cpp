@@ -34,7 +34,7 @@ qint64 parseDigitRun(QStringView run)
 
 QUrl parseUri(const QString &text)
 {
-    const QUrl url(text, QUrl::StrictMode);
+    QUrl url(text, QUrl::StrictMode);
     if (text.trimmed().isEmpty() || !url.isValid())
         throw std::invalid_argument("not a valid URI: \"" + text.toStdString() + "\"");
     return url;

@@ -87,14 +87,17 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(QByteArray bytes, QString *error)
         mpg123_format(handle, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
     decoder->m_source->bytes = std::move(bytes);
-    if ((code = mpg123_replace_reader_handle(handle, readSource, seekSource, nullptr)) != MPG123_OK
-        || (code = mpg123_open_handle(handle, decoder->m_source.get())) != MPG123_OK)
+    code = mpg123_replace_reader_handle(handle, readSource, seekSource, nullptr);
+    if (code == MPG123_OK)
+        code = mpg123_open_handle(handle, decoder->m_source.get());
+    if (code != MPG123_OK)
         return fail(describe(handle, code));
 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if ((code = mpg123_getformat(handle, &rate, &channels, &encoding)) != MPG123_OK)
+    code = mpg123_getformat(handle, &rate, &channels, &encoding);
+    if (code != MPG123_OK)
         return fail(describe(handle, code));
     if (channels != 2 || encoding != MPG123_ENC_FLOAT_32 || rate <= 0)
         return fail(QStringLiteral("unexpected output format"));

@@ -190,7 +190,7 @@ QByteArray RangeRepositoryImp::noteBody(const QString &email, const QString &nam
 
 QString RangeRepositoryImp::failureKey(const DioError &error)
 {
-    const QString generic = QStringLiteral("Note_send_failed");
+    QString generic = QStringLiteral("Note_send_failed");
     if (!error.response())
         return generic;
     const QVariant &body = error.response()->body;

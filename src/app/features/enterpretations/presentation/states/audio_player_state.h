@@ -29,12 +29,9 @@ struct AudioPlayerState
     };
     [[nodiscard]] AudioPlayerState copyWith(Changes c) const
     {
-        return {c.rangeId ? c.rangeId : rangeId,
-                c.loading.value_or(loading),
-                c.verses.value_or(verses),
-                c.currentVerseNumber.value_or(currentVerseNumber),
-                c.chapterNumber.value_or(chapterNumber),
-                c.isPlaying.value_or(isPlaying)};
+        return {c.rangeId ? c.rangeId : rangeId,         c.loading.value_or(loading),
+                std::move(c.verses).value_or(verses),    c.currentVerseNumber.value_or(currentVerseNumber),
+                c.chapterNumber.value_or(chapterNumber), c.isPlaying.value_or(isPlaying)};
     }
     bool operator==(const AudioPlayerState &) const = default;
 };

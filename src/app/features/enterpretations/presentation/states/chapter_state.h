@@ -45,9 +45,9 @@ struct ChapterState
     // An argument not given keeps its value, so a copy never clears the chapter or introduction.
     [[nodiscard]] ChapterState copyWith(Changes c) const
     {
-        return {c.chapter ? std::move(c.chapter) : chapter,
-                c.chapterIntroduction ? std::move(c.chapterIntroduction) : chapterIntroduction,
-                c.ranges ? std::move(*c.ranges) : ranges,
+        return {c.chapter ? std::move(c.chapter) : std::optional(chapter),
+                c.chapterIntroduction ? std::move(c.chapterIntroduction) : std::optional(chapterIntroduction),
+                std::move(c.ranges).value_or(ranges),
                 kPageSize,
                 c.offset.value_or(offset),
                 c.loading.value_or(loading),

@@ -21,7 +21,8 @@ struct RangeReporterState
     };
     [[nodiscard]] RangeReporterState copyWith(Changes c) const
     {
-        return {c.loading.value_or(loading), c.sent.value_or(sent), c.error ? c.error : error};
+        return {c.loading.value_or(loading), c.sent.value_or(sent),
+                c.error ? std::move(c.error) : std::optional(error)};
     }
     bool operator==(const RangeReporterState &) const = default;
 };

@@ -27,7 +27,7 @@ struct RangeState
     };
     [[nodiscard]] RangeState copyWith(Changes c) const
     {
-        return {c.range ? std::move(c.range) : range, c.chapterRanges ? std::move(*c.chapterRanges) : chapterRanges,
+        return {c.range ? std::move(c.range) : std::optional(range), std::move(c.chapterRanges).value_or(chapterRanges),
                 c.loading.value_or(loading), c.failed.value_or(failed)};
     }
     bool operator==(const RangeState &) const = default;

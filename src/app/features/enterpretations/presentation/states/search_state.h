@@ -30,7 +30,7 @@ struct SearchState
     };
     [[nodiscard]] SearchState copyWith(Changes c) const
     {
-        return {c.ranges.value_or(ranges),
+        return {std::move(c.ranges).value_or(ranges),
                 c.count.value_or(count),
                 limit,
                 c.offset.value_or(offset),

@@ -21,7 +21,7 @@ struct VersesState
     };
     [[nodiscard]] VersesState copyWith(Changes c) const
     {
-        return {c.verses.value_or(verses), c.loading.value_or(loading)};
+        return {std::move(c.verses).value_or(verses), c.loading.value_or(loading)};
     }
     bool operator==(const VersesState &) const = default;
 };

@@ -20,7 +20,7 @@ QString RangeCard::subjectText(const Range &range)
 QString RangeCard::subjectText(const std::optional<QString> &subject, const Range &range)
 {
     if (subject) {
-        const QString text = Helpers::removeHtmlTags(subject->toUpper());
+        QString text = Helpers::removeHtmlTags(subject->toUpper());
         if (!text.trimmed().isEmpty())
             return text;
     }
