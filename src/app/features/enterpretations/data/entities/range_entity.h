@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <tuple>
+
 namespace mirvale {
 
 // A row of table "ranges": an immutable value compared, hashed and printed field by field.
@@ -21,6 +23,13 @@ public:
         QDateTime createdAt;
         QDateTime updatedAt;
 
+        // The members in the order of the table's columns.
+        template<typename Self>
+        static auto tie(Self &self)
+        {
+            return std::tie(self.id, self.chapterNumber, self.fromVerseNumber, self.toVerseNumber, self.createdAt,
+                            self.updatedAt);
+        }
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 

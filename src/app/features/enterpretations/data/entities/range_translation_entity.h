@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
 
 namespace mirvale {
 
@@ -26,6 +27,13 @@ public:
         QDateTime createdAt;
         QDateTime updatedAt;
 
+        // The members in the order of the table's columns.
+        template<typename Self>
+        static auto tie(Self &self)
+        {
+            return std::tie(self.id, self.languageId, self.rangeId, self.subject, self.translation, self.meaning,
+                            self.explanation, self.createdAt, self.updatedAt);
+        }
         bool operator==(const Fields &) const = default; // date-times compare by instant
     };
 

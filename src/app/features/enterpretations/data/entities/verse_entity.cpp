@@ -1,60 +1,23 @@
 #include "features/enterpretations/data/entities/verse_entity.h"
 
 #include "core/services/database_tables.h"
-#include "features/enterpretations/data/entities/record_text.h"
+#include "features/enterpretations/data/entities/entity_fields.h"
 
-#include <QHashFunctions>
+#include <iterator>
 
 namespace mirvale {
 
+static_assert(entityFields::detail::count<VerseEntity::Fields>() == std::size(tables::kVersesColumns));
+
 VerseEntity VerseEntity::fromRow(const SqlRow &row, const QString &prefix)
 {
-    RowReader reader(tables::Verses, row, prefix);
-    Fields fields;
-    fields.id = reader.integer();
-    fields.order = reader.integer();
-    fields.content = reader.text();
-    fields.cleanContent = reader.text();
-    fields.chapterNumber = reader.integer();
-    fields.rangeId = reader.integer();
-    fields.createdAt = reader.dateTime();
-    fields.updatedAt = reader.dateTime();
-    return VerseEntity(std::move(fields));
+    return VerseEntity(entityFields::read<Fields>(tables::Verses, row, prefix));
 }
 
-size_t VerseEntity::hash(size_t seed) const
-{
-    return qHashMulti(seed, m_fields.id, m_fields.order, m_fields.content, m_fields.cleanContent,
-                      m_fields.chapterNumber, m_fields.rangeId, recordDateTimeMillis(m_fields.createdAt),
-                      recordDateTimeMillis(m_fields.updatedAt));
-}
+size_t VerseEntity::hash(size_t seed) const { return entityFields::hash(m_fields, seed); }
 
-QString VerseEntity::toString() const
-{
-    return RecordText("VerseEntity")
-        .field("id", m_fields.id)
-        .field("order", m_fields.order)
-        .field("content", m_fields.content)
-        .field("cleanContent", m_fields.cleanContent)
-        .field("chapterNumber", m_fields.chapterNumber)
-        .field("rangeId", m_fields.rangeId)
-        .field("createdAt", m_fields.createdAt)
-        .field("updatedAt", m_fields.updatedAt)
-        .text();
-}
+QString VerseEntity::toString() const { return entityFields::text("VerseEntity", tables::Verses, m_fields); }
 
-QJsonObject VerseEntity::toJson() const
-{
-    return {
-        {QStringLiteral("id"), m_fields.id},
-        {QStringLiteral("order"), m_fields.order},
-        {QStringLiteral("content"), m_fields.content},
-        {QStringLiteral("cleanContent"), m_fields.cleanContent},
-        {QStringLiteral("chapterNumber"), m_fields.chapterNumber},
-        {QStringLiteral("rangeId"), m_fields.rangeId},
-        {QStringLiteral("createdAt"), recordDateTimeMillis(m_fields.createdAt)},
-        {QStringLiteral("updatedAt"), recordDateTimeMillis(m_fields.updatedAt)},
-    };
-}
+QJsonObject VerseEntity::toJson() const { return entityFields::json(tables::Verses, m_fields); }
 
 } // namespace mirvale
