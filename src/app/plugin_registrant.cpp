@@ -1,4 +1,5 @@
 #include "plugin_registrant.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,13 +17,13 @@ void registerPlugins(const std::vector<PluginRegistration> &registrations)
         try {
             r.registerPlugin();
         } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("The %1 plug-in could not be registered: %2. "
-                                                   "The application may not work as expected.")
-                                        .arg(r.name, QString::fromUtf8(e.what()));
+            qCWarning(lcApp).noquote() << QStringLiteral("The %1 plug-in could not be registered: %2. "
+                                                         "The application may not work as expected.")
+                                              .arg(r.name, QString::fromUtf8(e.what()));
         } catch (...) {
-            qWarning().noquote() << QStringLiteral("The %1 plug-in could not be registered. "
-                                                   "The application may not work as expected.")
-                                        .arg(r.name);
+            qCWarning(lcApp).noquote() << QStringLiteral("The %1 plug-in could not be registered. "
+                                                         "The application may not work as expected.")
+                                              .arg(r.name);
         }
     }
 }

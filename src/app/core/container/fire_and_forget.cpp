@@ -1,4 +1,5 @@
 #include "core/container/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QDebug>
 
@@ -12,9 +13,9 @@ QCoro::Task<> runLogged(QCoro::Task<> task, QString what)
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
-        qWarning().noquote() << what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcApp).noquote() << what + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
     } catch (...) {
-        qWarning().noquote() << what + QStringLiteral(" failed with an unknown error");
+        qCWarning(lcApp).noquote() << what + QStringLiteral(" failed with an unknown error");
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/diagnostics/inspection_hook.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/diagnostics/startup_timing.h"
 
@@ -90,7 +91,7 @@ std::unique_ptr<InspectionHook> InspectionHook::start(QQuickWindow *window, cons
                                                       const QString &picturesDir)
 {
     if (const QString why = blockedBecause(socketName); !why.isEmpty()) {
-        qWarning().noquote() << "Inspection socket" << socketName << "not opened:" << why;
+        qCWarning(lcInspection).noquote() << "Inspection socket" << socketName << "not opened:" << why;
         return nullptr;
     }
     QString pictures;
@@ -99,16 +100,17 @@ std::unique_ptr<InspectionHook> InspectionHook::start(QQuickWindow *window, cons
         if (folder.isAbsolute() && folder.isDir())
             pictures = folder.absoluteFilePath();
         else
-            qWarning().noquote() << "Inspection pictures folder" << picturesDir
-                                 << "is not an existing folder given by absolute path; pictures are refused";
+            qCWarning(lcInspection).noquote()
+                << "Inspection pictures folder" << picturesDir
+                << "is not an existing folder given by absolute path; pictures are refused";
     }
     std::unique_ptr<InspectionHook> hook(new InspectionHook(window, pictures));
     // Only this user may connect.
     hook->m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketName); // checked above: nothing, or a stale socket
     if (!hook->m_server->listen(socketName)) {
-        qWarning().noquote() << "Inspection socket" << socketName
-                             << "could not be opened:" << hook->m_server->errorString();
+        qCWarning(lcInspection).noquote()
+            << "Inspection socket" << socketName << "could not be opened:" << hook->m_server->errorString();
         return nullptr;
     }
     connect(hook->m_server, &QLocalServer::newConnection, hook.get(), &InspectionHook::onConnection);

@@ -1,4 +1,5 @@
 #include "core/diagnostics/startup_timing.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QDebug>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <ctime>
 #include <unistd.h>
 #endif
-
-Q_LOGGING_CATEGORY(lcTiming, "mirvale.timing", QtWarningMsg)
 
 namespace mirvale {
 

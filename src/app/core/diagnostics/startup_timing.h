@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "core/diagnostics/log_categories.h"
 #include <QString>
-
-Q_DECLARE_LOGGING_CATEGORY(lcTiming)
 
 namespace mirvale {
 

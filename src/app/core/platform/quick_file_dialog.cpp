@@ -1,11 +1,10 @@
 #include "core/platform/quick_file_dialog.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcFileDialog, "mirvale.filedialog", QtWarningMsg)
 
 namespace mirvale {
 

@@ -1,4 +1,5 @@
 #include "core/presentation/app_services.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/platform/window_manager.h"
@@ -24,7 +25,8 @@ QCoro::QmlTask guarded(const char *what, F &&start)
     try {
         return start();
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcNavigation).noquote()
+            << QString::fromLatin1(what) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
         return nothing();
     }
 }
@@ -100,7 +102,7 @@ bool AppServices::pop(const QVariant &result)
     try {
         return requireNavigation().pop(result);
     } catch (const std::exception &e) {
-        qWarning() << "Going back failed:" << e.what();
+        qCWarning(lcNavigation) << "Going back failed:" << e.what();
         return false;
     }
 }
@@ -122,7 +124,7 @@ void AppServices::popBottomSheet(const QVariant &result)
     try {
         requireNavigation().popBottomSheet(result);
     } catch (const std::exception &e) {
-        qWarning() << "Closing a sheet failed:" << e.what();
+        qCWarning(lcNavigation) << "Closing a sheet failed:" << e.what();
     }
 }
 
@@ -146,7 +148,7 @@ void AppServices::attachContentNavigator(QQuickItem *navigator)
         if (NavigationService *nav = navigation())
             nav->attachContentNavigator(navigator);
     } catch (const std::exception &e) {
-        qWarning() << "Mounting the content navigator failed:" << e.what();
+        qCWarning(lcNavigation) << "Mounting the content navigator failed:" << e.what();
     }
 }
 

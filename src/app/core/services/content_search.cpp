@@ -1,4 +1,5 @@
 #include "core/services/content_search.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/services/sqlite_connection.h"
 #include "core/utils/search_text.h"
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcSearch, "mirvale.search", QtWarningMsg)
 
 namespace mirvale {
 

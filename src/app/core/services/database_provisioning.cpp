@@ -1,6 +1,7 @@
 // DatabaseService::initialize: main.db kept readable, the first-start copy of the shipped database and
 // the update from the backend.
 #include "core/container/container.h"
+#include "core/diagnostics/log_categories.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
@@ -34,8 +35,6 @@
 #endif
 #include <windows.h>
 #endif
-
-Q_LOGGING_CATEGORY(lcProvisioning, "mirvale.database.provisioning", QtWarningMsg)
 
 namespace mirvale {
 

@@ -1,4 +1,5 @@
 #include "core/services/localization.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/services/asset_bundle.h"
 
@@ -33,7 +34,7 @@ QString Localization::translate(const QString &key) const
         return *it;
     if (!m_warned.contains(key)) {
         m_warned.insert(key);
-        qWarning().noquote() << QString::fromUtf8("Missing translation for key \"%1\"").arg(key);
+        qCWarning(lcLocalization).noquote() << QString::fromUtf8("Missing translation for key \"%1\"").arg(key);
     }
     return key;
 }

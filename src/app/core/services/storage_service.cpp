@@ -1,4 +1,5 @@
 #include "core/services/storage_service.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <limits>
 
 #include <QDebug>
-
-Q_LOGGING_CATEGORY(lcSettings, "mirvale.settings", QtWarningMsg)
 
 namespace mirvale {
 

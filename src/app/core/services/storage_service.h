@@ -1,16 +1,13 @@
 #pragma once
 
+#include "core/diagnostics/log_categories.h"
 #include "core/container/provider.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
 
-#include <QLoggingCategory>
-
 #include <optional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 namespace mirvale {
 

@@ -1,4 +1,5 @@
 #include "core/utils/chinese_script.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <opencc/opencc.h>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcChineseScript, "mirvale.search.chinese", QtWarningMsg)
 
 namespace mirvale {
 

@@ -1,4 +1,5 @@
 #include "core/platform/audio/recitation_output.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/platform/audio/output_format.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcAudioOutput, "mirvale.audio", QtWarningMsg)
 
 namespace mirvale {
 

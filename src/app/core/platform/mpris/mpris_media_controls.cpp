@@ -1,4 +1,5 @@
 #include "core/platform/mpris/mpris_media_controls.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -40,7 +41,7 @@ std::unique_ptr<SystemMediaControls> MprisMediaControls::start(Container &contai
     auto controls = std::make_unique<MprisMediaControls>(container, container.read(audioPlayerProvider));
     if (!bus.registerObject(QString::fromLatin1(kObjectPath), controls.get(), QDBusConnection::ExportAdaptors)
         || !bus.registerService(QString::fromLatin1(kServiceName))) {
-        qWarning().noquote() << "Media controls: not on the session bus:" << bus.lastError().message();
+        qCWarning(lcMediaControls).noquote() << "Media controls: not on the session bus:" << bus.lastError().message();
         return nullptr;
     }
     return controls;

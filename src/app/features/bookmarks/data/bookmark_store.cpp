@@ -1,4 +1,5 @@
 #include "features/bookmarks/data/bookmark_store.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/services/table_descriptor.h"
 
@@ -232,7 +233,7 @@ void BookmarkStore::setAside(const QString &why)
     for (const char *companion : {"-journal", "-wal", "-shm"})
         if (QFileInfo::exists(m_path + QLatin1String(companion)))
             QFile::rename(m_path + QLatin1String(companion), aside + QLatin1String(companion));
-    qWarning().noquote()
+    qCWarning(lcBookmarks).noquote()
         << QStringLiteral("%1 cannot be used (%2); moved it to %3 and started an empty store").arg(m_path, why, aside);
     m_setAside = aside;
 }

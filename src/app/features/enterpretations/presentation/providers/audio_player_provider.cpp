@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -10,8 +11,6 @@
 #include "features/enterpretations/domain/repositories/verse_repository.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
-
-Q_LOGGING_CATEGORY(lcRecitation, "mirvale.recitation", QtWarningMsg)
 
 namespace mirvale {
 

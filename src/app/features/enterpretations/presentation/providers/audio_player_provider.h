@@ -1,20 +1,17 @@
 #pragma once
 
+#include "core/diagnostics/log_categories.h"
 #include "core/container/provider.h"
 #include "core/container/state_holder.h"
 #include "core/platform/audio_player.h"
 #include "features/enterpretations/presentation/states/audio_player_state.h"
 
 #include <QCoro/QCoroTask>
-#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
-
-// Each verse started and each failure; debug lines are off unless asked for.
-Q_DECLARE_LOGGING_CATEGORY(lcRecitation)
 
 namespace mirvale {
 

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -58,7 +59,7 @@ QCoro::Task<> ChapterProvider::load()
     if (!self)
         co_return;
     if (!failure.isNull()) {
-        qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+        qCWarning(lcReading).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
         setState(state().copyWith({.loading = false}));
         co_return;
     }
@@ -85,7 +86,7 @@ QCoro::Task<> ChapterProvider::loadNextRange()
     if (!self)
         co_return;
     if (!failure.isNull()) {
-        qWarning().noquote() << pageWhat() + QStringLiteral(" failed: ") + failure;
+        qCWarning(lcReading).noquote() << pageWhat() + QStringLiteral(" failed: ") + failure;
         setState(state().copyWith({.failed = true, .rangesLoading = false}));
         co_return;
     }

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/range_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -47,7 +48,7 @@ QCoro::Task<> RangeProvider::load()
     }
     if (!self || failure.isNull())
         co_return;
-    qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+    qCWarning(lcReading).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
     setState(state().copyWith({.failed = true, .loading = false}));
 }
 

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/search_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
@@ -57,7 +58,7 @@ QCoro::Task<> SearchProvider::load()
     if (!self)
         co_return;
     if (!failure.isNull()) {
-        qWarning().noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+        qCWarning(lcSearch).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
         setState(state().copyWith({.failed = true, .rangesLoading = false}));
         co_return;
     }

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/drawer/drawer_controller.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -21,7 +22,7 @@ const char *const kRangeRoute = "/range";
 
 void logFailedLookup(int part, const char *what)
 {
-    qWarning().noquote()
+    qCWarning(lcNavigation).noquote()
         << QStringLiteral("The start of part %1 was not found: %2").arg(part).arg(QString::fromUtf8(what));
 }
 

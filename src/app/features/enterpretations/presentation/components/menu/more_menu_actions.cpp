@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/menu/more_menu_actions.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -144,7 +145,7 @@ void MoreMenuActions::setWindowSize(QSizeF size)
 void MoreMenuActions::choose(int index)
 {
     if (index < 0 || index >= entries().size()) {
-        qWarning() << "MoreMenuActions: no menu entry" << index;
+        qCWarning(lcNavigation) << "MoreMenuActions: no menu entry" << index;
         return;
     }
     const Action action = entries().at(index).action;

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -34,7 +35,8 @@ void navigate(const char *what, F &&start)
     try {
         fireAndForget(ignoreOutcome(start()), QString::fromLatin1(what));
     } catch (const std::exception &e) {
-        qWarning().noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ") + QString::fromUtf8(e.what());
+        qCWarning(lcReading).noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ")
+                + QString::fromUtf8(e.what());
     }
 }
 } // namespace
@@ -122,7 +124,7 @@ bool ReadingActions::opensExternally(const QString &link)
 bool ReadingActions::openLink(Container &container, const QString &link)
 {
     if (!opensExternally(link)) {
-        qDebug().noquote() << QStringLiteral("A commentary link that opens nothing: ") + link;
+        qCDebug(lcReading).noquote() << QStringLiteral("A commentary link that opens nothing: ") + link;
         return false;
     }
     // Whether the browser took it is the opener's affair; nothing is shown either way.

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/recitation/chapter_download.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -80,7 +81,7 @@ QCoro::Task<> ChapterDownload::run(Container &container)
         try {
             co_await container.read(recitationCacheProvider).localCopy(remote);
         } catch (const RecitationFetchError &error) {
-            qWarning().noquote() << "Chapter download:" << error.what();
+            qCWarning(lcRecitation).noquote() << "Chapter download:" << error.what();
             failure = error.kind();
         }
         if (!self)

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/search/go_to_verse.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -31,7 +32,7 @@ QString withAsciiFullWidthDigits(QString text)
 
 void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
 {
-    qDebug().noquote()
+    qCDebug(lcReading).noquote()
         << QStringLiteral("No range holds verse %1:%2 (%3)").arg(chapter).arg(verse).arg(QString::fromUtf8(e.what()));
 }
 } // namespace

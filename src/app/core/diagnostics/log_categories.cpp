@@ -1,0 +1,17 @@
+#include "core/diagnostics/log_categories.h"
+
+Q_LOGGING_CATEGORY(lcApp, "mirvale.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcNavigation, "mirvale.navigation", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcReading, "mirvale.reading", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSearch, "mirvale.search", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcChineseScript, "mirvale.search.chinese", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcBookmarks, "mirvale.bookmarks", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcRecitation, "mirvale.recitation", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioOutput, "mirvale.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMediaControls, "mirvale.mediacontrols", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcProvisioning, "mirvale.database.provisioning", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettings, "mirvale.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLocalization, "mirvale.localization", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcFileDialog, "mirvale.filedialog", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcInspection, "mirvale.inspection", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcTiming, "mirvale.timing", QtWarningMsg)
