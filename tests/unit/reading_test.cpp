@@ -15,6 +15,7 @@
 #include "support/coro_test.h"
 
 #include <QPointer>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -423,6 +424,8 @@ private slots:
     void pagesAppendRowsWithoutRebuilding()
     {
         RangeListModel model;
+        // Checks every insertion, reset and change against what the model then answers.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         const QList<Range> chapter2 = m_ranges->ofChapter(2);
@@ -447,6 +450,7 @@ private slots:
     void placeholdersAreFilledInPlace()
     {
         RangeListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
