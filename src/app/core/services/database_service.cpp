@@ -114,6 +114,7 @@ struct DatabaseService::Worker : QObject
 
 namespace {
 QString platformDocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString platformCacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 void setSqliteTempDirectory(const QString &folder)
 {
@@ -127,9 +128,10 @@ void setSqliteTempDirectory(const QString &folder)
 }
 } // namespace
 
-DatabaseService::DatabaseService(Container &container, QString documentsFolder)
+DatabaseService::DatabaseService(Container &container, QString documentsFolder, QString cacheFolder)
     : m_container(container)
     , m_documentsFolder(documentsFolder.isEmpty() ? platformDocumentsFolder() : std::move(documentsFolder))
+    , m_cacheFolder(cacheFolder.isEmpty() ? platformCacheFolder() : std::move(cacheFolder))
     , m_thread(std::make_unique<QThread>())
     , m_worker(new Worker)
 {
@@ -155,7 +157,7 @@ QString DatabaseService::backupPath() const { return databasePath() + QStringLit
 
 QString DatabaseService::searchIndexPath() const
 {
-    return QDir(m_documentsFolder).filePath(QStringLiteral("search-index.db"));
+    return QDir(m_cacheFolder).filePath(QStringLiteral("search-index.db"));
 }
 
 void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
