@@ -13,6 +13,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <queue>
 #include <vector>
 
 namespace mirvale {
@@ -31,7 +34,7 @@ quint64 pairKey(char16_t a, char16_t b) { return kPair | (quint64(a) << 16) | b;
 quint64 tripleKey(char16_t a, char16_t b, char16_t c) { return kTriple | (quint64(a) << 32) | (quint64(b) << 16) | c; }
 
 // About this many characters of documents are indexed in memory before their lists go to the file.
-constexpr qsizetype kFlushCharacters = qsizetype(1) << 20;
+constexpr qsizetype kFlushCharacters = qsizetype(1) << 17;
 
 QString formatValue() { return QString::number(SearchIndex::kFormat * 1000 + SearchText::kVersion); }
 
@@ -138,8 +141,10 @@ sqlite3 *openFile(const QString &path, int flags)
     return db;
 }
 
-// Writes the lists of the documents it is given, in parts of about kFlushCharacters each: the
-// memory it holds does not grow with the content.
+// Writes the lists of the documents it is given. They are held in memory for about
+// kFlushCharacters of text, then written as a run of blocks to a temporary table; at the end the
+// runs are merged into the file's blocks, each gram's parts together. The memory it holds does not
+// grow with the content.
 class Writer
 {
 public:
@@ -151,10 +156,11 @@ public:
         exec(db, "PRAGMA synchronous = OFF");
         exec(db, "BEGIN");
         exec(db, "CREATE TABLE \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)");
+        exec(db, "CREATE TABLE \"postings\" (\"first\" INTEGER PRIMARY KEY, \"data\" BLOB NOT NULL)");
         exec(db,
-             "CREATE TABLE \"postings\" (\"key\" INTEGER NOT NULL, \"part\" INTEGER NOT NULL, "
-             "\"data\" BLOB NOT NULL, PRIMARY KEY (\"key\", \"part\")) WITHOUT ROWID");
-        m_insert = std::make_unique<Statement>(db, "INSERT INTO \"postings\" VALUES (?, ?, ?)");
+             "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
+             "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
+        m_insertRun = std::make_unique<Statement>(db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
     }
 
     void add(const SearchIndex::Document &document)
@@ -164,25 +170,12 @@ public:
         m_all.addDocument(doc);
         const char16_t *units = reinterpret_cast<const char16_t *>(body.utf16());
         const qsizetype size = body.size();
-        m_occurrences.clear();
         for (qsizetype i = 0; i < size; ++i) {
             m_units[units[i]].addDocument(doc);
             if (i + 1 < size)
                 entry(pairKey(units[i], units[i + 1])).addDocument(doc);
             if (i + 2 < size)
-                m_occurrences.push_back(quint64(entryIndex(tripleKey(units[i], units[i + 1], units[i + 2]))) << 32
-                                        | quint64(i));
-        }
-        // Each three characters' positions in this document, together.
-        std::sort(m_occurrences.begin(), m_occurrences.end());
-        for (std::size_t k = 0; k < m_occurrences.size();) {
-            const quint32 index = quint32(m_occurrences[k] >> 32);
-            std::size_t end = k;
-            m_positions.clear();
-            while (end < m_occurrences.size() && quint32(m_occurrences[end] >> 32) == index)
-                m_positions.push_back(quint32(m_occurrences[end++]));
-            m_entries[index].list.addPositions(doc, m_positions);
-            k = end;
+                entry(tripleKey(units[i], units[i + 1], units[i + 2])).addPosition(doc, quint32(i));
         }
         ++m_documents;
         m_pending += size + 1;
@@ -193,6 +186,7 @@ public:
     void finish(const QString &key)
     {
         flush();
+        merge();
         Statement meta(m_db, "INSERT INTO \"meta\" VALUES (?, ?)");
         const auto put = [&](const char *name, const QString &value) {
             const QByteArray utf8 = value.toUtf8();
@@ -205,6 +199,7 @@ public:
         put("content", key);
         put("documents", QString::number(m_documents));
         exec(m_db, "COMMIT");
+        exec(m_db, "DROP TABLE temp.\"runs\"");
     }
 
 private:
@@ -226,44 +221,112 @@ private:
     }
     PostingWriter &entry(quint64 key) { return m_entries[entryIndex(key)].list; }
 
-    void write(quint64 key, PostingWriter &list)
-    {
-        if (list.isEmpty())
-            return;
-        sqlite3_bind_int64(m_insert->get(), 1, sqlite3_int64(key));
-        sqlite3_bind_int64(m_insert->get(), 2, m_part);
-        const QByteArray &data = list.data();
-        sqlite3_bind_blob(m_insert->get(), 3, data.constData(), int(data.size()), SQLITE_STATIC);
-        m_insert->step();
-        m_insert->reset();
-        list = {};
-    }
-
     void flush()
     {
         if (m_pending == 0)
             return;
+        BlockWriter run([this](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(m_insertRun->get(), 1, m_part);
+            sqlite3_bind_int64(m_insertRun->get(), 2, sqlite3_int64(first));
+            sqlite3_bind_blob(m_insertRun->get(), 3, block.constData(), int(block.size()), SQLITE_STATIC);
+            m_insertRun->step();
+            m_insertRun->reset();
+        });
+        const auto write = [&](quint64 key, PostingWriter &list) {
+            if (list.isEmpty())
+                return;
+            const QByteArray data = list.take();
+            run.add(key, {QByteArrayView(data)});
+        };
         write(kAllKey, m_all);
         for (int u = 0; u < 0x10000; ++u)
             write(unitKey(char16_t(u)), m_units[u]);
-        std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
-        for (Entry &e : m_entries)
-            write(e.key, e.list);
+        std::vector<std::pair<quint64, quint32>> order;
+        order.reserve(m_entries.size());
+        for (std::size_t e = 0; e < m_entries.size(); ++e)
+            order.emplace_back(m_entries[e].key, quint32(e));
+        std::sort(order.begin(), order.end());
+        for (const auto &[key, e] : order)
+            write(key, m_entries[e].list);
+        run.finish();
         m_entries = {};
         m_index = {};
-        m_occurrences = {};
         m_pending = 0;
         ++m_part;
     }
 
+    // One run's blocks, read in key order.
+    struct Run
+    {
+        std::unique_ptr<Statement> rows;
+        QByteArray block;
+        std::optional<BlockReader> reader;
+        bool done = false;
+
+        void advance()
+        {
+            while (!reader || !reader->next()) {
+                if (!rows->step()) {
+                    done = true;
+                    return;
+                }
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(rows->get(), 1));
+                block = QByteArray(data, sqlite3_column_bytes(rows->get(), 1));
+                reader.emplace(QByteArrayView(block), quint64(sqlite3_column_int64(rows->get(), 0)));
+            }
+        }
+    };
+
+    void merge()
+    {
+        Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
+        BlockWriter blocks([&](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
+            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
+            insert.step();
+            insert.reset();
+        });
+        std::vector<Run> runs(m_part);
+        for (qint64 part = 0; part < m_part; ++part) {
+            runs[part].rows = std::make_unique<Statement>(
+                m_db, "SELECT \"first\", \"data\" FROM temp.\"runs\" WHERE \"part\" = ? ORDER BY \"first\"");
+            sqlite3_bind_int64(runs[part].rows->get(), 1, part);
+            runs[part].advance();
+        }
+        // The runs by their next key, the earlier run first among equal keys: a gram's parts in order.
+        using Head = std::pair<quint64, std::size_t>;
+        std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (!runs[r].done)
+                heads.emplace(runs[r].reader->key, r);
+        }
+        QList<QByteArrayView> parts;
+        std::vector<std::size_t> taken;
+        while (!heads.empty()) {
+            const quint64 key = heads.top().first;
+            parts.clear();
+            taken.clear();
+            while (!heads.empty() && heads.top().first == key) {
+                taken.push_back(heads.top().second);
+                parts.append(runs[heads.top().second].reader->parts);
+                heads.pop();
+            }
+            blocks.add(key, parts);
+            for (std::size_t r : taken) {
+                runs[r].advance();
+                if (!runs[r].done)
+                    heads.emplace(runs[r].reader->key, r);
+            }
+        }
+        blocks.finish();
+    }
+
     sqlite3 *m_db;
-    std::unique_ptr<Statement> m_insert;
+    std::unique_ptr<Statement> m_insertRun;
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
     std::vector<Entry> m_entries; // pairs and triples
     QHash<quint64, quint32> m_index;
-    std::vector<quint64> m_occurrences; // entry << 32 | position, of one document
-    std::vector<quint32> m_positions;
     qsizetype m_pending = 0;
     qint64 m_part = 0;
     qint64 m_documents = 0;
@@ -307,8 +370,8 @@ struct SearchIndex::File
     // Takes the file once it holds a whole index.
     void open()
     {
-        lookup =
-            std::make_unique<Statement>(db, "SELECT \"data\" FROM \"postings\" WHERE \"key\" = ? ORDER BY \"part\"");
+        lookup = std::make_unique<Statement>(
+            db, "SELECT \"first\", \"data\" FROM \"postings\" WHERE \"first\" <= ? ORDER BY \"first\" DESC LIMIT 1");
         bool number = false;
         documents = metaValue(db, "documents").toLongLong(&number);
         if (!number)
@@ -320,9 +383,17 @@ struct SearchIndex::File
     {
         Posting parts;
         sqlite3_bind_int64(lookup->get(), 1, sqlite3_int64(key));
-        while (lookup->step()) {
-            const auto *data = static_cast<const char *>(sqlite3_column_blob(lookup->get(), 0));
-            parts.append(QByteArray(data, sqlite3_column_bytes(lookup->get(), 0)));
+        if (lookup->step()) {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(lookup->get(), 1));
+            BlockReader reader(QByteArrayView(data, sqlite3_column_bytes(lookup->get(), 1)),
+                               quint64(sqlite3_column_int64(lookup->get(), 0)));
+            while (reader.next() && reader.key <= key) {
+                if (reader.key == key) {
+                    for (QByteArrayView part : reader.parts)
+                        parts.append(part.toByteArray());
+                    break;
+                }
+            }
         }
         lookup->reset();
         return parts;
@@ -337,13 +408,17 @@ struct SearchIndex::File
             return PostingReader::documents(posting(unitKey(u[0])));
         if (needle.size() == 2)
             return PostingReader::documents(posting(pairKey(u[0], u[1])));
+        // Enough of its three-character grams to cover every character: each third, and the last.
         QList<Posting> triples;
-        for (qsizetype i = 0; i + 2 < needle.size(); ++i) {
+        QList<quint32> offsets;
+        const qsizetype last = needle.size() - 3;
+        for (qsizetype i = 0; i <= last; i = i + 3 > last && i < last ? last : i + 3) {
             triples.append(posting(tripleKey(u[i], u[i + 1], u[i + 2])));
+            offsets.append(quint32(i));
             if (triples.last().isEmpty())
                 return {};
         }
-        return PostingReader::adjacent(triples);
+        return PostingReader::adjacent(triples, offsets);
     }
 };
 

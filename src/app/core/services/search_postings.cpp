@@ -1,6 +1,7 @@
 #include "core/services/search_postings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mirvale {
 
@@ -53,12 +54,12 @@ public:
         m_last += delta;
         doc = qint64(m_last);
         if (m_positions) {
-            quint64 length = 0;
-            if (!readVarint(m_p, m_end, length) || length > quint64(m_end - m_p))
+            const void *zero = std::memchr(m_p, 0, std::size_t(m_end - m_p));
+            if (!zero)
                 return stop();
             begin = m_p;
-            m_p += length;
-            end = m_p;
+            end = static_cast<const uchar *>(zero);
+            m_p = end + 1;
         }
         return true;
     }
@@ -66,7 +67,7 @@ public:
     void positions(std::vector<quint32> &out) const
     {
         out.clear();
-        quint32 at = 0;
+        quint32 at = quint32(-1);
         quint64 delta = 0;
         for (const uchar *p = begin; p < end && readVarint(p, end, delta);)
             out.push_back(at += quint32(delta));
@@ -92,8 +93,9 @@ private:
     quint64 m_last = 0;
 };
 
-// Whether, in the document all cursors stand at, gram i stands at p + i for one p.
-bool adjacentIn(const std::vector<Cursor> &cursors, std::vector<std::vector<quint32>> &positions)
+// Whether, in the document all cursors stand at, gram i stands at p + offsets[i] for one p.
+bool adjacentIn(const std::vector<Cursor> &cursors, const QList<quint32> &offsets,
+                std::vector<std::vector<quint32>> &positions)
 {
     std::size_t anchor = 0;
     for (std::size_t i = 0; i < cursors.size(); ++i) {
@@ -102,12 +104,12 @@ bool adjacentIn(const std::vector<Cursor> &cursors, std::vector<std::vector<quin
             anchor = i;
     }
     for (quint32 q : positions[anchor]) {
-        if (q < anchor)
+        if (q < offsets[anchor])
             continue;
-        const quint32 p = q - quint32(anchor);
+        const quint32 p = q - offsets[anchor];
         bool all = true;
         for (std::size_t i = 0; i < cursors.size() && all; ++i)
-            all = i == anchor || std::binary_search(positions[i].begin(), positions[i].end(), p + quint32(i));
+            all = i == anchor || std::binary_search(positions[i].begin(), positions[i].end(), p + offsets[i]);
         if (all)
             return true;
     }
@@ -124,19 +126,81 @@ void PostingWriter::addDocument(qint64 rangeId)
     m_any = true;
 }
 
-void PostingWriter::addPositions(qint64 rangeId, const std::vector<quint32> &positions)
+void PostingWriter::addPosition(qint64 rangeId, quint32 position)
 {
-    appendVarint(m_data, quint64(rangeId) - quint64(m_last));
-    m_last = rangeId;
-    m_any = true;
-    QByteArray encoded;
-    quint32 at = 0;
-    for (quint32 p : positions) {
-        appendVarint(encoded, p - at);
-        at = p;
+    if (!m_any || m_last != rangeId) {
+        if (m_positionsOpen)
+            m_data.append('\0');
+        appendVarint(m_data, quint64(rangeId) - quint64(m_last));
+        m_last = rangeId;
+        m_any = true;
+        m_positionsOpen = true;
+        appendVarint(m_data, quint64(position) + 1);
+    } else {
+        appendVarint(m_data, position - m_lastPosition);
     }
-    appendVarint(m_data, quint64(encoded.size()));
-    m_data.append(encoded);
+    m_lastPosition = position;
+}
+
+QByteArray PostingWriter::take()
+{
+    if (m_positionsOpen)
+        m_data.append('\0');
+    QByteArray data = std::move(m_data);
+    *this = {};
+    return data;
+}
+
+void BlockWriter::add(quint64 key, const QList<QByteArrayView> &parts)
+{
+    QByteArray entry;
+    appendVarint(entry, quint64(parts.size()));
+    for (QByteArrayView part : parts) {
+        appendVarint(entry, quint64(part.size()));
+        entry.append(part);
+    }
+    if (!m_block.isEmpty() && m_block.size() + entry.size() > kBlockBytes)
+        finish();
+    if (m_block.isEmpty())
+        m_first = m_last = key;
+    appendVarint(m_block, key - m_last);
+    m_block.append(entry);
+    m_last = key;
+    if (m_block.size() >= kBlockBytes)
+        finish();
+}
+
+void BlockWriter::finish()
+{
+    if (m_block.isEmpty())
+        return;
+    m_emit(m_first, m_block);
+    m_block.clear();
+}
+
+BlockReader::BlockReader(QByteArrayView block, quint64 first)
+    : key(first)
+    , m_p(reinterpret_cast<const uchar *>(block.data()))
+    , m_end(m_p + block.size())
+{
+}
+
+bool BlockReader::next()
+{
+    parts.clear();
+    quint64 delta = 0;
+    quint64 count = 0;
+    if (!readVarint(m_p, m_end, delta) || !readVarint(m_p, m_end, count) || count > quint64(m_end - m_p))
+        return false;
+    key += delta;
+    for (quint64 i = 0; i < count; ++i) {
+        quint64 length = 0;
+        if (!readVarint(m_p, m_end, length) || length > quint64(m_end - m_p))
+            return false;
+        parts.append(QByteArrayView(reinterpret_cast<const char *>(m_p), qsizetype(length)));
+        m_p += length;
+    }
+    return true;
 }
 
 QList<qint64> PostingReader::documents(const Posting &posting)
@@ -148,7 +212,7 @@ QList<qint64> PostingReader::documents(const Posting &posting)
     return ids;
 }
 
-QList<qint64> PostingReader::adjacent(const QList<Posting> &lists)
+QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<quint32> &offsets)
 {
     QList<qint64> ids;
     if (lists.isEmpty())
@@ -181,7 +245,7 @@ QList<qint64> PostingReader::adjacent(const QList<Posting> &lists)
         }
         if (!same)
             continue;
-        if (adjacentIn(cursors, positions))
+        if (adjacentIn(cursors, offsets, positions))
             ids.append(target);
         if (!cursors.front().next())
             return ids;
