@@ -229,6 +229,39 @@ QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
     co_return ids;
 }
 
+QCoro::Task<SqlRows> DatabaseService::searchPage(QString query, qint64 limit, qint64 offset, PageStatement read)
+{
+    auto promise = std::make_shared<QPromise<SqlRows>>();
+    QFuture<SqlRows> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, query = std::move(query), limit, offset, read = std::move(read), version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                const QList<qint64> ids = worker->search->rangeIds(worker->content(), query);
+                const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+                SqlRows rows;
+                if (limit != 0 && from < ids.size()) {
+                    const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
+                    rows = worker->run(sql, values);
+                }
+                promise->addResult(std::move(rows));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+            worker->prepareSearchInBackground(version);
+        },
+        Qt::QueuedConnection);
+    const std::weak_ptr<const bool> alive = m_alive;
+    SqlRows rows = co_await future;
+    requireAlive(alive);
+    co_return rows;
+}
+
 void DatabaseService::scheduleSearchIndex()
 {
     Worker *worker = m_worker;

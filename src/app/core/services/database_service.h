@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLockFile;
 class QThread;
@@ -58,6 +59,11 @@ public:
     // query in its normalised form (SearchText), every character meaning itself. The first search
     // starts the index's preparation when nothing has; until it is ready every text is read.
     QCoro::Task<QList<qint64>> searchRangeIds(QString query);
+    // One page of a search in one pass on the worker: of the ranges searchRangeIds() gives, those
+    // from `offset` (negative: none), at most `limit` (negative: no limit), read by the statement
+    // `read` makes for their ids. No rows when the page is empty.
+    using PageStatement = std::function<std::pair<QString, QVariantList>(const QList<qint64> &ids)>;
+    QCoro::Task<SqlRows> searchPage(QString query, qint64 limit, qint64 offset, PageStatement read);
     // Loads the search index from the cache folder, or builds it when it is missing, unreadable or was
     // made for other content. Started by initialize() without waiting.
     QCoro::Task<> prepareSearchIndex();
