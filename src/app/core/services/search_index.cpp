@@ -69,13 +69,15 @@ QString versesSql()
         .arg(Verses.qualified("range_id"), Verses.qualified("clean_text"), Verses.quotedName(), Verses.qualified("id"));
 }
 
-void appendField(QString &body, const QVariant &value)
+void appendField(QString &body, sqlite3_stmt *row, int column)
 {
-    if (!value.isValid() || value.isNull())
+    if (sqlite3_column_type(row, column) == SQLITE_NULL)
         return;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+    const QString value = QString::fromUtf8(text, sqlite3_column_bytes(row, column));
     if (!body.isEmpty())
         body += QChar(SearchText::kFieldSeparator);
-    body += SearchText::normalize(value.toString());
+    body += SearchText::normalize(value);
 }
 
 [[noreturn]] void fail(sqlite3 *db, const QString &what, int code)
@@ -433,29 +435,46 @@ SearchIndex::~SearchIndex() = default;
 
 void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take)
 {
-    const QString zh = QStringLiteral("zh");
+    // Rows are read as they come, never a batch's rows at once.
+    sqlite3 *db = content.handle();
+    if (!db)
+        throw DatabaseError(QStringLiteral("the content database is not open"));
+    Statement batchEnd(db, batchEndSql().toUtf8().constData());
+    Statement commentary(db, commentarySql().toUtf8().constData());
+    Statement verses(db, versesSql().toUtf8().constData());
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        const SqlRows end = content.query(batchEndSql(), {after, kBatchRanges});
-        if (end.isEmpty() || end.first().value(QStringLiteral("last")).isNull())
+        sqlite3_bind_int64(batchEnd.get(), 1, after);
+        sqlite3_bind_int(batchEnd.get(), 2, kBatchRanges);
+        const bool more = batchEnd.step() && sqlite3_column_type(batchEnd.get(), 0) != SQLITE_NULL;
+        const qint64 last = more ? sqlite3_column_int64(batchEnd.get(), 0) : 0;
+        batchEnd.reset();
+        if (!more)
             return;
-        const qint64 last = end.first().value(QStringLiteral("last")).toLongLong();
         QList<Document> documents;
-        for (const SqlRow &row : content.query(commentarySql(), {zh, after, last})) {
-            const qint64 id = row.value(QStringLiteral("r")).toLongLong();
+        sqlite3_bind_text(commentary.get(), 1, "zh", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(commentary.get(), 2, after);
+        sqlite3_bind_int64(commentary.get(), 3, last);
+        while (commentary.step()) {
+            const qint64 id = sqlite3_column_int64(commentary.get(), 0);
             if (documents.isEmpty() || documents.last().rangeId != id)
                 documents.append({id, QString()});
-            for (const char *field : {"t", "m", "e"})
-                appendField(documents.last().body, row.value(QLatin1String(field)));
+            // The translation, the meaning, then the explanation.
+            for (int column : {3, 2, 1})
+                appendField(documents.last().body, commentary.get(), column);
         }
+        commentary.reset();
         qsizetype d = 0;
-        for (const SqlRow &row : content.query(versesSql(), {after, last})) {
-            const qint64 id = row.value(QStringLiteral("r")).toLongLong();
+        sqlite3_bind_int64(verses.get(), 1, after);
+        sqlite3_bind_int64(verses.get(), 2, last);
+        while (verses.step()) {
+            const qint64 id = sqlite3_column_int64(verses.get(), 0);
             while (d < documents.size() && documents[d].rangeId < id)
                 ++d;
             if (d < documents.size() && documents[d].rangeId == id)
-                appendField(documents[d].body, row.value(QStringLiteral("c")));
+                appendField(documents[d].body, verses.get(), 1);
         }
+        verses.reset();
         if (!documents.isEmpty())
             take(documents);
         after = last;
