@@ -12,6 +12,10 @@
 
 namespace {
 constexpr qint64 kTargetKib = 100 * 1024;
+// Goals of the peak after start-up, with the search index built, software and default renderer.
+constexpr qint64 kAfterStartSoftwareTargetKib = 85 * 1024;
+constexpr qint64 kAfterStartDefaultTargetKib = 150 * 1024;
+constexpr int kSearchIndexSettleMs = 6000;
 } // namespace
 
 int main(int argc, char **argv)
@@ -27,6 +31,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 atStart = program.peakResidentKib().value_or(-1);
+    // The search index is prepared a few seconds after start-up; its peak counts as start-up's.
+    (void)ProgramSession::waitUntil([] { return false; }, kSearchIndexSettleMs);
+    const qint64 afterStart = program.peakResidentKib().value_or(-1);
     if (!program.waitForItem(QStringLiteral("chapterRow2")) || !program.click(QStringLiteral("chapterRow2"))
         || !ProgramSession::waitUntil([&] {
                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2;
@@ -37,6 +44,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 peak = program.peakResidentKib().value_or(-1);
+    const bool software = !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND");
+    const qint64 afterStartTarget = software ? kAfterStartSoftwareTargetKib : kAfterStartDefaultTargetKib;
+    out << "peak resident memory after start-up, search index built: " << afterStart / 1024 << " MB; target at most "
+        << afterStartTarget / 1024 << " MB: " << (afterStart > 0 && afterStart <= afterStartTarget ? "met" : "missed")
+        << Qt::endl;
     out << "peak resident memory: " << peak / 1024 << " MB after reading chapter 2 to its end (" << atStart / 1024
         << " MB after start-up, "
         << (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") ? QStringLiteral("default")

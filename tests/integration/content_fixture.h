@@ -39,6 +39,7 @@ class ContentFixture
 public:
     explicit ContentFixture(int userVersion = 1, bool withTables = true)
         : m_folder(m_env.home() + QStringLiteral("/docs"))
+        , m_cacheFolder(m_env.home() + QStringLiteral("/cache-of-the-program"))
         , m_db(m_folder + QStringLiteral("/main.db"), withTables, userVersion)
     {
     }
@@ -86,9 +87,9 @@ public:
     Container &open(std::vector<Override> more = {})
     {
         m_db.close();
-        std::vector<Override> overrides{
-            mirvale::override(mirvale::databaseServiceProvider, [folder = m_folder](Container &c) {
-                return std::make_shared<mirvale::DatabaseService>(c, folder);
+        std::vector<Override> overrides{mirvale::override(
+            mirvale::databaseServiceProvider, [folder = m_folder, cache = m_cacheFolder](Container &c) {
+                return std::make_shared<mirvale::DatabaseService>(c, folder, cache);
             })};
         overrides.insert(overrides.end(), more.begin(), more.end());
         m_container = std::make_unique<Container>(std::move(overrides));
@@ -103,10 +104,12 @@ public:
     [[nodiscard]] mirvale::VerseRepository &verses() { return m_container->read(mirvale::verseRepositoryProvider); }
     [[nodiscard]] mirvale::DatabaseService &database() { return m_container->read(mirvale::databaseServiceProvider); }
     [[nodiscard]] QString path() const { return m_db.path(); }
+    [[nodiscard]] QString cacheFolder() const { return m_cacheFolder; }
 
 private:
     TestEnvironment m_env;
     QString m_folder;
+    QString m_cacheFolder;
     FixtureDatabase m_db;
     std::unique_ptr<Container> m_container;
 };

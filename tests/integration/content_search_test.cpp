@@ -91,6 +91,8 @@ private slots:
         QTest::newRow("verses without a Chinese row") << "كتاب" << QList<qint64>{};
         QTest::newRow("commentary without verses") << "唯一" << QList<qint64>{};
         QTest::newRow("words with a space") << "الحمد لله" << QList<qint64>{1};
+        // Each three letters of it stand in range 1, but not one after another.
+        QTest::newRow("every three letters, not in a row") << "الله الرحيم" << QList<qint64>{};
         QTest::newRow("quotes are plain text") << "' OR '1'='1" << QList<qint64>{};
         QTest::newRow("across ranges and chapters") << "الله" << QList<qint64>{1, 3};
     }

@@ -542,6 +542,8 @@ private slots:
                                                       << "old" << qint64(5);
         QTest::newRow("killed while holding the update lock") << "dead lock"
                                                               << "old" << qint64(5);
+        QTest::newRow("the search index where former versions kept it") << "index beside"
+                                                                        << "old" << qint64(5);
         QTest::newRow("main.db deleted") << "nothing"
                                          << "shipped" << qint64(2);
         QTest::newRow("main.db not a database") << "garbage"
@@ -607,6 +609,9 @@ private slots:
                 content.replace(0, content.indexOf('\n'), QByteArray::number(pid));
                 writeFile(s.mainDb() + ".lock", content);
             }
+        } else if (left == "index beside") {
+            writeFile(QFileInfo(s.mainDb()).dir().filePath("search-index.db"), "an index of the content");
+            writeFile(QFileInfo(s.mainDb()).dir().filePath("search-index.db.part"), "half an index");
         } else if (left == "nothing") {
             QVERIFY(QFile::remove(s.mainDb()));
         } else if (left == "garbage") {

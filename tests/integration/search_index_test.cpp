@@ -1,4 +1,4 @@
-// The search index file beside the content file: made once, taken while it matches the content,
+// The search index file in the program's cache folder: made once, taken while it matches the content,
 // made again when it is unreadable or was made for other content; the content file never changes.
 #include "core/services/content_search.h"
 #include "core/services/search_index.h"
@@ -57,7 +57,7 @@ class SearchIndexTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void madeBesideTheUntouchedContentFile()
+    void madeInTheCacheFolderWithTheContentFileUntouched()
     {
         ContentFixture f;
         fill(f);
@@ -66,8 +66,10 @@ private slots:
         QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
         await(f.database().prepareSearchIndex());
         const QString index = f.database().searchIndexPath();
-        QCOMPARE(QFileInfo(index).absolutePath(), QFileInfo(f.path()).absolutePath());
+        QCOMPARE(QFileInfo(index).absolutePath(), QFileInfo(f.cacheFolder()).absoluteFilePath());
         QVERIFY(takenFor(index, f.path()));
+        // Nothing of it beside the content file.
+        QCOMPARE(QFileInfo(f.path()).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"main.db"});
         QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
         QCOMPARE(digest(f.path()), before);
         // No table of the index went into the content file.
@@ -144,6 +146,7 @@ private slots:
         fill(f);
         f.open();
         const QString index = f.database().searchIndexPath();
+        QVERIFY(QDir().mkpath(f.cacheFolder()));
         if (otherContent) {
             // An index whose documents say the opposite of the content: taken, it would find 2.
             SearchIndex::build({{1, QString()}, {2, SearchText::normalize(u"真主"_qs)}})

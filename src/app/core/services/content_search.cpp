@@ -4,6 +4,7 @@
 #include "core/services/sqlite_connection.h"
 #include "core/utils/search_text.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QList<qint64> ContentSearch::rangeIds(SqliteConnection &content, const QString &
     const QStringList needles = SearchText::needles(query);
     if (m_index)
         return m_index->match(needles);
-    return SearchIndex::scan(SearchIndex::readDocuments(content), needles);
+    return SearchIndex::scan(content, needles);
 }
 
 QString ContentSearch::contentKey(const QString &contentPath, qint64 contentVersion)
@@ -52,19 +53,25 @@ SearchIndex ContentSearch::loadOrBuild(SqliteConnection &content, const QString 
         qCDebug(lcSearch) << "search index loaded in" << timer.elapsed() << "ms";
         return std::move(*saved);
     }
-    SearchIndex index = SearchIndex::build(SearchIndex::readDocuments(content));
+    // Written aside and moved into place once whole, so that no reader takes half an index.
     const QString partial = indexPath + QStringLiteral(".part");
+    std::optional<SearchIndex> index;
     try {
-        index.save(partial, key);
+        QDir().mkpath(QFileInfo(indexPath).absolutePath());
+        SearchIndex::write(content, partial, key);
         QFile::remove(indexPath);
-        if (!QFile::rename(partial, indexPath))
+        if (QFile::rename(partial, indexPath))
+            index = SearchIndex::load(indexPath, key);
+        else
             qCWarning(lcSearch) << "cannot move the search index to" << indexPath;
     } catch (const DatabaseError &error) {
         qCWarning(lcSearch) << "cannot save the search index:" << error.what();
     }
     QFile::remove(partial);
+    if (!index)
+        index = SearchIndex::build(SearchIndex::readDocuments(content));
     qCDebug(lcSearch) << "search index built in" << timer.elapsed() << "ms";
-    return index;
+    return std::move(*index);
 }
 
 } // namespace mirvale

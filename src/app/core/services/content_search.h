@@ -24,7 +24,8 @@ public:
     // The ranges that hold the query (SearchText), in id order.
     [[nodiscard]] QList<qint64> rangeIds(SqliteConnection &content, const QString &query) const;
     // Takes the saved index when it was made for this content; builds and saves it otherwise. A
-    // file that cannot be written leaves the index in memory.
+    // file that cannot be written leaves the index in memory (and its memory then grows with the
+    // content).
     void prepare(SqliteConnection &content, const QString &contentPath, qint64 contentVersion);
     [[nodiscard]] bool ready() const { return m_index.has_value(); }
     [[nodiscard]] const QString &indexPath() const { return m_indexPath; }

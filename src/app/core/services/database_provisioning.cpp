@@ -172,6 +172,9 @@ void DatabaseService::removeLeftovers() const
     for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
     folder.rmdir(QStringLiteral("tmp")); // only when empty
+    // Where former versions kept the search index: it is a cache, made again in the cache folder.
+    for (const char *name : {"search-index.db", "search-index.db.part"})
+        QFile::remove(folder.filePath(QLatin1String(name)));
 }
 
 void DatabaseService::replaceMain(const QString &path, bool keepBackup) const

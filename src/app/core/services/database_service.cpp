@@ -114,6 +114,7 @@ struct DatabaseService::Worker : QObject
 
 namespace {
 QString platformDocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString platformCacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 void setSqliteTempDirectory(const QString &folder)
 {
@@ -127,9 +128,10 @@ void setSqliteTempDirectory(const QString &folder)
 }
 } // namespace
 
-DatabaseService::DatabaseService(Container &container, QString documentsFolder)
+DatabaseService::DatabaseService(Container &container, QString documentsFolder, QString cacheFolder)
     : m_container(container)
     , m_documentsFolder(documentsFolder.isEmpty() ? platformDocumentsFolder() : std::move(documentsFolder))
+    , m_cacheFolder(cacheFolder.isEmpty() ? platformCacheFolder() : std::move(cacheFolder))
     , m_thread(std::make_unique<QThread>())
     , m_worker(new Worker)
 {
@@ -155,7 +157,7 @@ QString DatabaseService::backupPath() const { return databasePath() + QStringLit
 
 QString DatabaseService::searchIndexPath() const
 {
-    return QDir(m_documentsFolder).filePath(QStringLiteral("search-index.db"));
+    return QDir(m_cacheFolder).filePath(QStringLiteral("search-index.db"));
 }
 
 void DatabaseService::setTimeouts(std::chrono::milliseconds versionCheck, std::chrono::milliseconds downloadStall,
@@ -225,6 +227,39 @@ QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
     QList<qint64> ids = co_await future;
     requireAlive(alive);
     co_return ids;
+}
+
+QCoro::Task<SqlRows> DatabaseService::searchPage(QString query, qint64 limit, qint64 offset, PageStatement read)
+{
+    auto promise = std::make_shared<QPromise<SqlRows>>();
+    QFuture<SqlRows> future = promise->future();
+    promise->start();
+    Worker *worker = m_worker;
+    const qint64 version = m_contentVersion;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, query = std::move(query), limit, offset, read = std::move(read), version] {
+            setSqliteTempDirectory(worker->tempFolder);
+            try {
+                const QList<qint64> ids = worker->search->rangeIds(worker->content(), query);
+                const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+                SqlRows rows;
+                if (limit != 0 && from < ids.size()) {
+                    const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
+                    rows = worker->run(sql, values);
+                }
+                promise->addResult(std::move(rows));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+            worker->prepareSearchInBackground(version);
+        },
+        Qt::QueuedConnection);
+    const std::weak_ptr<const bool> alive = m_alive;
+    SqlRows rows = co_await future;
+    requireAlive(alive);
+    co_return rows;
 }
 
 void DatabaseService::scheduleSearchIndex()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLockFile;
 class QThread;
@@ -43,8 +44,9 @@ public:
     // The search index is prepared this long after start-up, unless a search asks for it first.
     static constexpr std::chrono::milliseconds kSearchIndexDelay{3000};
 
-    // documentsFolder empty: the platform's documents folder.
-    DatabaseService(Container &container, QString documentsFolder = {});
+    // documentsFolder empty: the platform's documents folder; cacheFolder empty: the platform's cache
+    // folder, where the search index is kept.
+    DatabaseService(Container &container, QString documentsFolder = {}, QString cacheFolder = {});
     virtual ~DatabaseService();
 
     // First-start copy, version check and update. Never fails outward.
@@ -57,7 +59,12 @@ public:
     // query in its normalised form (SearchText), every character meaning itself. The first search
     // starts the index's preparation when nothing has; until it is ready every text is read.
     QCoro::Task<QList<qint64>> searchRangeIds(QString query);
-    // Loads the search index beside main.db, or builds it when it is missing, unreadable or was
+    // One page of a search in one pass on the worker: of the ranges searchRangeIds() gives, those
+    // from `offset` (negative: none), at most `limit` (negative: no limit), read by the statement
+    // `read` makes for their ids. No rows when the page is empty.
+    using PageStatement = std::function<std::pair<QString, QVariantList>(const QList<qint64> &ids)>;
+    QCoro::Task<SqlRows> searchPage(QString query, qint64 limit, qint64 offset, PageStatement read);
+    // Loads the search index from the cache folder, or builds it when it is missing, unreadable or was
     // made for other content. Started by initialize() without waiting.
     QCoro::Task<> prepareSearchIndex();
 
@@ -65,6 +72,7 @@ public:
     void contentShown();
 
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
+    [[nodiscard]] QString cacheFolder() const { return m_cacheFolder; }
     [[nodiscard]] QString databasePath() const;
     [[nodiscard]] QString backupPath() const;
     [[nodiscard]] QString searchIndexPath() const;
@@ -97,7 +105,8 @@ private:
     QCoro::Task<qint64> installDownload(qint64 current, qint64 version);
     // Moves `path` over main.db in one rename, main.db itself kept as the backup when `keepBackup`.
     void replaceMain(const QString &path, bool keepBackup) const;
-    // Stale partial files of interrupted runs, and the folder older versions downloaded into.
+    // Stale partial files of interrupted runs, the folder older versions downloaded into and the search
+    // index they kept beside main.db.
     void removeLeftovers() const;
     [[nodiscard]] QString partialFileTemplate() const;
 
@@ -106,6 +115,7 @@ private:
 
     Container &m_container;
     QString m_documentsFolder;
+    QString m_cacheFolder;
     // The version of main.db as provisioning left it; part of the search index's key.
     qint64 m_contentVersion = 0;
     bool m_contentShown = false;

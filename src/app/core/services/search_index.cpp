@@ -1,34 +1,59 @@
 #include "core/services/search_index.h"
 
 #include "core/services/database_tables.h"
+#include "core/services/search_postings.h"
 #include "core/services/sqlite_connection.h"
 #include "core/utils/search_text.h"
 
-#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QMap>
+#include <QHash>
+
+#include <sqlite3.h>
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
+#include <optional>
+#include <queue>
+#include <vector>
 
 namespace mirvale {
 
 namespace {
 using namespace tables;
 
-constexpr quint64 kPair = quint64(1) << 32;
+// The grams' keys: a kind in the top bits, then up to three code units.
+constexpr quint64 kAllKey = 0;
+constexpr quint64 kUnit = quint64(1) << 48;
+constexpr quint64 kPair = quint64(2) << 48;
+constexpr quint64 kTriple = quint64(3) << 48;
 
-quint64 unitKey(char16_t a) { return a; }
+quint64 unitKey(char16_t a) { return kUnit | a; }
 quint64 pairKey(char16_t a, char16_t b) { return kPair | (quint64(a) << 16) | b; }
+quint64 tripleKey(char16_t a, char16_t b, char16_t c) { return kTriple | (quint64(a) << 32) | (quint64(b) << 16) | c; }
 
-// The Chinese commentary of every range that has a verse, under the same joins as the range reads.
+// About this many characters of documents are indexed in memory before their lists go to the file.
+constexpr qsizetype kFlushCharacters = qsizetype(1) << 17;
+
+QString formatValue() { return QString::number(SearchIndex::kFormat * 1000 + SearchText::kVersion); }
+
+// The last id of the next batch of ranges after `after`; nothing when there are no more.
+QString batchEndSql()
+{
+    return QStringLiteral("SELECT MAX(\"i\") AS \"last\" FROM (SELECT %1 AS \"i\" FROM %2 WHERE %1 > ? ORDER BY %1 "
+                          "LIMIT ?)")
+        .arg(Ranges.qualified("id"), Ranges.quotedName());
+}
+
+// The Chinese commentary of the ranges of a batch that have a verse, under the same joins as the
+// range reads.
 QString commentarySql()
 {
     return QStringLiteral("SELECT %1 AS \"r\", %2 AS \"e\", %3 AS \"m\", %4 AS \"t\" FROM %5 "
                           "INNER JOIN %6 ON %7 = %8 INNER JOIN %9 ON %10 = %1 INNER JOIN %11 ON %12 = %13 "
-                          "WHERE %14 = ? AND EXISTS (SELECT 1 FROM %15 WHERE %16 = %1) ORDER BY %1")
+                          "WHERE %14 = ? AND %1 > ? AND %1 <= ? AND EXISTS (SELECT 1 FROM %15 WHERE %16 = %1) "
+                          "ORDER BY %1")
         .arg(Ranges.qualified("id"), RangeTranslations.qualified("ayas_explaination"),
              RangeTranslations.qualified("total_ayas_meaning"), RangeTranslations.qualified("ayas_translation"),
              Ranges.quotedName(), Chapters.quotedName(), Chapters.qualified("id"), Ranges.qualified("sura_id"),
@@ -40,51 +65,427 @@ QString commentarySql()
 
 QString versesSql()
 {
-    return QStringLiteral("SELECT %1 AS \"r\", %2 AS \"c\" FROM %3 ORDER BY %1, %4")
+    return QStringLiteral("SELECT %1 AS \"r\", %2 AS \"c\" FROM %3 WHERE %1 > ? AND %1 <= ? ORDER BY %1, %4")
         .arg(Verses.qualified("range_id"), Verses.qualified("clean_text"), Verses.quotedName(), Verses.qualified("id"));
 }
 
-void appendField(QString &body, const QVariant &value)
+void appendField(QString &body, sqlite3_stmt *row, int column)
 {
-    if (!value.isValid() || value.isNull())
+    if (sqlite3_column_type(row, column) == SQLITE_NULL)
         return;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+    const QString value = QString::fromUtf8(text, sqlite3_column_bytes(row, column));
     if (!body.isEmpty())
         body += QChar(SearchText::kFieldSeparator);
-    body += SearchText::normalize(value.toString());
+    body += SearchText::normalize(value);
 }
 
-QList<quint32> intersect(const QList<quint32> &a, const QList<quint32> &b)
+[[noreturn]] void fail(sqlite3 *db, const QString &what, int code)
 {
-    QList<quint32> out;
-    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw DatabaseError(QStringLiteral("%1: %2 (code %3)").arg(what, detail).arg(code), code);
+}
+
+// One statement prepared once, run many times.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql)
+        : m_db(db)
+    {
+        if (const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+            rc != SQLITE_OK)
+            fail(db, QStringLiteral("cannot prepare \"%1\"").arg(QLatin1String(sql)), rc);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+    // Steps once; true while there is a row.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail(m_db, QStringLiteral("cannot run \"%1\"").arg(QString::fromUtf8(sqlite3_sql(m_statement))), rc);
+        return false;
+    }
+    void reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+void exec(sqlite3 *db, const char *sql)
+{
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        fail(db, QStringLiteral("cannot run \"%1\"").arg(QLatin1String(sql)), rc);
+}
+
+sqlite3 *openFile(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QStringLiteral("cannot open %1").arg(path);
+        const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(QStringLiteral("%1: %2 (code %3)").arg(message, detail).arg(rc), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+// Writes the lists of the documents it is given. They are held in memory for about
+// kFlushCharacters of text, then written as a run of blocks to a temporary table; at the end the
+// runs are merged into the file's blocks, each gram's parts together. The memory it holds does not
+// grow with the content.
+class Writer
+{
+public:
+    explicit Writer(sqlite3 *db)
+        : m_db(db)
+        , m_units(0x10000)
+    {
+        exec(db, "PRAGMA journal_mode = OFF");
+        exec(db, "PRAGMA synchronous = OFF");
+        exec(db, "BEGIN");
+        exec(db, "CREATE TABLE \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)");
+        exec(db, "CREATE TABLE \"postings\" (\"first\" INTEGER PRIMARY KEY, \"data\" BLOB NOT NULL)");
+        exec(db,
+             "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
+             "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
+        m_insertRun = std::make_unique<Statement>(db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
+    }
+
+    void add(const SearchIndex::Document &document)
+    {
+        const qint64 doc = document.rangeId;
+        const QString &body = document.body;
+        m_all.addDocument(doc);
+        const char16_t *units = reinterpret_cast<const char16_t *>(body.utf16());
+        const qsizetype size = body.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            m_units[units[i]].addDocument(doc);
+            if (i + 1 < size)
+                entry(pairKey(units[i], units[i + 1])).addDocument(doc);
+            if (i + 2 < size)
+                entry(tripleKey(units[i], units[i + 1], units[i + 2])).addPosition(doc, quint32(i));
+        }
+        ++m_documents;
+        m_pending += size + 1;
+        if (m_pending >= kFlushCharacters)
+            flush();
+    }
+
+    void finish(const QString &key)
+    {
+        flush();
+        merge();
+        Statement meta(m_db, "INSERT INTO \"meta\" VALUES (?, ?)");
+        const auto put = [&](const char *name, const QString &value) {
+            const QByteArray utf8 = value.toUtf8();
+            sqlite3_bind_text(meta.get(), 1, name, -1, SQLITE_STATIC);
+            sqlite3_bind_text(meta.get(), 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            meta.step();
+            meta.reset();
+        };
+        put("format", formatValue());
+        put("content", key);
+        put("documents", QString::number(m_documents));
+        exec(m_db, "COMMIT");
+        exec(m_db, "DROP TABLE temp.\"runs\"");
+    }
+
+private:
+    struct Entry
+    {
+        quint64 key = 0;
+        PostingWriter list;
+    };
+
+    quint32 entryIndex(quint64 key)
+    {
+        const auto found = m_index.constFind(key);
+        if (found != m_index.cend())
+            return *found;
+        const quint32 index = quint32(m_entries.size());
+        m_entries.push_back({key, {}});
+        m_index.insert(key, index);
+        return index;
+    }
+    PostingWriter &entry(quint64 key) { return m_entries[entryIndex(key)].list; }
+
+    void flush()
+    {
+        if (m_pending == 0)
+            return;
+        BlockWriter run([this](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(m_insertRun->get(), 1, m_part);
+            sqlite3_bind_int64(m_insertRun->get(), 2, sqlite3_int64(first));
+            sqlite3_bind_blob(m_insertRun->get(), 3, block.constData(), int(block.size()), SQLITE_STATIC);
+            m_insertRun->step();
+            m_insertRun->reset();
+        });
+        const auto write = [&](quint64 key, PostingWriter &list) {
+            if (list.isEmpty())
+                return;
+            const QByteArray data = list.take();
+            run.add(key, {QByteArrayView(data)});
+        };
+        write(kAllKey, m_all);
+        for (int u = 0; u < 0x10000; ++u)
+            write(unitKey(char16_t(u)), m_units[u]);
+        std::vector<std::pair<quint64, quint32>> order;
+        order.reserve(m_entries.size());
+        for (std::size_t e = 0; e < m_entries.size(); ++e)
+            order.emplace_back(m_entries[e].key, quint32(e));
+        std::sort(order.begin(), order.end());
+        for (const auto &[key, e] : order)
+            write(key, m_entries[e].list);
+        run.finish();
+        m_entries = {};
+        m_index = {};
+        m_pending = 0;
+        ++m_part;
+    }
+
+    // One run's blocks, read in key order.
+    struct Run
+    {
+        std::unique_ptr<Statement> rows;
+        QByteArray block;
+        std::optional<BlockReader> reader;
+        bool done = false;
+
+        void advance()
+        {
+            while (!reader || !reader->next()) {
+                if (!rows->step()) {
+                    done = true;
+                    return;
+                }
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(rows->get(), 1));
+                block = QByteArray(data, sqlite3_column_bytes(rows->get(), 1));
+                reader.emplace(QByteArrayView(block), quint64(sqlite3_column_int64(rows->get(), 0)));
+            }
+        }
+    };
+
+    void merge()
+    {
+        Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
+        BlockWriter blocks([&](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
+            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
+            insert.step();
+            insert.reset();
+        });
+        std::vector<Run> runs(m_part);
+        for (qint64 part = 0; part < m_part; ++part) {
+            runs[part].rows = std::make_unique<Statement>(
+                m_db, "SELECT \"first\", \"data\" FROM temp.\"runs\" WHERE \"part\" = ? ORDER BY \"first\"");
+            sqlite3_bind_int64(runs[part].rows->get(), 1, part);
+            runs[part].advance();
+        }
+        // The runs by their next key, the earlier run first among equal keys: a gram's parts in order.
+        using Head = std::pair<quint64, std::size_t>;
+        std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (!runs[r].done)
+                heads.emplace(runs[r].reader->key, r);
+        }
+        QList<QByteArrayView> parts;
+        std::vector<std::size_t> taken;
+        while (!heads.empty()) {
+            const quint64 key = heads.top().first;
+            parts.clear();
+            taken.clear();
+            while (!heads.empty() && heads.top().first == key) {
+                taken.push_back(heads.top().second);
+                parts.append(runs[heads.top().second].reader->parts);
+                heads.pop();
+            }
+            blocks.add(key, parts);
+            for (std::size_t r : taken) {
+                runs[r].advance();
+                if (!runs[r].done)
+                    heads.emplace(runs[r].reader->key, r);
+            }
+        }
+        blocks.finish();
+    }
+
+    sqlite3 *m_db;
+    std::unique_ptr<Statement> m_insertRun;
+    PostingWriter m_all;
+    std::vector<PostingWriter> m_units;
+    std::vector<Entry> m_entries; // pairs and triples
+    QHash<quint64, quint32> m_index;
+    qsizetype m_pending = 0;
+    qint64 m_part = 0;
+    qint64 m_documents = 0;
+};
+
+QList<qint64> unite(const QList<qint64> &a, const QList<qint64> &b)
+{
+    QList<qint64> out;
+    out.reserve(std::max(a.size(), b.size()));
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
     return out;
 }
 
-QString metaValue(SqliteConnection &db, const QString &key)
+QString metaValue(sqlite3 *db, const char *key)
 {
-    const SqlRows rows = db.query(QStringLiteral("SELECT \"value\" FROM \"meta\" WHERE \"key\" = ?"), {key});
-    return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("value")).toString();
+    Statement read(db, "SELECT \"value\" FROM \"meta\" WHERE \"key\" = ?");
+    sqlite3_bind_text(read.get(), 1, key, -1, SQLITE_STATIC);
+    if (!read.step())
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read.get(), 0)),
+                             sqlite3_column_bytes(read.get(), 0));
 }
 } // namespace
 
+struct SearchIndex::File
+{
+    sqlite3 *db = nullptr;
+    std::unique_ptr<Statement> lookup;
+    qsizetype documents = 0;
+
+    explicit File(sqlite3 *opened)
+        : db(opened)
+    {
+    }
+    ~File()
+    {
+        lookup.reset();
+        sqlite3_close_v2(db);
+    }
+
+    // Takes the file once it holds a whole index.
+    void open()
+    {
+        lookup = std::make_unique<Statement>(
+            db, "SELECT \"first\", \"data\" FROM \"postings\" WHERE \"first\" <= ? ORDER BY \"first\" DESC LIMIT 1");
+        bool number = false;
+        documents = metaValue(db, "documents").toLongLong(&number);
+        if (!number)
+            throw DatabaseError(QStringLiteral("the search index names no count of documents"));
+    }
+
+    // The parts of one list, in order; empty when nothing holds the gram.
+    Posting posting(quint64 key) const
+    {
+        Posting parts;
+        sqlite3_bind_int64(lookup->get(), 1, sqlite3_int64(key));
+        if (lookup->step()) {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(lookup->get(), 1));
+            BlockReader reader(QByteArrayView(data, sqlite3_column_bytes(lookup->get(), 1)),
+                               quint64(sqlite3_column_int64(lookup->get(), 0)));
+            while (reader.next() && reader.key <= key) {
+                if (reader.key == key) {
+                    for (QByteArrayView part : reader.parts)
+                        parts.append(part.toByteArray());
+                    break;
+                }
+            }
+        }
+        lookup->reset();
+        return parts;
+    }
+
+    [[nodiscard]] QList<qint64> matchOne(const QString &needle) const
+    {
+        const auto *u = reinterpret_cast<const char16_t *>(needle.utf16());
+        if (needle.isEmpty())
+            return PostingReader::documents(posting(kAllKey));
+        if (needle.size() == 1)
+            return PostingReader::documents(posting(unitKey(u[0])));
+        if (needle.size() == 2)
+            return PostingReader::documents(posting(pairKey(u[0], u[1])));
+        // Enough of its three-character grams to cover every character: each third, and the last.
+        QList<Posting> triples;
+        QList<quint32> offsets;
+        const qsizetype last = needle.size() - 3;
+        for (qsizetype i = 0; i <= last; i = i + 3 > last && i < last ? last : i + 3) {
+            triples.append(posting(tripleKey(u[i], u[i + 1], u[i + 2])));
+            offsets.append(quint32(i));
+            if (triples.last().isEmpty())
+                return {};
+        }
+        return PostingReader::adjacent(triples, offsets);
+    }
+};
+
+SearchIndex::SearchIndex() = default;
+SearchIndex::SearchIndex(std::unique_ptr<File> file)
+    : m_file(std::move(file))
+{
+}
+SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
+SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
+SearchIndex::~SearchIndex() = default;
+
+void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take)
+{
+    // Rows are read as they come, never a batch's rows at once.
+    sqlite3 *db = content.handle();
+    if (!db)
+        throw DatabaseError(QStringLiteral("the content database is not open"));
+    Statement batchEnd(db, batchEndSql().toUtf8().constData());
+    Statement commentary(db, commentarySql().toUtf8().constData());
+    Statement verses(db, versesSql().toUtf8().constData());
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        sqlite3_bind_int64(batchEnd.get(), 1, after);
+        sqlite3_bind_int(batchEnd.get(), 2, kBatchRanges);
+        const bool more = batchEnd.step() && sqlite3_column_type(batchEnd.get(), 0) != SQLITE_NULL;
+        const qint64 last = more ? sqlite3_column_int64(batchEnd.get(), 0) : 0;
+        batchEnd.reset();
+        if (!more)
+            return;
+        QList<Document> documents;
+        sqlite3_bind_text(commentary.get(), 1, "zh", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(commentary.get(), 2, after);
+        sqlite3_bind_int64(commentary.get(), 3, last);
+        while (commentary.step()) {
+            const qint64 id = sqlite3_column_int64(commentary.get(), 0);
+            if (documents.isEmpty() || documents.last().rangeId != id)
+                documents.append({id, QString()});
+            // The translation, the meaning, then the explanation.
+            for (int column : {3, 2, 1})
+                appendField(documents.last().body, commentary.get(), column);
+        }
+        commentary.reset();
+        qsizetype d = 0;
+        sqlite3_bind_int64(verses.get(), 1, after);
+        sqlite3_bind_int64(verses.get(), 2, last);
+        while (verses.step()) {
+            const qint64 id = sqlite3_column_int64(verses.get(), 0);
+            while (d < documents.size() && documents[d].rangeId < id)
+                ++d;
+            if (d < documents.size() && documents[d].rangeId == id)
+                appendField(documents[d].body, verses.get(), 1);
+        }
+        verses.reset();
+        if (!documents.isEmpty())
+            take(documents);
+        after = last;
+    }
+}
+
 QList<SearchIndex::Document> SearchIndex::readDocuments(SqliteConnection &content)
 {
-    QMap<qint64, QString> bodies;
-    for (const SqlRow &row : content.query(commentarySql(), {QStringLiteral("zh")})) {
-        QString &body = bodies[row.value(QStringLiteral("r")).toLongLong()];
-        for (const char *field : {"t", "m", "e"})
-            appendField(body, row.value(QLatin1String(field)));
-    }
-    for (const SqlRow &row : content.query(versesSql())) {
-        const auto found = bodies.find(row.value(QStringLiteral("r")).toLongLong());
-        if (found != bodies.end())
-            appendField(*found, row.value(QStringLiteral("c")));
-    }
-    QList<Document> documents;
-    documents.reserve(bodies.size());
-    for (auto it = bodies.cbegin(); it != bodies.cend(); ++it)
-        documents.append({it.key(), it.value()});
-    return documents;
+    QList<Document> all;
+    readDocuments(content, [&](const QList<Document> &batch) { all.append(batch); });
+    return all;
 }
 
 QList<qint64> SearchIndex::scan(const QList<Document> &documents, const QStringList &needles)
@@ -98,136 +499,84 @@ QList<qint64> SearchIndex::scan(const QList<Document> &documents, const QStringL
     return ids;
 }
 
-SearchIndex SearchIndex::build(QList<Document> documents)
+QList<qint64> SearchIndex::scan(SqliteConnection &content, const QStringList &needles)
 {
-    SearchIndex index;
-    index.m_documents = std::move(documents);
-    index.addGrams();
-    return index;
+    QList<qint64> ids;
+    readDocuments(content, [&](const QList<Document> &batch) { ids.append(scan(batch, needles)); });
+    return ids;
 }
 
-void SearchIndex::addGrams()
+SearchIndex SearchIndex::build(const QList<Document> &documents)
 {
-    for (qsizetype d = 0; d < m_documents.size(); ++d) {
-        const QString &body = m_documents[d].body;
-        const auto note = [&](quint64 key) {
-            QList<quint32> &list = m_grams[key];
-            if (list.isEmpty() || list.last() != quint32(d))
-                list.append(quint32(d));
-        };
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            note(unitKey(body[i].unicode()));
-            if (i + 1 < body.size())
-                note(pairKey(body[i].unicode(), body[i + 1].unicode()));
-        }
-    }
+    auto file = std::make_unique<File>(openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE));
+    Writer writer(file->db);
+    for (const Document &document : documents)
+        writer.add(document);
+    writer.finish(QString());
+    file->open();
+    return SearchIndex(std::move(file));
 }
 
-QList<quint32> SearchIndex::matchOne(const QString &needle) const
+void SearchIndex::write(SqliteConnection &content, const QString &path, const QString &key)
 {
-    if (needle.isEmpty()) {
-        QList<quint32> all(m_documents.size());
-        std::iota(all.begin(), all.end(), 0u);
-        return all;
-    }
-    if (needle.size() == 1)
-        return m_grams.value(unitKey(needle[0].unicode()));
-    // Every pair of the needle must occur; the documents holding all of them are then read.
-    QList<const QList<quint32> *> lists;
-    for (qsizetype i = 0; i + 1 < needle.size(); ++i) {
-        const auto found = m_grams.constFind(pairKey(needle[i].unicode(), needle[i + 1].unicode()));
-        if (found == m_grams.cend())
-            return {};
-        lists.append(&found.value());
-    }
-    std::sort(lists.begin(), lists.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
-    QList<quint32> candidates = *lists.first();
-    for (qsizetype k = 1; k < lists.size() && !candidates.isEmpty(); ++k)
-        candidates = intersect(candidates, *lists[k]);
-    if (needle.size() == 2)
-        return candidates;
-    QList<quint32> found;
-    for (quint32 d : candidates) {
-        if (m_documents[d].body.contains(needle))
-            found.append(d);
-    }
-    return found;
+    QFile::remove(path);
+    File file(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    Writer writer(file.db);
+    readDocuments(content, [&](const QList<Document> &batch) {
+        for (const Document &document : batch)
+            writer.add(document);
+    });
+    writer.finish(key);
 }
 
 QList<qint64> SearchIndex::match(const QStringList &needles) const
 {
-    QList<quint32> positions;
-    for (const QString &needle : needles) {
-        const QList<quint32> one = matchOne(needle);
-        QList<quint32> merged;
-        std::set_union(positions.begin(), positions.end(), one.begin(), one.end(), std::back_inserter(merged));
-        positions = std::move(merged);
-    }
     QList<qint64> ids;
-    ids.reserve(positions.size());
-    for (quint32 d : positions)
-        ids.append(m_documents[d].rangeId);
+    if (!m_file)
+        return ids;
+    for (const QString &needle : needles)
+        ids = unite(ids, m_file->matchOne(needle));
     return ids;
 }
 
 void SearchIndex::save(const QString &path, const QString &key) const
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
-    QByteArray grams;
     {
-        QDataStream stream(&grams, QIODevice::WriteOnly);
-        stream << m_grams;
+        Statement copy(m_file->db, "VACUUM INTO ?");
+        const QByteArray target = path.toUtf8();
+        sqlite3_bind_text(copy.get(), 1, target.constData(), int(target.size()), SQLITE_STATIC);
+        copy.step();
     }
-    SqliteConnection db;
-    db.openExisting(path, SqliteConnection::Access::Create);
-    db.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-    db.execute(QStringLiteral("BEGIN"));
-    db.execute(QStringLiteral("CREATE TABLE \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)"));
-    db.execute(QStringLiteral("CREATE TABLE \"documents\" (\"range_id\" INTEGER PRIMARY KEY, \"body\" TEXT NOT NULL)"));
-    db.execute(QStringLiteral("CREATE TABLE \"grams\" (\"data\" BLOB NOT NULL)"));
-    for (const Document &document : m_documents)
-        db.query(QStringLiteral("INSERT INTO \"documents\" VALUES (?, ?)"), {document.rangeId, document.body});
-    db.query(QStringLiteral("INSERT INTO \"grams\" VALUES (?)"), {grams});
-    db.query(QStringLiteral("INSERT INTO \"meta\" VALUES ('format', ?), ('content', ?), ('documents', ?)"),
-             {QString::number(kFormat * 1000 + SearchText::kVersion), key, QString::number(m_documents.size())});
-    db.execute(QStringLiteral("COMMIT"));
+    sqlite3 *saved = openFile(path, SQLITE_OPEN_READWRITE);
+    try {
+        Statement put(saved, "INSERT OR REPLACE INTO \"meta\" VALUES ('content', ?)");
+        const QByteArray utf8 = key.toUtf8();
+        sqlite3_bind_text(put.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        put.step();
+    } catch (...) {
+        sqlite3_close_v2(saved);
+        throw;
+    }
+    sqlite3_close_v2(saved);
 }
 
 std::optional<SearchIndex> SearchIndex::load(const QString &path, const QString &key)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
     try {
-        SqliteConnection db;
-        db.openExisting(path, SqliteConnection::Access::ReadOnly);
-        if (metaValue(db, QStringLiteral("format")) != QString::number(kFormat * 1000 + SearchText::kVersion)
-            || metaValue(db, QStringLiteral("content")) != key)
+        auto file = std::make_unique<File>(openFile(path, SQLITE_OPEN_READONLY));
+        if (metaValue(file->db, "format") != formatValue() || metaValue(file->db, "content") != key)
             return std::nullopt;
-        SearchIndex index;
-        for (const SqlRow &row :
-             db.query(QStringLiteral("SELECT \"range_id\", \"body\" FROM \"documents\" ORDER BY \"range_id\"")))
-            index.m_documents.append(
-                {row.value(QStringLiteral("range_id")).toLongLong(), row.value(QStringLiteral("body")).toString()});
-        if (QString::number(index.m_documents.size()) != metaValue(db, QStringLiteral("documents")))
-            return std::nullopt;
-        const SqlRows grams = db.query(QStringLiteral("SELECT \"data\" FROM \"grams\""));
-        if (grams.size() != 1)
-            return std::nullopt;
-        const QByteArray data = grams.first().value(QStringLiteral("data")).toByteArray();
-        QDataStream stream(data);
-        stream >> index.m_grams;
-        if (stream.status() != QDataStream::Ok || !stream.atEnd())
-            return std::nullopt;
-        // A list that names a document the file lacks, or out of order, is not this index.
-        for (const QList<quint32> &list : std::as_const(index.m_grams)) {
-            if (list.isEmpty() || list.last() >= quint32(index.m_documents.size())
-                || !std::is_sorted(list.begin(), list.end()))
-                return std::nullopt;
-        }
-        return index;
+        file->open();
+        return SearchIndex(std::move(file));
     } catch (const DatabaseError &) {
         return std::nullopt;
     }
 }
+
+qsizetype SearchIndex::documentCount() const { return m_file ? m_file->documents : 0; }
 
 } // namespace mirvale

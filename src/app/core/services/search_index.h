@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace mirvale {
@@ -12,10 +13,11 @@ namespace mirvale {
 class SqliteConnection;
 
 // What the search looks through, normalised (SearchText), one text per range that has a verse and
-// a Chinese commentary row: its verses' search text and its commentary, field by field. Kept in
-// memory with the ranges that hold each character and each pair of characters, so that a query
-// reads at most a few lists and checks only the texts those leave; saved to a file of its own
-// beside the content file, which is never written to.
+// a Chinese commentary row: its verses' search text and its commentary, field by field. The index
+// lists, for each character, each pair and each three characters, the ranges that hold it (for
+// three, also where), so that a query reads a few lists and no text. The lists live in a file of
+// their own, read as a query needs them: the index's memory does not grow with the content. It is
+// built a batch of ranges at a time; the content file is never written to.
 class SearchIndex
 {
 public:
@@ -26,14 +28,29 @@ public:
     };
 
     // Bumped with any change to the file's layout or to what a document holds.
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
+    // Ranges read from the content at a time, while building or scanning.
+    static constexpr int kBatchRanges = 256;
+
+    SearchIndex();
+    SearchIndex(SearchIndex &&) noexcept;
+    SearchIndex &operator=(SearchIndex &&) noexcept;
+    ~SearchIndex();
 
     // Every range's document from the content database, in id order.
     [[nodiscard]] static QList<Document> readDocuments(SqliteConnection &content);
+    // The same documents, handed over a batch at a time.
+    static void readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take);
     // The ranges whose document holds one of the needles, in id order, looked for text by text.
     [[nodiscard]] static QList<qint64> scan(const QList<Document> &documents, const QStringList &needles);
+    // The same over the content, read a batch at a time.
+    [[nodiscard]] static QList<qint64> scan(SqliteConnection &content, const QStringList &needles);
 
-    [[nodiscard]] static SearchIndex build(QList<Document> documents);
+    // An index of these documents, held in memory until saved.
+    [[nodiscard]] static SearchIndex build(const QList<Document> &documents);
+    // Indexes the content a batch at a time into a new file at `path` (replacing the file) under
+    // the content's key.
+    static void write(SqliteConnection &content, const QString &path, const QString &key);
     // The same ranges as scan() over the indexed documents.
     [[nodiscard]] QList<qint64> match(const QStringList &needles) const;
 
@@ -43,16 +60,13 @@ public:
     // another format or saved for other content.
     [[nodiscard]] static std::optional<SearchIndex> load(const QString &path, const QString &key);
 
-    [[nodiscard]] qsizetype documentCount() const { return m_documents.size(); }
+    [[nodiscard]] qsizetype documentCount() const;
 
 private:
-    void addGrams();
-    [[nodiscard]] QList<quint32> matchOne(const QString &needle) const;
+    struct File;
+    explicit SearchIndex(std::unique_ptr<File> file);
 
-    QList<Document> m_documents; // by range id
-    // One character (its code unit) or two (1 << 32 | first << 16 | second) → the documents
-    // holding it, by position in m_documents, ascending.
-    QHash<quint64, QList<quint32>> m_grams;
+    std::unique_ptr<File> m_file;
 };
 
 } // namespace mirvale

@@ -51,6 +51,9 @@ public:
     SqlRows query(const QString &sql, const QVariantList &values = {});
     void execute(const QString &sql) { query(sql); }
 
+    // For statements prepared once and run many times (SqliteStatement); null when closed.
+    [[nodiscard]] sqlite3 *handle() const { return m_db; }
+
 private:
     [[noreturn]] void fail(const QString &what, int code) const;
     void ensureSchema();

@@ -248,14 +248,11 @@ QCoro::Task<qint64> RangeRepositoryImp::getVerseRangeId(qint64 chapterNumber, qi
 
 QCoro::Task<QList<Range>> RangeRepositoryImp::search(qint64 limit, qint64 offset, QString query)
 {
-    DatabaseService &db = m_container.read(databaseServiceProvider);
-    const QList<qint64> ids = co_await db.searchRangeIds(std::move(query));
     // As SQL's LIMIT and OFFSET read them: a negative offset is none, a negative limit no limit.
-    const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
-    if (limit == 0 || from >= ids.size())
-        co_return QList<Range>{};
-    const QVariantList values = zhAndIds(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
-    const SqlRows rows = co_await db.query(rangesByIdSql(values.size() - 1), values);
+    const SqlRows rows = co_await m_container.read(databaseServiceProvider)
+                             .searchPage(std::move(query), limit, offset, [](const QList<qint64> &ids) {
+                                 return std::pair{rangesByIdSql(ids.size()), zhAndIds(ids)};
+                             });
     co_return joinedRanges(rows);
 }
 
