@@ -15,8 +15,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
-  # the bookmarks' export and import use the system's file dialog
-  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the bookmarks' export and import use the system's file dialog, in Chinese with Qt's translations
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qt6-translations-l10n
   # the host places its window in physical pixels through Qt's platform window
   qt6-base-private-dev
   libsqlite3-dev sqlite3

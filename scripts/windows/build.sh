@@ -62,6 +62,15 @@ copy_plugins imageformats '*.dll'
 copy_plugins iconengines '*.dll'
 copy_plugins tls '*.dll'
 
+# Qt's Chinese texts for what Qt draws itself, where qt.conf's prefix puts the translations folder.
+# The SDK builds no translations; Debian's catalogues are of the same Qt version.
+mkdir -p "$bundle/translations"
+for catalogue in qtbase qtdeclarative; do
+  qm=/usr/share/qt6/translations/${catalogue}_zh_CN.qm
+  [ -f "$qm" ] || die "$qm is missing: install qt6-translations-l10n (scripts/bootstrap.sh)"
+  cp "$qm" "$bundle/translations/"
+done
+
 # The recitation's decoder and tempo libraries are LGPL DLLs: their licences go with them.
 mkdir -p "$bundle/licenses"
 cp -r "$prefix/share/licenses/mpg123" "$prefix/share/licenses/soundtouch" "$bundle/licenses/"

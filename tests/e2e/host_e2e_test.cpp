@@ -68,8 +68,10 @@ class HostEndToEndTest : public QObject
     Q_OBJECT
 private:
     // Starts the program, waits for its window to be revealed, checks its size and closes it.
+    // With `fitsTheScreen`, the window must also lie centred on the screen, wholly inside it, and let
+    // itself be made no smaller than fits there.
     void runUntilClosed(const QString &program, const QStringList &environment, QSize expectedSize,
-                        const QByteArray &expectedPlacement, int lingerMs = 0)
+                        const QByteArray &expectedPlacement, int lingerMs = 0, bool fitsTheScreen = false)
     {
         QProcess process;
         auto stopOnFailure = qScopeGuard([&] {
@@ -110,6 +112,21 @@ private:
         QCOMPARE(probe.cardinal(*window, "_NET_WM_ICON"), std::optional<std::uint32_t>(48));
         // The application sizes the window as soon as it starts; the host placed it first.
         QTRY_COMPARE_WITH_TIMEOUT(probe.geometry(*window).value_or(QRect()).size(), expectedSize, 10000);
+        if (fitsTheScreen) {
+            const QRect screen(QPoint(0, 0), probe.screenSize());
+            const QRect placed = probe.geometry(*window).value_or(QRect());
+            QVERIFY2(screen.contains(placed),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
+            QCOMPARE(placed.center(), screen.center());
+            const std::optional<QSize> minimum = probe.minimumSize(*window);
+            QVERIFY(minimum);
+            QVERIFY2(minimum->width() <= screen.width() && minimum->height() <= screen.height(),
+                     qPrintable(QStringLiteral("minimum %1x%2").arg(minimum->width()).arg(minimum->height())));
+        }
 
         QByteArray log;
         QTRY_VERIFY_WITH_TIMEOUT((log += process.readAllStandardError()).contains("window revealed"), 10000);
@@ -161,6 +178,27 @@ private slots:
         QFETCH(QByteArray, expectedPlacement);
         QFETCH(int, lingerMs);
         runUntilClosed(QStringLiteral(MIRVALE_PROGRAM), environment, expectedSize, expectedPlacement, lingerMs);
+    }
+
+    // At 150 % on the 1920 × 1080 test screen there are 1280 × 720 logical pixels, at 200 % 960 × 540:
+    // less than the application's 1024 × 768. The window then takes what the screen has, centred.
+    void windowFitsTheScreenAtHighScale_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QSize>("expectedSize");
+        QTest::addColumn<QByteArray>("expectedPlacement");
+        QTest::newRow("150 %") << QStringLiteral("1.5") << QSize(1536, 1080)
+                               << QByteArray("window placed at 15,15 size 1920x1080 (144 DPI)");
+        QTest::newRow("200 %") << QStringLiteral("2") << QSize(1920, 1080)
+                               << QByteArray("window placed at 20,20 size 2560x1440 (192 DPI)");
+    }
+    void windowFitsTheScreenAtHighScale()
+    {
+        QFETCH(QString, scale);
+        QFETCH(QSize, expectedSize);
+        QFETCH(QByteArray, expectedPlacement);
+        runUntilClosed(QStringLiteral(MIRVALE_PROGRAM), {QStringLiteral("QT_SCALE_FACTOR=") + scale}, expectedSize,
+                       expectedPlacement, 0, true);
     }
 
     void exitsOneWhenTheApplicationCannotBeLoaded_data()

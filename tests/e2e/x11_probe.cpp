@@ -109,6 +109,14 @@ bool X11Probe::isMapped(std::uint32_t window) const
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+QSize X11Probe::screenSize() const
+{
+    if (!connect())
+        return {};
+    const std::optional<QRect> root = geometry(m_root);
+    return root ? root->size() : QSize();
+}
+
 std::optional<QRect> X11Probe::geometry(std::uint32_t window) const
 {
     if (!connect())
@@ -132,6 +140,23 @@ std::optional<std::uint32_t> X11Probe::cardinal(std::uint32_t window, const char
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.p) < 4)
         return std::nullopt;
     return *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.p));
+}
+
+std::optional<QSize> X11Probe::minimumSize(std::uint32_t window) const
+{
+    if (!connect())
+        return std::nullopt;
+    // WM_SIZE_HINTS: flags, x, y, width, height, min_width, min_height, …; bit 4 of the flags is PMinSize.
+    constexpr std::uint32_t kMinimumSet = 1U << 4;
+    Reply reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.p) < 7 * 4)
+        return std::nullopt;
+    const auto *words = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.p));
+    if (!(words[0] & kMinimumSet))
+        return std::nullopt;
+    return QSize(int(words[5]), int(words[6]));
 }
 
 QImage X11Probe::screenPixels(std::uint32_t window) const

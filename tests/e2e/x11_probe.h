@@ -25,10 +25,15 @@ public:
     // for any process (Wine's windows belong to a process that the test did not start itself).
     [[nodiscard]] std::optional<std::uint32_t> findMappedWindow(qint64 pid, const QByteArray &title) const;
     [[nodiscard]] bool isMapped(std::uint32_t window) const;
+    // The root window's size: the whole screen, in physical pixels.
+    [[nodiscard]] QSize screenSize() const;
     // Position relative to the root window and size, in physical pixels.
     [[nodiscard]] std::optional<QRect> geometry(std::uint32_t window) const;
     // A 32-bit CARDINAL property such as _NET_WM_WINDOW_OPACITY; nothing when the window lacks it.
     [[nodiscard]] std::optional<std::uint32_t> cardinal(std::uint32_t window, const char *property) const;
+    // The smallest size the window lets a window manager give it (WM_NORMAL_HINTS); nothing when it
+    // sets none.
+    [[nodiscard]] std::optional<QSize> minimumSize(std::uint32_t window) const;
     // What the screen shows where the window lies: the root window's pixels, as a person would see
     // them (a window drawn only into its own buffer, or transparent without a compositor, shows
     // here as it really looks). Null when it cannot be read.

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 #include <QtTest>
 
 #include <cstdio>
@@ -212,8 +213,11 @@ private slots:
         QCoro::connect(app.run(), &view, [&] { done = true; });
         // The window is prepared and shown alongside the loader, before the frame exists.
         QTRY_VERIFY(view.isVisible());
-        QCOMPARE(view.size(), QSize(1024, 768));
-        QCOMPARE(view.minimumSize(), QSize(1024, 768));
+        // 1024 × 768 where the screen has room for it; the offscreen platform's screen is smaller.
+        const QSize fitting = QSize(1024, 768).boundedTo(view.screen()->availableGeometry().size());
+        QVERIFY(fitting.width() > 700 && fitting.height() > 500);
+        QCOMPARE(view.size(), fitting);
+        QCOMPARE(view.minimumSize(), fitting);
         QVERIFY(view.flags().testFlag(Qt::FramelessWindowHint));
         // Kept in the taskbar: a plain top-level window, not a tool window nor a bare widget.
         QCOMPARE(view.flags() & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Window));

@@ -301,6 +301,44 @@ private slots:
         QCOMPARE(store(frame).all().size(), count);
     }
 
+    // The export and import open Qt's own file dialog: its labels and buttons in Chinese, and the
+    // export's accept button says save, not open. One frame for both: the process's second engine
+    // would find the folder model's module already in its resources and hide the buttons.
+    void fileDialogsSpeakChinese()
+    {
+        ReadingFrame frame;
+        QVERIFY(ready(frame));
+        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3)))); // the export needs one
+        QVERIFY(openSheet(frame));
+        const QList<std::pair<QString, QStringList>> dialogs{
+            {QStringLiteral("bookmarksImport"), {s("导入书签"), s("打开"), s("取消"), s("筛选")}},
+            {QStringLiteral("bookmarksExport"), {s("导出书签"), s("保存"), s("取消"), s("文件名"), s("筛选")}},
+        };
+        for (const auto &[button, shown] : dialogs) {
+            QTRY_VERIFY(frame.find(button));
+            frame.click(frame.find(button));
+            QTRY_VERIFY(frame.find(QStringLiteral("fileDialogListView")));
+            frame.settle();
+            QTest::qWait(300); // the dialog fades in
+            QVERIFY(!TestEnvironment::saveImage(frame.view->grabWindow(), button + QStringLiteral("_dialog.png"))
+                         .isEmpty());
+            // Every text the dialog shows, its buttons' included.
+            QStringList texts;
+            quick_items::walk(frame.view->contentItem(), [&](QQuickItem *item) {
+                if (const QString t = item->property("text").toString(); item->isVisible() && !t.isEmpty())
+                    texts << t;
+                return true;
+            });
+            for (const QString &wanted : shown)
+                QVERIFY2(texts.contains(wanted), qPrintable(button + QStringLiteral(": no ") + wanted));
+            for (const char *english : {"Save", "Open", "Cancel", "File name", "Filter", "OPEN", "SAVE"})
+                QVERIFY2(!texts.contains(QString::fromLatin1(english)),
+                         qPrintable(button + QStringLiteral(": ") + english));
+            QTest::keyClick(frame.view.get(), Qt::Key_Escape);
+            QTRY_VERIFY(!frame.find(QStringLiteral("fileDialogListView")));
+        }
+    }
+
     // A bookmark opens the range that holds its first verse now; a verse that is gone opens its
     // chapter, and a chapter that is gone says so.
     void openingGoesWhereTheVerseIsNow_data()

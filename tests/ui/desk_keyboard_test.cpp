@@ -389,7 +389,7 @@ private slots:
         QTRY_VERIFY(frame.find("rangeArrows", page));
         QTRY_VERIFY(!frame.find("versesParagraph", page)->property("text").toString().isEmpty());
         QTRY_COMPARE(frame.topScreen()->property("color").value<QColor>(), QColor(0x12, 0x13, 0x16));
-        // The page is dark and the title bar keeps the amber, once the page's slide and fade have ended.
+        // The page is dark and the title bar a dimmed amber, once the page's slide and fade have ended.
         QQuickItem *navigator = frame.find(QStringLiteral("contentNavigator"));
         QVERIFY(navigator);
         QTRY_VERIFY(!navigator->property("busy").toBool());
@@ -401,7 +401,7 @@ private slots:
             shot = frame.view->grabWindow();
             corner = shot.pixelColor(shot.width() - 10, shot.height() - 10);
             bar = shot.pixelColor(shot.width() / 2, 10);
-            return looksLike(corner, QColor(0x12, 0x13, 0x16)) && looksLike(bar, QColor(0xE4, 0x94, 0x23));
+            return looksLike(corner, QColor(0x12, 0x13, 0x16)) && looksLike(bar, QColor(0x8A, 0x5A, 0x14));
         };
         QTRY_VERIFY2(shown(), qPrintable(corner.name() + QLatin1Char(' ') + bar.name()));
         QVERIFY(!TestEnvironment::saveImage(shot, QStringLiteral("night_reading_range.png")).isEmpty());

@@ -2,6 +2,9 @@
 #include "navigation_frame.h"
 
 #include "core/services/context_service.h"
+#include "core/services/storage_service.h"
+#include "core/utils/build_settings.h"
+#include "support/coro_test.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/components/menu/web_addresses.h"
@@ -632,6 +635,50 @@ private slots:
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
         QTRY_VERIFY(!frame.find(QStringLiteral("aboutSheet")));
         QCOMPARE(frame.navigation().routeNames(), (QStringList{"/", "/chapter"}));
+    }
+
+    // Under the about text: the program's version, the content's, and while the shipped content is in
+    // use where it comes from and its licence.
+    void aboutSheetTellsVersionsAndSources_data()
+    {
+        QTest::addColumn<qint64>("contentVersion");
+        QTest::addColumn<bool>("sourcesShown");
+        QTest::newRow("shipped content") << DatabaseService::kShippedVersion << true;
+        QTest::newRow("an update") << DatabaseService::kShippedVersion + 5 << false;
+    }
+    void aboutSheetTellsVersionsAndSources()
+    {
+        QFETCH(qint64, contentVersion);
+        QFETCH(bool, sourcesShown);
+        NavigationFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        await(frame.container->read(storageServiceProvider)
+                  .write(QString::fromLatin1(DatabaseService::kVersionKey), contentVersion));
+        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
+        QTRY_VERIFY(frame.find(QStringLiteral("moreMenuEntry3")));
+        frame.click(frame.find(QStringLiteral("moreMenuEntry3")));
+        QVERIFY(aboutSheetInPlace(frame));
+        QQuickItem *body = frame.find(QStringLiteral("infoDialogText"));
+        QTRY_VERIFY(body->height() > 0);
+        // The spec's text is kept as it stands, reserved rights included.
+        QVERIFY(text(body).contains(u"一切权利归泰萨罗基金会所有"_qs));
+
+        QStringList shown;
+        qreal below = body->mapToScene(QPointF(0, body->height())).y();
+        for (int i = 0; QQuickItem *fact = frame.find(QStringLiteral("infoDialogFact%1").arg(i)); ++i) {
+            const qreal top = fact->mapToScene(QPointF(0, 0)).y();
+            QVERIFY2(top >= below && fact->height() > 0, qPrintable(text(fact)));
+            below = top + fact->height();
+            shown << text(fact);
+        }
+        // The project's version, as 3.0.0.
+        QVERIFY(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_qs).match(BuildSettings::programVersion()).hasMatch());
+        QCOMPARE(shown.value(0), u"程序版本：%1"_qs.arg(BuildSettings::programVersion()));
+        QCOMPARE(shown.value(1), u"内容版本：%1"_qs.arg(contentVersion));
+        const QString sources = shown.join(QLatin1Char('\n'));
+        QCOMPARE(sources.contains(u"CC BY-SA 4.0"_qs), sourcesShown);
+        QCOMPARE(sources.contains(u"quran-json 3.1.2"_qs) && sources.contains(u"quran-meta 6.0.17"_qs), sourcesShown);
+        QCOMPARE(shown.size(), sourcesShown ? 3 : 2);
     }
 
     // The bold link of the Arabic closing paragraph opens the owner's Arabic home.

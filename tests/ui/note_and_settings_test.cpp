@@ -30,6 +30,33 @@ void typeInto(const ShellFrame &frame, QQuickItem *input, const QString &text)
     for (const QChar c : text)
         QTest::keyClick(frame.view.get(), c.toLatin1());
 }
+
+// The rows of the image within `area` that hold any pixel far from the background: where the
+// glyphs' ink lies, as a person sees the text.
+std::pair<int, int> inkRows(const QImage &image, const QRect &area, const QColor &background)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                    + qAbs(pixel.blue() - background.blue())
+                > 120) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+QRect sceneRectOf(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
 } // namespace
 
 class NoteAndSettingsTest : public QObject
@@ -229,6 +256,143 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc")); // no tab typed into the note
         QTest::keyClick(frame.view.get(), Qt::Key_Escape);
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+    }
+
+    // What was typed and not sent comes back when the form opens again for the same range, however
+    // it was closed; another range has its own; Ctrl+Enter in the note sends it, and then it is gone.
+    void draftIsKeptUntilSent_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("a click beside the form") << "outside";
+        QTest::newRow("the close button") << "reporterClose";
+    }
+    void draftIsKeptUntilSent()
+    {
+        QFETCH(QString, closing);
+        TestEnvironment env;
+        HttpTestServer backend;
+        QList<QJsonObject> posted;
+        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
+            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            res.status = 201;
+        });
+        backend.start();
+        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        const auto open = [&](int rangeId) {
+            (void)frame.navigation().showSheet(kReporter, {{"rangeId", rangeId}});
+            QTRY_VERIFY(frame.find("reporterButtons") && frame.find("reporterButtons")->opacity() == 1.0);
+        };
+        const auto shown = [&](const char *name) { return frame.find(name)->property("text").toString(); };
+
+        open(7);
+        typeInto(frame, frame.find("reporterNameInput"), "Amina");
+        typeInto(frame, frame.find("reporterEmailInput"), "amina@example.org");
+        const QString note = QStringLiteral("第十节的译文少了一个字。").repeated(166);
+        QVERIFY(note.size() > 1990 && note.size() <= RangeReporterProvider::kNoteMaxLength);
+        frame.find("reporterNoteInput")->forceActiveFocus();
+        QGuiApplication::clipboard()->setText(note);
+        QTest::keySequence(frame.view.get(), QKeySequence::Paste);
+        QTRY_COMPARE(shown("reporterNoteInput"), note);
+
+        if (closing == "esc")
+            QTest::keyClick(frame.view.get(), Qt::Key_Escape);
+        else if (closing == "outside")
+            QTest::mouseClick(frame.view.get(), Qt::LeftButton, {}, QPoint(8, frame.view->height() / 2));
+        else
+            frame.click(frame.find(closing));
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+        QVERIFY(!frame.find("rangeReporterDialog"));
+
+        open(8);
+        QCOMPARE(shown("reporterNoteInput"), QString());
+        QTest::keyClick(frame.view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+
+        open(7);
+        QCOMPARE(shown("reporterNameInput"), QStringLiteral("Amina"));
+        QCOMPARE(shown("reporterEmailInput"), QStringLiteral("amina@example.org"));
+        QCOMPARE(shown("reporterNoteInput"), note);
+        QVERIFY(posted.isEmpty());
+
+        frame.find("reporterNoteInput")->forceActiveFocus();
+        QTest::keyClick(frame.view.get(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().value("note").toString(), note); // no line break added by the key
+        QCOMPARE(posted.first().value("user_name").toString(), QStringLiteral("Amina"));
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+
+        open(7);
+        QCOMPARE(shown("reporterNameInput"), QString());
+        QCOMPARE(shown("reporterNoteInput"), QString());
+        qunsetenv("MIRVALE_BACKEND_URL");
+    }
+
+    // Ctrl+Enter sends from the name and e-mail fields as well (the keypad's Enter too).
+    void ctrlEnterSendsFromEveryField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::newRow("name, Return") << "reporterNameInput" << int(Qt::Key_Return);
+        QTest::newRow("e-mail, keypad Enter") << "reporterEmailInput" << int(Qt::Key_Enter);
+    }
+    void ctrlEnterSendsFromEveryField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        TestEnvironment env;
+        HttpTestServer backend;
+        QList<QJsonObject> posted;
+        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
+            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            res.status = 201;
+        });
+        backend.start();
+        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
+        QTRY_VERIFY(frame.find("rangeReporterDialog"));
+        typeInto(frame, frame.find("reporterNoteInput"), "typo");
+        typeInto(frame, frame.find(field), "x");
+        QTest::keyClick(frame.view.get(), Qt::Key(key), Qt::ControlModifier);
+        QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().value("note").toString(), QStringLiteral("typo"));
+        QTRY_COMPARE(frame.navigation().rootDepth(), 1);
+        qunsetenv("MIRVALE_BACKEND_URL");
+    }
+
+    // The typed text is drawn at its label's size: the same two characters, as label and as typed
+    // note, stand equally tall on the screen.
+    void typedTextMatchesItsLabel()
+    {
+        TestEnvironment env;
+        ShellFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
+        QTRY_VERIFY(frame.find("reporterButtons") && frame.find("reporterButtons")->opacity() == 1.0);
+        QQuickItem *label = frame.find("reporterNoteLabel");
+        QQuickItem *note = frame.find("reporterNoteInput");
+        QVERIFY(label && note);
+        note->forceActiveFocus();
+        QGuiApplication::clipboard()->setText(label->property("text").toString());
+        QTest::keySequence(frame.view.get(), QKeySequence::Paste);
+        QTRY_COMPARE(note->property("text").toString(), label->property("text").toString());
+        // No blinking cursor beside the typed text.
+        frame.find("reporterNameInput")->forceActiveFocus();
+        frame.settle();
+        const QImage image = frame.view->grabWindow();
+        QVERIFY(!TestEnvironment::saveImage(image, QStringLiteral("note_form_text_size.png")).isEmpty());
+        const QColor sheet = frame.find("rangeReporterDialog")->property("color").value<QColor>();
+        const auto [labelTop, labelBottom] = inkRows(image, sceneRectOf(label), sheet);
+        const auto [noteTop, noteBottom] = inkRows(image, sceneRectOf(frame.find("reporterNoteScroll")), sheet);
+        QVERIFY(labelTop >= 0 && noteTop >= 0);
+        const int labelInk = labelBottom - labelTop + 1;
+        const int noteInk = noteBottom - noteTop + 1;
+        QVERIFY2(qAbs(labelInk - noteInk) <= 1,
+                 qPrintable(QStringLiteral("label %1 px tall, typed text %2 px").arg(labelInk).arg(noteInk)));
     }
 
     // The menu's settings entry opens the sheet over a transparent barrier, and Esc closes it.

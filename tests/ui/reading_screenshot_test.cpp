@@ -1,6 +1,8 @@
 #include "reading_frame.h"
 
 #include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/settings/presentation/providers/theme_mode_provider.h"
+#include "themes/contrast.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,6 +26,35 @@ qint64 statusKb(const char *field)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
+// The contrast a reader sees within `area`: its commonest colour is the ground, the pixel that stands
+// out most from it the text.
+double shownContrast(const QImage &image, const QRect &area, QColor *ground = nullptr, QColor *ink = nullptr)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    double best = 1;
+    QRgb text = commonest;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (const double ratio = contrastRatio(QColor(it.key()), QColor(commonest)); ratio > best) {
+            best = ratio;
+            text = it.key();
+        }
+    if (ground)
+        *ground = QColor(commonest);
+    if (ink)
+        *ink = QColor(text);
+    return best;
+}
+
 } // namespace
 
 // The reading screens on a real X display, saved for a person to look at, and the memory a chapter
@@ -42,6 +73,45 @@ class ReadingScreenshotTest : public QObject
 
 private slots:
     void initTestCase() { prepareAppearance(); }
+
+    // Text on the title bar and the chapter download link on the page, as the screen shows them:
+    // at least 4.5:1 (the light page's bar keeps its bright amber, as it always had).
+    void barAndPageTextReads_data()
+    {
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("night title bar") << true << "appBarTitleText";
+        QTest::newRow("light download link") << false << "chapterDownloadLabel";
+        QTest::newRow("night download link") << true << "chapterDownloadLabel";
+    }
+    void barAndPageTextReads()
+    {
+        QFETCH(bool, night);
+        QFETCH(QString, item);
+        ReadingFrame frame;
+        QVERIFY(QTest::qWaitForWindowExposed(frame.view.get()));
+        QVERIFY(frame.waitUntilSettled());
+        if (night)
+            frame.container->read(themeModeProvider).select(int(ThemeMode::Dark));
+        QQuickItem *page = frame.open(QStringLiteral("/chapter"), 2);
+        QVERIFY(page);
+        QTRY_VERIFY(frame.find(item));
+        QTRY_VERIFY(frame.find(QStringLiteral("rangeDetails"), page));
+        frame.settle();
+        QTest::qWait(300);
+        const QImage shot = frame.view->grabWindow();
+        QVERIFY(
+            !TestEnvironment::saveImage(shot, QStringLiteral("contrast_%1_%2.png").arg(night ? "night" : "light", item))
+                 .isEmpty());
+        QQuickItem *text = frame.find(item);
+        const qreal ratio = shot.devicePixelRatio();
+        const QRectF scene = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QRect area(QPointF(scene.topLeft() * ratio).toPoint(), QPointF(scene.bottomRight() * ratio).toPoint());
+        QColor ground;
+        QColor ink;
+        const double shown = shownContrast(shot, area.intersected(shot.rect()), &ground, &ink);
+        QVERIFY2(shown >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(shown)));
+    }
 
     void chapterTwoReadToItsEnd()
     {

@@ -101,6 +101,8 @@ class NightThemeTest : public QObject
             {"go-to-verse", {r.ink, r.field}},
             {"go-to-verse hint", {blend(r.fieldHint, r.field), r.field}},
             {"about link", {r.link, r.sheet}},
+            {"title bar", {theme.onPrimaryColor, theme.appBarColor}},
+            {"chapter download", {r.pageAction, theme.backgroundColor}},
         };
         const auto found = pairs.constFind(pair);
         if (found == pairs.constEnd())
@@ -191,12 +193,16 @@ private slots:
             {"menu", 4.5},
             {"go-to-verse hint", 4.5},
             {"about link", 4.5},
+            {"chapter download", 4.5},
             // Grey on light grey on the light sheet.
             {"unchosen choice", 3.0},
         };
         for (const bool dark : {false, true})
             for (const auto &[pair, minimum] : pairs)
                 QTest::addRow("%s %s", dark ? "dark" : "light", pair) << dark << QString::fromLatin1(pair) << minimum;
+        // The light page's title bar keeps the bright amber under its white title, as it always had;
+        // on the night page the bar is dimmed until the title reads.
+        QTest::addRow("dark title bar") << true << QStringLiteral("title bar") << 4.5;
     }
 
     void frameTextContrast()
@@ -287,7 +293,7 @@ private slots:
         }
     }
 
-    // The night page changes the sheets and the drawer, and keeps the amber title bar's white.
+    // The night page changes the sheets and the drawer, and keeps the title bar's white.
     void darkPageRecoloursTheSheetsAndTheDrawer()
     {
         const ScreenConfig config(QSizeF(1280, 800));
@@ -330,7 +336,9 @@ private slots:
         QVERIFY(!light.dark);
         QVERIFY(dark.dark);
         QCOMPARE(dark.primaryColor, light.primaryColor);
-        QCOMPARE(dark.appBarColor, light.appBarColor);
+        // The title bar is a dimmed amber: darker, and still of the accent's hue.
+        QVERIFY(dark.appBarColor.lightnessF() < light.appBarColor.lightnessF());
+        QVERIFY(qAbs(dark.appBarColor.hueF() - light.appBarColor.hueF()) < 0.03);
         QVERIFY(dark.backgroundColor.lightnessF() < 0.15);
         for (const TextStyle &style :
              {dark.bodyLarge, dark.bodyMedium, dark.bodySmall, dark.titleLarge, dark.headlineLarge}) {

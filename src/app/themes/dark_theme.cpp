@@ -56,8 +56,11 @@ LightTheme darkTheme(const ScreenConfig &config)
     r.fieldHint = QColor::fromRgba(0x8AFFFFFF);
     // The light page's blue would sink into the dark sheet.
     r.link = QColor::fromRgba(0xFF8AB4F8);
+    r.pageAction = amber;
 
-    // The title bar stays amber and keeps its white; the drawer goes a deeper slate.
+    // The title bar takes a dimmed amber, which also lets its white title read (5.9:1); the drawer
+    // goes a deeper slate.
+    theme.appBarColor = QColor::fromRgba(0xFF8A5A14);
     ShellColors &sh = theme.shell;
     sh.drawer = QColor::fromRgba(0xFF242C34);
     sh.drawerInk = ink;

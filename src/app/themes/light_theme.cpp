@@ -155,6 +155,8 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.fieldHint = QColor::fromRgba(0x8A000000);
     // The link colour rich text has by default.
     r.link = QColor(Qt::blue);
+    // The accent's own amber is 2.2:1 on the page; this deeper one reads at 5.4:1.
+    r.pageAction = QColor::fromRgba(0xFF8F5500);
 
     ShellColors &sh = theme.shell;
     sh.barHover = QColor::fromRgbF(1, 1, 1, 0.1);

@@ -138,6 +138,7 @@ class ReadingColors
     Q_PROPERTY(QColor field MEMBER field CONSTANT FINAL)
     Q_PROPERTY(QColor fieldHint MEMBER fieldHint CONSTANT FINAL)
     Q_PROPERTY(QColor link MEMBER link CONSTANT FINAL)
+    Q_PROPERTY(QColor pageAction MEMBER pageAction CONSTANT FINAL)
 public:
     QColor ink;
     // Text on the amber accent (the subject buttons).
@@ -175,6 +176,8 @@ public:
     QColor fieldHint;
     // A link in the sheets' rich text (the about text's).
     QColor link;
+    // A text action straight on the page (the chapter's recitation download), amber but readable there.
+    QColor pageAction;
 
     bool operator==(const ReadingColors &other) const = default;
 };

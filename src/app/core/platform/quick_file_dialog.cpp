@@ -31,6 +31,10 @@ bool QuickFileDialog::moduleLoads(const QStringList &importPaths, const QString 
         QFile qmldir(folder.filePath(modulePath + QStringLiteral("/qmldir")));
         if (!qmldir.open(QIODevice::ReadOnly))
             continue;
+        // A module's qmldir among the resources came with its plugin, which is then loaded already
+        // (a second engine in the process finds it there once the first one has imported it).
+        if (folder.path().startsWith(QLatin1Char(':')))
+            return true;
         while (!qmldir.atEnd()) {
             const QStringList words = QString::fromUtf8(qmldir.readLine(4096)).simplified().split(QLatin1Char(' '));
             const qsizetype at = words.indexOf(QStringLiteral("plugin"));

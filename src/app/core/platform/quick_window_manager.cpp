@@ -14,6 +14,8 @@ QuickWindowManager::QuickWindowManager(QQuickWindow *window)
     , m_wasMaximized(window->windowStates().testFlag(Qt::WindowMaximized))
 {
     connect(window, &QWindow::windowStateChanged, this, &QuickWindowManager::onStateChanged);
+    // Moved to another monitor: the minimum is bounded by that monitor's work area instead.
+    connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) { applyMinimumSize(screen); });
 }
 
 QCoro::Task<> QuickWindowManager::ensureInitialized() { co_return; }
@@ -40,9 +42,30 @@ void QuickWindowManager::setFullScreen(bool fullScreen)
 
 bool QuickWindowManager::isMinimized() const { return m_window->windowStates().testFlag(Qt::WindowMinimized); }
 
-void QuickWindowManager::setSize(QSize size) { m_window->resize(size); }
+QScreen *QuickWindowManager::targetScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
 
-void QuickWindowManager::setMinimumSize(QSize size) { m_window->setMinimumSize(size); }
+void QuickWindowManager::setSize(QSize size)
+{
+    const QScreen *screen = targetScreen();
+    m_window->resize(screen ? size.boundedTo(screen->availableGeometry().size()) : size);
+}
+
+void QuickWindowManager::setMinimumSize(QSize size)
+{
+    m_wantedMinimum = size;
+    applyMinimumSize(targetScreen());
+}
+
+void QuickWindowManager::applyMinimumSize(const QScreen *screen)
+{
+    if (!m_window || !m_wantedMinimum.isValid())
+        return;
+    m_window->setMinimumSize(screen ? m_wantedMinimum.boundedTo(screen->availableGeometry().size()) : m_wantedMinimum);
+}
 
 void QuickWindowManager::setBackgroundColor(QColor color) { m_window->setColor(color); }
 
@@ -57,9 +80,7 @@ void QuickWindowManager::setSkipTaskbar(bool skip)
 
 void QuickWindowManager::center()
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = targetScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSize>
 
 #include <optional>
 
@@ -46,6 +47,11 @@ protected:
 private:
     void onStateChanged(Qt::WindowState state);
     void endResizing();
+    // The screen the window is centred on: the one under the pointer, else the primary one.
+    [[nodiscard]] static QScreen *targetScreen();
+    // The minimum asked for, within the work area of `screen`: a minimum larger than the screen
+    // (1024 × 768 on a 1280 × 720 laptop at 200 %) would push the window past its edges.
+    void applyMinimumSize(const QScreen *screen);
 
     // A resize the program carries out itself, where no window manager takes it over.
     struct PointerResize
@@ -58,6 +64,7 @@ private:
     QPointer<QQuickWindow> m_window;
     bool m_wasMaximized = false;
     std::optional<PointerResize> m_resize;
+    QSize m_wantedMinimum;
 };
 
 } // namespace mirvale

@@ -1,5 +1,6 @@
 #include "core/presentation/appearance.h"
 
+#include "core/platform/dialog_translations.h"
 #include "core/services/localization.h"
 #include "themes/app_fonts.h"
 #include "themes/light_theme.h"
@@ -28,6 +29,7 @@ void prepareAppearance()
     font.setFamily(QString::fromLatin1(LightTheme::kFontFamily));
     QGuiApplication::setFont(font);
     QLocale::setDefault(QLocale(QString::fromLatin1(Localization::kLocale)));
+    DialogTranslations::install();
 }
 
 } // namespace mirvale

@@ -20,5 +20,6 @@ QString BuildSettings::productSite() { return setting("MIRVALE_PRODUCT_SITE", bu
 QString BuildSettings::ownerSite() { return setting("MIRVALE_OWNER_SITE", build::ownerSite); }
 QString BuildSettings::developerSite() { return setting("MIRVALE_DEVELOPER_SITE", build::developerSite); }
 QString BuildSettings::contactEmail() { return setting("MIRVALE_CONTACT_EMAIL", build::contactEmail); }
+QString BuildSettings::programVersion() { return QString::fromUtf8(build::programVersion); }
 
 } // namespace mirvale

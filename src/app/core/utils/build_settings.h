@@ -14,6 +14,8 @@ public:
     [[nodiscard]] static QString ownerSite();     // MIRVALE_OWNER_SITE, host only
     [[nodiscard]] static QString developerSite(); // MIRVALE_DEVELOPER_SITE, host only
     [[nodiscard]] static QString contactEmail();  // MIRVALE_CONTACT_EMAIL
+    // The program's own version, as the project declares it; not overridable.
+    [[nodiscard]] static QString programVersion();
 };
 
 } // namespace mirvale

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import QtQuick.Window
 import Mirvale
 
 // A monochrome 24-unit icon drawn from its outline, scaled to `size`.
@@ -40,26 +40,19 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
+    // An image rather than a shape: the software renderer drew shapes past the clip of a scrolling
+    // list, and through a layer they came out cut at 150 % and not at all at 200 %.
+    Image {
+        // Drawn at the screen's own pixels: a source at the logical size would be scaled up, soft.
+        readonly property int pixels: Math.ceil(icon.size * Screen.devicePixelRatio)
+
         anchors.centerIn: parent
         width: icon.size
         height: icon.size
-        // Smooth edges by multisampling; the software renderer antialiases shapes itself but draws them
-        // past the clip of a scrolling list, so there the icon goes through a layer as well.
-        layer.enabled: true
-        layer.samples: GraphicsInfo.api !== GraphicsInfo.Software ? 4 : 0
-        layer.smooth: true
-
-        ShapePath {
-            scale: Qt.size(icon.size / 24, icon.size / 24)
-            strokeWidth: -1
-            strokeColor: "transparent"
-            fillColor: icon.color
-            fillRule: ShapePath.OddEvenFill
-
-            PathSvg {
-                path: icon.outline || icon.outlines[icon.name] || ""
-            }
-        }
+        sourceSize.width: pixels
+        sourceSize.height: pixels
+        source: IconImage.source(icon.outline || icon.outlines[icon.name] || "", icon.color)
+        fillMode: Image.Stretch
+        smooth: true
     }
 }

@@ -26,6 +26,8 @@ Item {
 
         title: AppServices.t(host.saving ? "Export_bookmarks" : "Import_bookmarks")
         fileMode: host.saving ? FileDialog.SaveFile : FileDialog.OpenFile
+        // Qt's own dialog keeps its Open button when saving; the open dialog's is Qt's, translated.
+        acceptLabel: host.saving ? AppServices.t("Save") : ""
         nameFilters: [AppServices.t("Bookmark_files") + " (*.json)"]
         defaultSuffix: "json"
         currentFolder: host.folder

@@ -18,6 +18,10 @@ Item {
         linkColor: dialog.theme.reading.link
     }
 
+    AboutFacts {
+        id: facts
+    }
+
     Rectangle {
         id: header
 
@@ -74,28 +78,52 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         contentWidth: width
-        contentHeight: text.implicitHeight + 32
+        contentHeight: body.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         ScrollBar.vertical: ScrollBar {}
 
-        Text {
-            id: text
+        Column {
+            id: body
 
-            objectName: "infoDialogText"
             x: 16
             y: 16
             width: scroller.width - 32
-            text: document.html
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
-            color: dialog.theme.form.ink
-            font: dialog.theme.bodyMedium.withFamily("dubai").font
-            onLinkActivated: link => document.openLink(link)
+            spacing: 12
 
-            HoverHandler {
-                cursorShape: text.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+            Text {
+                id: text
+
+                objectName: "infoDialogText"
+                width: parent.width
+                text: document.html
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
+                color: dialog.theme.form.ink
+                font: dialog.theme.bodyMedium.withFamily("dubai").font
+                onLinkActivated: link => document.openLink(link)
+
+                HoverHandler {
+                    cursorShape: text.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
+            }
+
+            // The program's and the content's versions, and the shipped content's sources, below the text.
+            Repeater {
+                model: facts.paragraphs
+
+                Text {
+                    required property string modelData
+                    required property int index
+
+                    objectName: "infoDialogFact" + index
+                    width: body.width // qmllint disable unqualified
+                    text: modelData
+                    wrapMode: Text.Wrap
+                    color: dialog.theme.form.ink // qmllint disable unqualified
+                    font: dialog.theme.bodyMedium.font // qmllint disable unqualified
+                }
             }
         }
     }

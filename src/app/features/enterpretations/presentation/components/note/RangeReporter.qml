@@ -13,6 +13,32 @@ Item {
 
     required property int rangeId
     readonly property var theme: AppServices.theme
+    // While the range's draft is put back into the fields, their changes are not a new draft.
+    property bool restoring: false
+
+    function sendNote() {
+        if (!model.loading)
+            model.send(emailField.text, nameField.text, noteField.text)
+    }
+    function keepDraft() {
+        if (!restoring)
+            model.keepDraft(nameField.text, emailField.text, noteField.text)
+    }
+    function restoreDraft() {
+        const name = model.draftName
+        const email = model.draftEmail
+        const note = model.draftNote
+        restoring = true
+        nameField.input.text = name
+        emailField.input.text = email
+        noteField.input.text = note
+        noteField.input.cursorPosition = note.length
+        restoring = false
+    }
+    // Ctrl+Enter sends from anywhere in the form, the note's own lines included.
+    function sendsOn(event: KeyEvent): bool {
+        return (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)
+    }
 
     objectName: "rangeReporter"
     // The form takes the keys: Esc closes it, Tab goes to the first field.
@@ -21,12 +47,19 @@ Item {
     Keys.onEscapePressed: AppServices.popBottomSheet()
     Keys.onTabPressed: nameField.input.forceActiveFocus()
     Keys.onBacktabPressed: noteField.input.forceActiveFocus()
+    Keys.onPressed: event => {
+        if (sendsOn(event)) {
+            sendNote()
+            event.accepted = true
+        }
+    }
 
     RangeReporterModel {
         id: model
 
         // A 64-bit integer, a type qmllint 6.4 does not know.
         rangeId: form.rangeId // qmllint disable type
+        onDraftChanged: form.restoreDraft()
         onNoteSent: {
             AppServices.popBottomSheet()
             AppServices.showToast(AppServices.t("Note_sent"))
@@ -208,7 +241,7 @@ Item {
                                                  : save.hovered ? Qt.lighter(form.theme.primaryColor, 1.08)
                                                                 : form.theme.primaryColor
                             }
-                            onClicked: model.send(emailField.text, nameField.text, noteField.text)
+                            onClicked: form.sendNote()
                         }
                     }
                 }
@@ -233,6 +266,7 @@ Item {
         Layout.fillWidth: true
         spacing: 0
         opacity: 0
+        onTextChanged: form.keepDraft() // qmllint disable unqualified
         // No binding on y: an animation does not remove one, and the field would jump back up
         // whenever its height changed (a new line of note, an error box above).
         transform: Translate { id: slide }
@@ -244,6 +278,7 @@ Item {
         }
 
         Text {
+            objectName: field.objectName + "Label"
             text: field.label
             color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor // qmllint disable unqualified
             font.family: form.theme.bodyMedium.family // qmllint disable unqualified
@@ -259,9 +294,15 @@ Item {
             bottomPadding: 20
             color: form.theme.form.ink // qmllint disable unqualified
             clip: true
-            font.family: form.theme.bodySmall.family // qmllint disable unqualified
-            font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
+            font.family: form.theme.bodyMedium.family // qmllint disable unqualified
+            font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
             selectByMouse: true
+            Keys.onPressed: event => {
+                if (form.sendsOn(event)) { // qmllint disable unqualified
+                    form.sendNote() // qmllint disable unqualified
+                    event.accepted = true
+                }
+            }
             KeyNavigation.tab: field.next ? field.next.input : null
             KeyNavigation.backtab: field.previous ? field.previous.input : null
         }
@@ -289,11 +330,17 @@ Item {
                 background: null
                 wrapMode: TextEdit.Wrap
                 color: form.theme.form.ink // qmllint disable unqualified
-                font.family: form.theme.bodySmall.family // qmllint disable unqualified
-                font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
+                font.family: form.theme.bodyMedium.family // qmllint disable unqualified
+                font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
                 selectByMouse: true
-                // The text edit takes Tab as text before any navigation: catch it first.
+                // The text edit takes Tab and Enter as text before any navigation: catch them first.
                 Keys.priority: Keys.BeforeItem
+                Keys.onPressed: event => {
+                    if (form.sendsOn(event)) { // qmllint disable unqualified
+                        form.sendNote() // qmllint disable unqualified
+                        event.accepted = true
+                    }
+                }
                 Keys.onTabPressed: event => {
                     if (field.next)
                         field.next.input.forceActiveFocus(Qt.TabFocusReason)

@@ -36,13 +36,17 @@ void RangeReporterModel::watch()
         const bool sentNow = m_holder->state().sent;
         if (sentNow != m_wasSent) {
             m_wasSent = sentNow;
-            if (sentNow)
+            if (sentNow) {
+                container()->read(noteDraftsProvider).discard(m_rangeId);
                 emit noteSent();
+            }
         }
     });
     setRangeTitle(QString());
     fireAndForget(loadTitle(QPointer(this), container(), m_rangeId), QStringLiteral("Reading the note's range"));
     m_wasSent = m_holder->state().sent;
+    m_draft = container()->read(noteDraftsProvider).draft(m_rangeId);
+    emit draftChanged();
     emit stateChanged();
 }
 
@@ -85,6 +89,14 @@ void RangeReporterModel::send(const QString &email, const QString &name, const Q
 {
     if (m_holder)
         fireAndForget(m_holder->send(email, name, note), QStringLiteral("Sending a note"));
+}
+
+void RangeReporterModel::keepDraft(const QString &name, const QString &email, const QString &note)
+{
+    if (!ready() || sent())
+        return;
+    m_draft = {name, email, note};
+    container()->read(noteDraftsProvider).keep(m_rangeId, m_draft);
 }
 
 void RangeReporterModel::limitNote(QQuickItem *edit) const

@@ -4,6 +4,7 @@
 #include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/data/models/range.h"
+#include "features/enterpretations/presentation/providers/note_drafts_provider.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +18,8 @@ class QQuickItem;
 namespace mirvale {
 
 // The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
-// so every opening starts fresh; `sentChanged` fires once when a note has arrived.
+// so every opening starts with no error; what was typed and not sent comes back from the range's draft.
+// `noteSent` fires once when a note has arrived.
 class RangeReporterModel : public mirvale::ContainerElement
 {
     Q_OBJECT
@@ -31,6 +33,10 @@ class RangeReporterModel : public mirvale::ContainerElement
     // The range the note is about, as "2- SURATUL BAƘARA (2:8-20)"; empty until it has been read,
     // and when it cannot be.
     Q_PROPERTY(QString rangeTitle READ rangeTitle NOTIFY rangeTitleChanged FINAL)
+    // The range's unsent texts, as they were when its form last closed.
+    Q_PROPERTY(QString draftName READ draftName NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString draftEmail READ draftEmail NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString draftNote READ draftNote NOTIFY draftChanged FINAL)
 public:
     explicit RangeReporterModel(QObject *parent = nullptr);
 
@@ -45,7 +51,13 @@ public:
     // The chapter's title as the range page's title button shows it, and the verse span.
     [[nodiscard]] static QString titleOf(const Range &range);
 
+    [[nodiscard]] QString draftName() const { return m_draft.name; }
+    [[nodiscard]] QString draftEmail() const { return m_draft.email; }
+    [[nodiscard]] QString draftNote() const { return m_draft.note; }
+
     Q_INVOKABLE void send(const QString &email, const QString &name, const QString &note);
+    // Keeps the texts as typed so far as the range's draft, until the note is sent.
+    Q_INVOKABLE void keepDraft(const QString &name, const QString &email, const QString &note);
     // Called on every change of the note's text edit: takes out what goes past noteMaxLength, from
     // what was typed or pasted last.
     Q_INVOKABLE void limitNote(QQuickItem *edit) const;
@@ -58,6 +70,7 @@ signals:
     void rangeIdChanged();
     void rangeTitleChanged();
     void stateChanged();
+    void draftChanged();
     // The note has arrived: close the form, then show the toast.
     void noteSent();
 
@@ -70,6 +83,7 @@ private:
     qint64 m_rangeId = 0;
     QString m_rangeTitle;
     bool m_wasSent = false;
+    NoteDrafts::Draft m_draft;
     MemberWatch<RangeReporterProvider> m_holder;
 };
 

@@ -44,7 +44,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "download"
                 size: 18
-                color: row.theme.primaryColor
+                color: row.theme.reading.pageAction
             }
 
             Text {
@@ -54,7 +54,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 text: download.missing > 0 ? AppServices.t(download.labelKey).arg(download.missing)
                                            : AppServices.t(download.labelKey)
-                color: row.theme.primaryColor
+                color: row.theme.reading.pageAction
                 font: row.theme.bodyMedium.font
             }
         }
@@ -79,7 +79,7 @@ Row {
         iconName: "close"
         iconSize: 18
         splashRadius: 15
-        iconColor: row.theme.primaryColor
+        iconColor: row.theme.reading.pageAction
         hoverColor: row.theme.reading.hover
         rippleColor: row.theme.reading.ripple
         onClicked: download.cancel()
