@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Stopped"));
         await(holder().play(10));
         QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Playing"));
-        const QString sura = m_container->read(localizationProvider).translate("Sura");
+        // The chapter by its name, as the chapter list gives it.
+        const QString sura = QStringLiteral("第二章 黄牛章");
         QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
                              "org.freedesktop.DBus.Properties");
         QDBusReply<QVariant> reply = props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata");
