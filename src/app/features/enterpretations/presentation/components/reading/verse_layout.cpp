@@ -28,7 +28,7 @@ void VerseLayout::update(const QString &html, const QStringList &numbers, const 
     m_ends.clear();
     // The paragraph's characters are the document's positions: each verse ends with its number,
     // after a no-break space, and one space parts it from the next.
-    const QString plain = m_document->toPlainText();
+    const QString plain = m_document->toRawText();
     qsizetype at = 0;
     for (const QString &number : numbers) {
         const QString mark = kNoBreakSpace + number;
