@@ -181,7 +181,7 @@ Column {
                 padding: 0
                 visible: verses.waiting
                 running: visible
-                Material.accent: panel.ink
+                Material.accent: panel.theme.primaryColor
             }
         }
 
