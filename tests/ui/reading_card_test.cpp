@@ -512,6 +512,50 @@ private slots:
         QCOMPARE(m_opener->opened, opened);
     }
 
+    // The keyboard reaches the verses: the arrows move a ring from verse to verse (right to left),
+    // Enter recites from the verse in the ring, and a click on a verse recites from that one.
+    void verseChosenByKeyboardOrClickIsRecited()
+    {
+        QQuickItem *root = show(range(7, Text{.subject = s("s")}));
+        QVERIFY(root);
+        QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
+        QTRY_VERIFY(verses->property("text").toString().contains(s("آية 3")));
+        AudioPlayerProvider &recitation = m_container->read(audioPlayerProvider);
+        m_view->requestActivate();
+        verses->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(verses->hasActiveFocus());
+        QQuickItem *ring = one(root, QStringLiteral("verseFocus"));
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        settle();
+        const QRectF first = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QTest::keyClick(m_view.get(), Qt::Key_Left); // no fourth verse: stays on the third
+        settle();
+        const QRectF third = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        QVERIFY(third != first);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(recitation.currentVerseNumber(), 3);
+        QCOMPARE(recitation.currentRangeId(), 7);
+        QTest::keyClick(m_view.get(), Qt::Key_Right);
+        QTest::keyClick(m_view.get(), Qt::Key_Enter);
+        QTRY_COMPARE(recitation.currentVerseNumber(), 2);
+
+        // A click in the first verse's box (where the ring stood on it) recites from the first verse.
+        const QPoint inFirst = first.center().toPoint();
+        QTest::mouseMove(m_view.get(), inFirst - QPoint(10, 5));
+        QTest::mouseMove(m_view.get(), inFirst);
+        QTRY_VERIFY(one(verses, QStringLiteral("selectableText"))); // made once the pointer comes over the verses
+        settle();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, inFirst);
+        QTRY_COMPARE(recitation.currentVerseNumber(), 1);
+        // The recited verse's own box is the one clicked.
+        QQuickItem *recited = one(root, QStringLiteral("recitedVerse"));
+        QVERIFY(recited);
+        QTRY_VERIFY(recited->mapRectToScene(QRectF(0, 0, recited->width(), recited->height())).contains(inFirst));
+    }
+
     // Opened by going to a verse, the card shows that verse on the highlight, which then fades away.
     void spotlitVerseFades()
     {
