@@ -542,18 +542,21 @@ private slots:
         QTest::keyClick(m_view.get(), Qt::Key_Enter);
         QTRY_COMPARE(recitation.currentVerseNumber(), 2);
 
-        // A click in the first verse's box (where the ring stood on it) recites from the first verse.
-        const QPoint inFirst = first.center().toPoint();
-        QTest::mouseMove(m_view.get(), inFirst - QPoint(10, 5));
-        QTest::mouseMove(m_view.get(), inFirst);
-        QTRY_VERIFY(one(verses, QStringLiteral("selectableText"))); // made once the pointer comes over the verses
-        settle();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, inFirst);
-        QTRY_COMPARE(recitation.currentVerseNumber(), 1);
-        // The recited verse's own box is the one clicked.
-        QQuickItem *recited = one(root, QStringLiteral("recitedVerse"));
-        QVERIFY(recited);
-        QTRY_VERIFY(recited->mapRectToScene(QRectF(0, 0, recited->width(), recited->height())).contains(inFirst));
+        // A click in a verse's box (where the ring stood on it) recites from that verse.
+        for (const auto &[box, order] : {std::pair{third, 3}, std::pair{first, 1}}) {
+            const QPoint inVerse = box.center().toPoint();
+            QTest::mouseMove(m_view.get(), inVerse - QPoint(10, 5));
+            QTest::mouseMove(m_view.get(), inVerse);
+            QTRY_VERIFY(one(verses, QStringLiteral("selectableText"))); // made once the pointer comes over the verses
+            settle();
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, inVerse);
+            QTRY_COMPARE(recitation.currentVerseNumber(), order);
+            // The recited verse's own box is the one clicked.
+            QQuickItem *recited = one(root, QStringLiteral("recitedVerse"));
+            QVERIFY(recited);
+            QTRY_VERIFY(recited->mapRectToScene(QRectF(0, 0, recited->width(), recited->height())).contains(inVerse));
+            QTest::qWait(500); // two clicks apart, not a double-click
+        }
     }
 
     // Opened by going to a verse, the card shows that verse on the highlight, which then fades away.
