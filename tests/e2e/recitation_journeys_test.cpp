@@ -168,14 +168,25 @@ private slots:
         closeCleanly(program);
     }
 
-    // With the software renderer and the controls near the window's bottom, the options open above
-    // them on an opaque panel inside the window; the keyboard moves over the choices, Enter picks
-    // one and Escape closes the panel.
+    void optionsPanelInsideTheWindowAndByKeyboard_data()
+    {
+        QTest::addColumn<bool>("software");
+        QTest::newRow("software renderer") << true;
+        QTest::newRow("default renderer") << false;
+    }
+
+    // With the controls near the window's bottom, the options open above them on an opaque panel
+    // inside the window; the keyboard moves over the choices, Enter picks one and Escape closes the
+    // panel.
     void optionsPanelInsideTheWindowAndByKeyboard()
     {
+        QFETCH(bool, software);
         Journey journey(makeMp3(0.25, 440, QDir::tempPath()));
         ProgramSession::Options options = listening(journey);
-        options.environment << QStringLiteral("QT_QUICK_BACKEND=software");
+        if (software)
+            options.environment << QStringLiteral("QT_QUICK_BACKEND=software");
+        else
+            options.unset << QStringLiteral("QT_QUICK_BACKEND");
         ProgramSession program(options);
         startOnChapterOne(program);
         QVERIFY(openChapterTwo(program));
@@ -187,7 +198,10 @@ private slots:
         QVERIFY(program.click(QStringLiteral("recitationOptionsButton")));
         QVERIFY(program.waitForItem(QStringLiteral("recitationOptionsPanel")));
         const QRectF panel = rectOf(program.settledItem(QStringLiteral("recitationOptionsPanel")));
-        QVERIFY(!program.screenshot(QStringLiteral("recitation_options_near_bottom.png")).isEmpty());
+        QVERIFY(!program
+                     .screenshot(software ? QStringLiteral("recitation_options_near_bottom_software.png")
+                                          : QStringLiteral("recitation_options_near_bottom_default.png"))
+                     .isEmpty());
         const QRectF inside(0, 0, window->width(), window->height());
         QVERIFY2(inside.contains(panel),
                  qPrintable(QStringLiteral("panel %1,%2 %3x%4 in %5x%6")
