@@ -16,11 +16,11 @@ const qint64 kSearchMatches = 3;
 // 0 when no verse is highlighted.
 int highlightedVerse(const QString &paragraph)
 {
-    const qsizetype at = paragraph.indexOf(QStringLiteral("#ffff00"));
+    const qsizetype at = paragraph.indexOf(QStringLiteral("#f3d29f"));
     if (at < 0)
         return 0;
     // The number hangs on its verse by a no-break space.
-    static const QRegularExpression number(QStringLiteral("[ \\x{00A0}]([\\x{0660}-\\x{0669}]+) "));
+    static const QRegularExpression number(QStringLiteral("[ \\x{00A0}]([\\x{0660}-\\x{0669}]+)<"));
     const QRegularExpressionMatch match = number.match(paragraph, at);
     if (!match.hasMatch())
         return 0;

@@ -126,14 +126,21 @@ LocalBackend::LocalBackend(QByteArray mp3)
         res.set_content(R"({"success": true})", "application/json");
     });
     s.Get(R"(/audio/(\d{6})\.mp3)", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString name = QString::fromStdString(req.matches[1].str());
+        int delay = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_audioRequests << name;
+            delay = m_recitationDelayMs;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::lock_guard lock(m_mutex);
-        m_audioRequests << QString::fromStdString(req.matches[1].str());
-        const QByteArray file = m_verseFiles.value(m_audioRequests.last(), m_mp3);
+        const QByteArray file = m_verseFiles.value(name, m_mp3);
         if (m_recitationDown || file.isEmpty()) {
             res.status = 503;
             return;
         }
-        if (m_audioRequests.last() == m_missingVerse) {
+        if (name == m_missingVerse) {
             res.status = 404;
             return;
         }
@@ -213,6 +220,12 @@ int LocalBackend::downloads() const
 {
     std::lock_guard lock(m_mutex);
     return m_downloads;
+}
+
+void LocalBackend::setRecitationDelayMs(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_recitationDelayMs = ms;
 }
 
 QList<QString> LocalBackend::audioRequests() const

@@ -42,6 +42,8 @@ public:
     // Notes are accepted until rejectNotes() sets an answer for them.
     void rejectNotes(int status, QByteArray jsonBody);
     void setRecitationDown(bool down);
+    // Every verse file is answered only after this long.
+    void setRecitationDelayMs(int ms);
     // The verse file `name` (as "002003") answers 404.
     void setMissingVerse(QString name);
     // The verse file `name` (as "001002") is `mp3` instead of the one served for every verse.
@@ -64,6 +66,7 @@ private:
     int m_noteStatus = 0;
     QByteArray m_noteBody;
     bool m_recitationDown = false;
+    int m_recitationDelayMs = 0;
     QString m_missingVerse;
     QHash<QString, QByteArray> m_verseFiles;
     QList<QString> m_versionChecks;

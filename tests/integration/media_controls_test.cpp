@@ -2,10 +2,13 @@
 #include "core/platform/mpris/mpris_media_controls.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_recitation_cache.h"
+#include "support/fake_verse_ranges.h"
 #include "support/fake_verse_repository.h"
+#include "support/test_environment.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -20,6 +23,7 @@ class MediaControlsTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestEnvironment> m_home; // the continuous-play switch is kept in its settings
     std::shared_ptr<FakeAudioPlayer> m_player;
     std::unique_ptr<Container> m_container;
     std::unique_ptr<SystemMediaControls> m_controls;
@@ -47,13 +51,17 @@ private slots:
 
     void init()
     {
+        m_home = std::make_unique<TestEnvironment>();
         m_player = std::make_shared<FakeAudioPlayer>();
         auto verses = std::make_shared<FakeVerseRepository>();
         verses->addRange(10, 2, 5, 7);
+        verses->addRange(11, 2, 8, 9);
         auto player = m_player;
         m_container = std::make_unique<Container>(std::vector<Override>{
             override(audioPlayerServiceProvider, [player](Container &) { return player; }),
             override(verseRepositoryProvider, [verses](Container &) { return verses; }),
+            override(rangeRepositoryProvider,
+                     [verses](Container &) { return std::make_shared<FakeVerseRanges>(verses); }),
             override(recitationCacheProvider, [](Container &) { return std::make_shared<FakeRecitationCache>(); }),
         });
         await(m_container->read(localizationProvider).initialize());
@@ -65,6 +73,15 @@ private slots:
     {
         m_controls.reset();
         m_container.reset();
+        m_home.reset();
+    }
+
+    QString title()
+    {
+        QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
+                             "org.freedesktop.DBus.Properties");
+        const QDBusReply<QVariant> reply = props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata");
+        return qdbus_cast<QVariantMap>(reply.value().value<QDBusArgument>()).value("xesam:title").toString();
     }
 
     void showsTheVerseBeingRecited()
@@ -72,7 +89,8 @@ private slots:
         QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Stopped"));
         await(holder().play(10));
         QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Playing"));
-        const QString sura = m_container->read(localizationProvider).translate("Sura");
+        // The chapter by its name, as the chapter list gives it.
+        const QString sura = QStringLiteral("第二章 黄牛章");
         QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
                              "org.freedesktop.DBus.Properties");
         QDBusReply<QVariant> reply = props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata");
@@ -101,6 +119,49 @@ private slots:
         call("Stop");
         QTRY_COMPARE(holder().currentRangeId(), 0);
         QCOMPARE(property("PlaybackStatus").toString(), QStringLiteral("Stopped"));
+    }
+
+    void nextAndPreviousWhereTheRecitationGoesOn_data()
+    {
+        QTest::addColumn<bool>("continuous");
+        QTest::newRow("one range") << false;
+        QTest::newRow("continuous play") << true;
+    }
+
+    // Next and previous move by a verse within the range; past its ends only with continuous play,
+    // into the neighbouring range, and the desktop is told whether they can.
+    void nextAndPreviousWhereTheRecitationGoesOn()
+    {
+        QFETCH(bool, continuous);
+        m_container->read(recitationOptionsProvider).setContinuous(continuous);
+        const QString chapter = QStringLiteral("第二章 黄牛章 ");
+        QCOMPARE(property("CanGoNext").toBool(), false); // nothing recited
+        await(holder().play(10));
+        QCOMPARE(title(), chapter + "2:5");
+        QCOMPARE(property("CanGoPrevious").toBool(), continuous); // verse 4 is in the range before
+        QCOMPARE(property("CanGoNext").toBool(), true);
+        call("Next");
+        QTRY_COMPARE(title(), chapter + "2:6");
+        QTRY_VERIFY(holder().isPlaying());
+        QCOMPARE(property("CanGoPrevious").toBool(), true);
+        call("Previous");
+        QTRY_COMPARE(title(), chapter + "2:5");
+        call("Next");
+        call("Next");
+        QTRY_COMPARE(title(), chapter + "2:7");
+        QCOMPARE(property("CanGoNext").toBool(), continuous);
+        call("Next");
+        if (!continuous) {
+            QTest::qWait(100);
+            QCOMPARE(title(), chapter + "2:7"); // the range's last verse: nowhere to go
+            return;
+        }
+        QTRY_COMPARE(title(), chapter + "2:8");
+        QCOMPARE(holder().currentRangeId(), 11);
+        QTRY_VERIFY(holder().isPlaying());
+        call("Previous");
+        QTRY_COMPARE(title(), chapter + "2:7");
+        QCOMPARE(holder().currentRangeId(), 10);
     }
 };
 

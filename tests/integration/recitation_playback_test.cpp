@@ -115,6 +115,40 @@ private slots:
 
     void cleanup() { m_container.reset(); }
 
+    void startsAtTheVerseChosen_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("from verse 5") << false;
+        QTest::newRow("from verse 5, then the next verse at once") << true;
+    }
+
+    // A verse clicked recites the range from that verse on; "next" cuts the verse heard short and
+    // goes on with the next one.
+    void startsAtTheVerseChosen()
+    {
+        QFETCH(bool, skip);
+        const qint64 from = m_recording.frames();
+        await(holder().playFrom(4, 5));
+        if (skip) {
+            QVERIFY(QTest::qWaitFor([&] { return holder().isPlaying(); }, 5000));
+            QTest::qWait(300);
+            await(holder().next());
+            QCOMPARE(holder().state().currentVerseNumber, 6);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return holder().state().currentVerseNumber == 7; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return !holder().isPlaying(); }, 15000));
+        const QList<HeardTone> tones = heardTones(m_recording.settledSamples().mid(from * 4), kPitches);
+        const QString report = describe(tones);
+        QList<int> heard;
+        for (const HeardTone &tone : tones)
+            heard << tone.frequency;
+        QCOMPARE(heard, (QList<int>{1000, 1150, 1300}));
+        // Verse 5 whole, or cut short by "next".
+        QVERIFY2(skip ? tones.first().lengthMs() < 700 : qAbs(tones.first().lengthMs() - 800) <= 15,
+                 qPrintable(report));
+        QVERIFY2(qAbs(tones.at(1).lengthMs() - 800) <= 15, qPrintable(report));
+    }
+
     // From one press of play, the range as a listener hears it: every verse in order and whole, one
     // right after the other, at the pitch it was recorded at whatever the speed.
     void rangeIsHeardWholeAndWithoutGaps_data()

@@ -15,6 +15,7 @@
 #include "support/quick_items.h"
 #include "support/test_environment.h"
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -132,7 +133,11 @@ Column {
 
 // Text at half coverage or more, black on beige or dark red on white alike: both inks lack green.
 bool isInk(QRgb pixel) { return qGreen(pixel) < 135; }
-bool isYellow(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) < 100; }
+// The light theme's recitation highlight (#f3d29f), apart from the verses' beige box.
+bool isHighlight(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - 0xF3) < 12 && qAbs(qGreen(pixel) - 0xD2) < 12 && qAbs(qBlue(pixel) - 0x9F) < 12;
+}
 
 // Rows [top, bottom) of the image that hold a pixel passing the test: their count from the first
 // such row to the last, or 0.
@@ -153,6 +158,20 @@ int extent(const QImage &image, bool (*test)(QRgb), int top = 0, int bottom = -1
         }
     }
     return first < 0 ? 0 : last - first + 1;
+}
+
+// How wide the pixels that pass test spread between rows top and bottom.
+int breadth(const QImage &image, bool (*test)(QRgb), int top, int bottom)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
 }
 
 } // namespace
@@ -421,7 +440,8 @@ private slots:
     }
 
     // Narrowed a little at a time, the card never leaves a verse's number alone on a line: with the
-    // verse on the recitation highlight, every line with text on it has some of the verse.
+    // verse and its number on the recitation highlight, every line with text on it has the highlight
+    // wider than the number alone.
     void verseNumberNeverStartsALine()
     {
         const QString invocation = FontSizeNotifier::invocation();
@@ -432,9 +452,14 @@ private slots:
         QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
         QTRY_VERIFY(verses->property("text").toString().contains(invocation));
         await(m_container->read(audioPlayerProvider).play(8));
-        QTRY_VERIFY(verses->property("text").toString().contains(QStringLiteral("background-color:#ffff00")));
-        const int lineHeight = qRound(2 * one(root, QStringLiteral("versesPanel"))->property("verseSize").toReal());
+        QTRY_VERIFY(verses->property("text").toString().contains(QStringLiteral("background-color:#f3d29f")));
+        const qreal verseSize = one(root, QStringLiteral("versesPanel"))->property("verseSize").toReal();
+        const int lineHeight = qRound(2 * verseSize);
         QVERIFY(lineHeight > 0);
+        QFont hafs(QStringLiteral("hafs"));
+        hafs.setPixelSize(qRound(verseSize));
+        // The verse's number ("٢" after a no-break space), as wide as it is drawn.
+        const qreal numberWidth = QFontMetricsF(hafs).horizontalAdvance(QString(QChar(0x00A0)) + QChar(0x0662));
         // Lines are lineHeight apart; the glyphs may reach a little outside the text item.
         const int margin = 8;
         for (int width = 150; width <= 460; width += 2) {
@@ -449,7 +474,8 @@ private slots:
                     continue;
                 // The highlight of the line above reaches a few rows into this one.
                 QVERIFY2(
-                    extent(shot, isYellow, top, bottom) > lineHeight / 2,
+                    extent(shot, isHighlight, top, bottom) > lineHeight / 2
+                        && breadth(shot, isHighlight, top + lineHeight / 4, bottom - lineHeight / 4) > 2 * numberWidth,
                     qPrintable(QStringLiteral("at width %1 line %2 holds only the number").arg(width).arg(line + 1)));
             }
         }
@@ -486,19 +512,67 @@ private slots:
         QCOMPARE(m_opener->opened, opened);
     }
 
+    // The keyboard reaches the verses: the arrows move a ring from verse to verse (right to left),
+    // Enter recites from the verse in the ring, and a click on a verse recites from that one.
+    void verseChosenByKeyboardOrClickIsRecited()
+    {
+        QQuickItem *root = show(range(7, Text{.subject = s("s")}));
+        QVERIFY(root);
+        QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
+        QTRY_VERIFY(verses->property("text").toString().contains(s("آية 3")));
+        AudioPlayerProvider &recitation = m_container->read(audioPlayerProvider);
+        m_view->requestActivate();
+        verses->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(verses->hasActiveFocus());
+        QQuickItem *ring = one(root, QStringLiteral("verseFocus"));
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        settle();
+        const QRectF first = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QTest::keyClick(m_view.get(), Qt::Key_Left);
+        QTest::keyClick(m_view.get(), Qt::Key_Left); // no fourth verse: stays on the third
+        settle();
+        const QRectF third = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        QVERIFY(third != first);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(recitation.currentVerseNumber(), 3);
+        QCOMPARE(recitation.currentRangeId(), 7);
+        QTest::keyClick(m_view.get(), Qt::Key_Right);
+        QTest::keyClick(m_view.get(), Qt::Key_Enter);
+        QTRY_COMPARE(recitation.currentVerseNumber(), 2);
+
+        // A click in a verse's box (where the ring stood on it) recites from that verse.
+        for (const auto &[box, order] : {std::pair{third, 3}, std::pair{first, 1}}) {
+            const QPoint inVerse = box.center().toPoint();
+            QTest::mouseMove(m_view.get(), inVerse - QPoint(10, 5));
+            QTest::mouseMove(m_view.get(), inVerse);
+            QTRY_VERIFY(one(verses, QStringLiteral("selectableText"))); // made once the pointer comes over the verses
+            settle();
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, inVerse);
+            QTRY_COMPARE(recitation.currentVerseNumber(), order);
+            // The recited verse's own box is the one clicked.
+            QQuickItem *recited = one(root, QStringLiteral("recitedVerse"));
+            QVERIFY(recited);
+            QTRY_VERIFY(recited->mapRectToScene(QRectF(0, 0, recited->width(), recited->height())).contains(inVerse));
+            QTest::qWait(500); // two clicks apart, not a double-click
+        }
+    }
+
     // Opened by going to a verse, the card shows that verse on the highlight, which then fades away.
     void spotlitVerseFades()
     {
         QQuickItem *root = show(range(7, Text{.subject = s("s")}), kSpotlitCardQml);
         QVERIFY(root);
         QQuickItem *verses = one(root, QStringLiteral("versesParagraph"));
-        const QString spotlit = QStringLiteral("background-color:#ffffff00;\">") + s("آية 2");
+        const QString spotlit = QStringLiteral("background-color:#fff3d29f;\">") + s("آية 2");
         QTRY_VERIFY(verses->property("text").toString().contains(spotlit));
-        QCOMPARE(verses->property("text").toString().count(QStringLiteral("background-color")), 1);
-        QVERIFY(extent(shotOf(verses), isYellow) > 0);
+        // The verse and its number.
+        QCOMPARE(verses->property("text").toString().count(QStringLiteral("background-color")), 2);
+        QVERIFY(extent(shotOf(verses), isHighlight) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!verses->property("text").toString().contains(QStringLiteral("background-color")),
                                  15000);
-        QCOMPARE(extent(shotOf(verses), isYellow), 0);
+        QCOMPARE(extent(shotOf(verses), isHighlight), 0);
     }
 };
 

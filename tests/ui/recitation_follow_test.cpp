@@ -27,6 +27,21 @@ class RecitationFollowTest : public QObject
         return row;
     }
 
+    // Where the recited verse of the card at row lies in the view, as a share of its height from
+    // the top; -1 when it is not in the view.
+    static qreal versePlace(QQuickItem *list, int row)
+    {
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
+        QQuickItem *verse = card ? card->findChild<QQuickItem *>(QStringLiteral("recitedVerse")) : nullptr;
+        if (!verse || !verse->isVisible() || verse->height() <= 0)
+            return -1;
+        const QRectF box = verse->mapRectToItem(list, QRectF(0, 0, verse->width(), verse->height()));
+        if (box.top() < 0 || box.bottom() > list->height())
+            return -1;
+        return box.top() / list->height();
+    }
+
 private slots:
     void followsTheRecitedRange_data()
     {
@@ -60,10 +75,15 @@ private slots:
         }
         QTRY_COMPARE(recitation.currentRangeId(), second);
         frame.settle();
-        if (readerScrolls)
+        if (readerScrolls) {
             QVERIFY(topRow(list) != 1);
-        else
-            QTRY_COMPARE(topRow(list), 1);
+            return;
+        }
+        // The verse being recited lies in the view, about a third of the way down.
+        QTRY_VERIFY(versePlace(list, 1) >= 0);
+        frame.settle();
+        const qreal place = versePlace(list, 1);
+        QVERIFY2(place > 0.25 && place < 0.42, qPrintable(QString::number(place)));
     }
 
     void spaceTogglesTheRangeInView_data()

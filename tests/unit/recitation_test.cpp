@@ -250,10 +250,13 @@ private slots:
         // Each number hangs on its verse by a no-break space, so it never starts a line by itself.
         const QString noBreak(QChar(0x00A0));
         QVERIFY(html.contains(QStringLiteral("آية 11</span><span style=\"font-size:20px;\">") + noBreak
-                              + QStringLiteral("١١ ")));
-        QVERIFY(html.contains(noBreak + QStringLiteral("١٢ ")));
-        QCOMPARE(html.count("background-color:#ffff00"), 1);
-        QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral("١١ ")));
+                              + QStringLiteral("١١</span> ")));
+        // The recited verse and its number on the highlight, the space after it and the verse before not.
+        QVERIFY(html.contains(QStringLiteral("<span style=\"font-size:20px;background-color:#ffff00;\">آية 12</span>"
+                                             "<span style=\"font-size:20px;background-color:#ffff00;\">")
+                              + noBreak + QStringLiteral("١٢</span> ")));
+        QCOMPARE(html.count("background-color:#ffff00"), 2);
+        QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral("١١")));
         QVERIFY(html.contains("dir=\"rtl\""));
         QVERIFY(html.contains("line-height:40px")); // twice the font size, not a share of the font's own
         QVERIFY(!VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));

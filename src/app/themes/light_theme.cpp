@@ -143,7 +143,8 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.buttonBorder = QColor::fromRgba(0x1F000000);
     r.hover = QColor::fromRgbF(0, 0, 0, 0.05);
     r.ripple = QColor::fromRgbF(0, 0, 0, 0.12);
-    r.highlight = QColor::fromRgba(0xFFFFFF00);
+    // The verse being recited: the amber softened into the verses' beige, dark text kept readable.
+    r.highlight = QColor::fromRgba(0xFFF3D29F);
     r.selection = QColor(amber.red(), amber.green(), amber.blue(), 90);
     r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = amber.darker(140);

@@ -4,7 +4,9 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
+#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -23,7 +25,11 @@ MprisMediaControls::MprisMediaControls(Container &container, AudioPlayerProvider
     new MprisPlayerAdaptor(this);
     m_lastStatus = playbackStatus();
     m_lastMetadata = metadata();
+    m_lastCanGo = {m_recitation.canGoNext(), m_recitation.canGoPrevious()};
     connect(&m_recitation, &AudioPlayerProvider::stateChanged, this, &MprisMediaControls::announceChanges);
+    // Continuous play decides whether there is a verse after the range's last.
+    connect(&m_container.read(recitationOptionsProvider), &RecitationOptions::changed, this,
+            &MprisMediaControls::announceChanges);
 }
 
 MprisMediaControls::~MprisMediaControls()
@@ -60,15 +66,26 @@ QVariantMap MprisMediaControls::metadata() const
     if (s.currentVerseNumber == 0)
         return {{QStringLiteral("mpris:trackid"),
                  QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/TrackList/NoTrack"))}};
-    const QString sura = m_container.read(localizationProvider).translate(QStringLiteral("Sura"));
+    const QString chapter = chapterName(s.chapterNumber);
     return {
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(
              QStringLiteral("/org/mirvale/verse/%1_%2").arg(s.chapterNumber).arg(s.currentVerseNumber)))},
         {QStringLiteral("xesam:title"),
-         QStringLiteral("%1 %2:%3").arg(sura).arg(s.chapterNumber).arg(s.currentVerseNumber)},
-        {QStringLiteral("xesam:album"), QStringLiteral("%1 %2").arg(sura).arg(s.chapterNumber)},
+         QStringLiteral("%1 %2:%3").arg(chapter).arg(s.chapterNumber).arg(s.currentVerseNumber)},
+        {QStringLiteral("xesam:album"), chapter},
     };
+}
+
+QString MprisMediaControls::chapterName(qint64 chapterNumber) const
+{
+    try {
+        return DrawerTables::chapterName(int(chapterNumber)).chinese.simplified();
+    } catch (const std::out_of_range &) {
+        // A chapter the table lacks is named by its number.
+        return m_container.read(localizationProvider).translate(QStringLiteral("Sura")) + QLatin1Char(' ')
+            + QString::number(chapterNumber);
+    }
 }
 
 void MprisMediaControls::announceChanges()
@@ -81,6 +98,11 @@ void MprisMediaControls::announceChanges()
     if (const QVariantMap data = metadata(); data != m_lastMetadata) {
         m_lastMetadata = data;
         changed.insert(QStringLiteral("Metadata"), data);
+    }
+    if (const std::pair canGo{m_recitation.canGoNext(), m_recitation.canGoPrevious()}; canGo != m_lastCanGo) {
+        m_lastCanGo = canGo;
+        changed.insert(QStringLiteral("CanGoNext"), canGo.first);
+        changed.insert(QStringLiteral("CanGoPrevious"), canGo.second);
     }
     if (changed.isEmpty())
         return;
@@ -118,6 +140,20 @@ void MprisPlayerAdaptor::PlayPause()
     AudioPlayerProvider &r = m_controls->recitation();
     if (r.currentRangeId() != 0)
         r.toggle(r.currentRangeId());
+}
+
+bool MprisPlayerAdaptor::canGoNext() const { return m_controls->recitation().canGoNext(); }
+
+bool MprisPlayerAdaptor::canGoPrevious() const { return m_controls->recitation().canGoPrevious(); }
+
+void MprisPlayerAdaptor::Next()
+{
+    fireAndForget(m_controls->recitation().next(), QStringLiteral("Reciting the next verse"));
+}
+
+void MprisPlayerAdaptor::Previous()
+{
+    fireAndForget(m_controls->recitation().previous(), QStringLiteral("Reciting the previous verse"));
 }
 
 void MprisPlayerAdaptor::Stop()

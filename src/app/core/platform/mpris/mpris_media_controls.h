@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace mirvale {
 
 class AudioPlayerProvider;
@@ -32,11 +34,14 @@ public:
 
 private:
     void announceChanges();
+    // The chapter's Chinese name, as the chapter list shows it.
+    [[nodiscard]] QString chapterName(qint64 chapterNumber) const;
 
     Container &m_container;
     AudioPlayerProvider &m_recitation;
     QString m_lastStatus;
     QVariantMap m_lastMetadata;
+    std::pair<bool, bool> m_lastCanGo; // CanGoNext, CanGoPrevious
 };
 
 // org.mpris.MediaPlayer2: who the player is.
@@ -80,8 +85,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(double MaximumRate READ rate FINAL)
     Q_PROPERTY(double Volume READ rate FINAL)
     Q_PROPERTY(qlonglong Position READ position FINAL)
-    Q_PROPERTY(bool CanGoNext READ no FINAL)
-    Q_PROPERTY(bool CanGoPrevious READ no FINAL)
+    Q_PROPERTY(bool CanGoNext READ canGoNext FINAL)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious FINAL)
     Q_PROPERTY(bool CanSeek READ no FINAL)
     Q_PROPERTY(bool CanPlay READ canPlay FINAL)
     Q_PROPERTY(bool CanPause READ canPlay FINAL)
@@ -95,14 +100,16 @@ public:
     [[nodiscard]] bool no() const { return false; }
     [[nodiscard]] bool yes() const { return true; }
     [[nodiscard]] bool canPlay() const;
+    [[nodiscard]] bool canGoNext() const;
+    [[nodiscard]] bool canGoPrevious() const;
 
 public slots:
     void Play();
     void Pause();
     void PlayPause();
     void Stop();
-    void Next() {}
-    void Previous() {}
+    void Next();
+    void Previous();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath &, qlonglong) {}
     void OpenUri(const QString &) {}

@@ -20,7 +20,8 @@ Item {
     readonly property var theme: AppServices.theme
     readonly property alias edit: loader.item
 
-    signal clicked()
+    // Where, in the Text's coordinates.
+    signal clicked(point at)
 
     anchors.fill: parent
     // Painted before the Text, so the selection is under its glyphs.
@@ -81,7 +82,7 @@ Item {
             TapHandler {
                 enabled: host.passesClicks // qmllint disable unqualified
                 onTapped: if (edit.selectedText === "")
-                              host.clicked() // qmllint disable unqualified
+                              host.clicked(Qt.point(point.position.x, point.position.y + edit.y)) // qmllint disable unqualified
             }
         }
     }

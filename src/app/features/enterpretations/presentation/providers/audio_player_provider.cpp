@@ -158,6 +158,7 @@ QCoro::Task<> AudioPlayerProvider::playVerse(qint64 verseNumber)
     m_playing = remote;
     QUrl local;
     std::optional<RecitationFetchError::Kind> failure;
+    setState(state().copyWith({.fetching = true}));
     try {
         local = co_await m_container.read(recitationCacheProvider).localCopy(remote);
     } catch (const RecitationFetchError &error) {
@@ -166,6 +167,7 @@ QCoro::Task<> AudioPlayerProvider::playVerse(qint64 verseNumber)
     }
     if (!self || ticket != m_ticket)
         co_return; // stopped or replaced meanwhile
+    setState(state().copyWith({.fetching = false}));
     if (failure) {
         showFailure(RecitationFetchError::messageKey(*failure));
         if (*failure == RecitationFetchError::Kind::Network || *failure == RecitationFetchError::Kind::DiskFull) {
@@ -313,9 +315,7 @@ QCoro::Task<> AudioPlayerProvider::continueWithNextRange()
         co_await stop();
         co_return;
     }
-    if (nextChapter != chapter)
-        followChapter(nextChapter);
-    co_await startRange(*next, 0);
+    co_await moveToRange(nextChapter, *next, 0);
 }
 
 void AudioPlayerProvider::followChapter(qint64 chapterNumber)
@@ -359,12 +359,163 @@ QCoro::Task<> AudioPlayerProvider::stop()
     co_await m_player.release();
     if (!self)
         co_return;
-    setState(state().copyWith(
-        {.currentVerseNumber = 0, .isPlaying = false, .loading = false, .rangeId = 0, .verses = QList<Verse>()}));
+    setState(state().copyWith({.currentVerseNumber = 0,
+                               .isPlaying = false,
+                               .loading = false,
+                               .rangeId = 0,
+                               .verses = QList<Verse>(),
+                               .fetching = false}));
+}
+
+QCoro::Task<> AudioPlayerProvider::playFrom(qint64 rangeId, qint64 verse)
+{
+    auto self = guard();
+    const AudioPlayerState &s = state();
+    if (s.rangeId == rangeId && !s.verses.isEmpty()) {
+        if (verse < s.verses.first().order() || verse > s.verses.last().order())
+            co_return;
+        // The same range: only the verse changes, the repetitions start anew.
+        co_await interrupt();
+        if (!self)
+            co_return;
+        m_verseRound = 0;
+        m_rangeRound = 0;
+        m_playedInRound = false;
+        setState(state().copyWith({.currentVerseNumber = verse}));
+        co_await playVerse(verse);
+        co_return;
+    }
+    m_resume.reset();
+    co_await stop();
+    if (!self)
+        co_return;
+    m_ownerRoute = m_container.read(navigationServiceProvider).topRouteId();
+    co_await startRange(rangeId, verse);
+}
+
+bool AudioPlayerProvider::canGoNext() const
+{
+    const AudioPlayerState &s = state();
+    if (s.verses.isEmpty())
+        return false;
+    if (s.currentVerseNumber < s.verses.last().order())
+        return true;
+    // The verse count of the last chapter is not known here; its last range ends the recitation.
+    return m_container.read(recitationOptionsProvider).continuous() && s.chapterNumber <= kLastChapter;
+}
+
+bool AudioPlayerProvider::canGoPrevious() const
+{
+    const AudioPlayerState &s = state();
+    if (s.verses.isEmpty())
+        return false;
+    if (s.currentVerseNumber > s.verses.first().order())
+        return true;
+    return m_container.read(recitationOptionsProvider).continuous()
+        && (s.chapterNumber > 1 || s.verses.first().order() > 1);
+}
+
+QCoro::Task<> AudioPlayerProvider::next()
+{
+    const AudioPlayerState &s = state();
+    if (!canGoNext())
+        co_return;
+    if (s.currentVerseNumber < s.verses.last().order()) {
+        co_await playFrom(currentRangeId(), s.currentVerseNumber + 1);
+        co_return;
+    }
+    auto self = guard();
+    co_await interrupt();
+    if (!self)
+        co_return;
+    co_await continueWithNextRange();
+}
+
+QCoro::Task<> AudioPlayerProvider::previous()
+{
+    const AudioPlayerState &s = state();
+    if (!canGoPrevious())
+        co_return;
+    if (s.currentVerseNumber > s.verses.first().order()) {
+        co_await playFrom(currentRangeId(), s.currentVerseNumber - 1);
+        co_return;
+    }
+    auto self = guard();
+    co_await interrupt();
+    if (!self)
+        co_return;
+    co_await continueWithPreviousRange();
+}
+
+QCoro::Task<> AudioPlayerProvider::continueWithPreviousRange()
+{
+    auto self = guard();
+    const quint64 ticket = m_ticket;
+    const qint64 chapter = state().chapterNumber;
+    const qint64 firstVerse = state().verses.isEmpty() ? 1 : state().verses.first().order();
+    RangeRepository &ranges = m_container.read(rangeRepositoryProvider);
+    if (firstVerse > 1) {
+        qint64 previousRange = 0;
+        try {
+            previousRange = co_await ranges.getVerseRangeId(chapter, firstVerse - 1);
+        } catch (const std::exception &error) {
+            qCWarning(lcRecitation).noquote() << "no range before verse" << chapter << firstVerse << error.what();
+            co_return;
+        }
+        if (!self || ticket != m_ticket)
+            co_return;
+        co_await moveToRange(chapter, previousRange, firstVerse - 1);
+        co_return;
+    }
+    if (chapter <= 1)
+        co_return;
+    QList<Range> chapterRanges;
+    try {
+        chapterRanges = co_await ranges.getChapterRanges(chapter - 1);
+    } catch (const std::exception &error) {
+        qCWarning(lcRecitation).noquote() << "no ranges of chapter" << chapter - 1 << error.what();
+        co_return;
+    }
+    if (!self || ticket != m_ticket || chapterRanges.isEmpty())
+        co_return;
+    const Range &last = chapterRanges.last();
+    co_await moveToRange(chapter - 1, last.id(), last.toVerseNumber());
+}
+
+QCoro::Task<> AudioPlayerProvider::moveToRange(qint64 chapterNumber, qint64 rangeId, qint64 verse)
+{
+    if (chapterNumber != state().chapterNumber)
+        followChapter(chapterNumber);
+    co_await startRange(rangeId, verse);
+}
+
+QCoro::Task<> AudioPlayerProvider::interrupt()
+{
+    // The recitation goes on elsewhere: what plays and what was readied to follow are dropped, the
+    // page and the range stay.
+    ++m_ticket;
+    m_pauseTimer.stop();
+    m_afterPause = nullptr;
+    m_pausedBetween = false;
+    co_await m_player.release();
+}
+
+void AudioPlayerProvider::playVerseOf(qint64 rangeId, qint64 verse)
+{
+    fireAndForget(playFrom(rangeId, verse), QStringLiteral("Playing from a verse"));
+}
+
+bool AudioPlayerProvider::isWaitingRange(qint64 rangeId) const
+{
+    const AudioPlayerState &s = state();
+    return s.rangeId == rangeId && rangeId != 0 && (s.loading || s.fetching) && !s.isPlaying;
 }
 
 void AudioPlayerProvider::toggle(qint64 rangeId)
 {
+    // Asked again while the verse is on its way: the request already made stands.
+    if (isWaitingRange(rangeId))
+        return;
     if (isPlayingRange(rangeId))
         fireAndForget(pause(), QStringLiteral("Pausing the recitation"));
     else

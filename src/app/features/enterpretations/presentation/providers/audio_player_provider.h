@@ -38,17 +38,31 @@ public:
     QCoro::Task<> play(qint64 rangeId);
     QCoro::Task<> pause();
     QCoro::Task<> stop();
+    // Recites rangeId from its verse `verse` on, whatever was playing.
+    QCoro::Task<> playFrom(qint64 rangeId, qint64 verse);
+    // The verse after (before) the current one: in the range, or with continuous play in the next
+    // (previous) range, across chapters.
+    QCoro::Task<> next();
+    QCoro::Task<> previous();
 
     // For the panel's button: pause when this range is playing, else play it.
     Q_INVOKABLE void toggle(qint64 rangeId);
+    // A click or Enter on a verse of rangeId.
+    Q_INVOKABLE void playVerseOf(qint64 rangeId, qint64 verse);
     // Whether the panel of rangeId shows the stop icon.
     Q_INVOKABLE bool isPlayingRange(qint64 rangeId) const;
+    // Whether rangeId is about to be recited: its verses or its first file are on their way, nothing
+    // plays yet. The panel's button shows it is busy, and a press then changes nothing.
+    Q_INVOKABLE bool isWaitingRange(qint64 rangeId) const;
     // The verse of rangeId to highlight, or 0.
     Q_INVOKABLE qint64 highlightedVerse(qint64 rangeId) const;
 
     [[nodiscard]] qint64 currentRangeId() const { return state().rangeId.value_or(0); }
     [[nodiscard]] qint64 currentVerseNumber() const { return state().currentVerseNumber; }
     [[nodiscard]] bool isPlaying() const { return state().isPlaying; }
+    // Whether next() (previous()) has a verse to go to; past the range's ends only with continuous play.
+    [[nodiscard]] bool canGoNext() const;
+    [[nodiscard]] bool canGoPrevious() const;
 
 private:
     void registerPlayerEvents();
@@ -69,6 +83,12 @@ private:
     // The verse that plays after the current one within the range (itself when it repeats).
     [[nodiscard]] std::optional<qint64> upcomingVerse() const;
     QCoro::Task<> continueWithNextRange();
+    // The range before the current one (across a chapter's start) from its last verse.
+    QCoro::Task<> continueWithPreviousRange();
+    // Starts another range, following its chapter's page when it lies in another chapter.
+    QCoro::Task<> moveToRange(qint64 chapterNumber, qint64 rangeId, qint64 verse);
+    // Stops what plays without ending the recitation, before it jumps to another verse.
+    QCoro::Task<> interrupt();
     // When the recitation crosses into another chapter while that chapter's page is open, the page
     // follows.
     void followChapter(qint64 chapterNumber);

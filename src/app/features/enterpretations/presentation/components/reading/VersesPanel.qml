@@ -81,6 +81,11 @@ Column {
             }
 
             Text {
+                id: paragraph
+
+                // The verse the keyboard is on (Tab to the verses, arrows, Enter recites from it).
+                property int keyVerse: 0
+
                 objectName: "versesParagraph"
                 width: parent.width
                 textFormat: Text.RichText
@@ -89,9 +94,53 @@ Column {
                 text: verses.paragraph
                 color: panel.ink
                 font: panel.theme.titleLarge.withFamily("hafs").font
+                activeFocusOnTab: verses.verseCount > 0
+                onActiveFocusChanged: if (activeFocus)
+                                          keyVerse = verses.recitedVerse > 0 ? verses.recitedVerse : verses.neighbourVerse(keyVerse, 0)
+                // Right to left: the next verse is to the left and below.
+                Keys.onLeftPressed: keyVerse = verses.neighbourVerse(keyVerse, 1)
+                Keys.onDownPressed: keyVerse = verses.neighbourVerse(keyVerse, 1)
+                Keys.onRightPressed: keyVerse = verses.neighbourVerse(keyVerse, -1)
+                Keys.onUpPressed: keyVerse = verses.neighbourVerse(keyVerse, -1)
+                Keys.onReturnPressed: verses.playFrom(keyVerse)
+                Keys.onEnterPressed: verses.playFrom(keyVerse)
 
                 SelectionLayer {
                     text: parent
+                    // A click that selects nothing recites from the verse under it.
+                    passesClicks: true
+                    onClicked: at => verses.playFrom(verses.verseAt(at.x, at.y, paragraph.width, paragraph.font))
+                }
+
+                // Where the recited verse lies, for the page to keep it in view.
+                Item {
+                    readonly property rect bounds: verses.recitedVerse > 0 && paragraph.width > 0
+                                                   ? verses.verseBounds(verses.recitedVerse, paragraph.width, paragraph.font)
+                                                   : Qt.rect(0, 0, 0, 0)
+
+                    objectName: "recitedVerse"
+                    visible: bounds.height > 0
+                    x: bounds.x
+                    y: bounds.y
+                    width: bounds.width
+                    height: bounds.height
+                }
+
+                Rectangle {
+                    readonly property rect bounds: paragraph.activeFocus && paragraph.keyVerse > 0
+                                                   ? verses.verseBounds(paragraph.keyVerse, paragraph.width, paragraph.font)
+                                                   : Qt.rect(0, 0, 0, 0)
+
+                    objectName: "verseFocus"
+                    visible: bounds.height > 0
+                    x: bounds.x - 3
+                    y: bounds.y
+                    width: bounds.width + 6
+                    height: bounds.height
+                    radius: 6
+                    color: "transparent"
+                    border.width: 2
+                    border.color: panel.theme.reading.focusRing
                 }
             }
         }
@@ -118,9 +167,21 @@ Column {
             AppIcon {
                 anchors.centerIn: parent
                 objectName: verses.playing ? "stopIcon" : "playIcon"
+                visible: !verses.waiting
                 name: verses.playing ? "stop" : "play_arrow"
                 size: 22
                 color: panel.ink
+            }
+            // The first verse's file is on its way.
+            BusyIndicator {
+                objectName: "playLoading"
+                anchors.centerIn: parent
+                width: 26
+                height: 26
+                padding: 0
+                visible: verses.waiting
+                running: visible
+                Material.accent: panel.theme.primaryColor
             }
         }
 

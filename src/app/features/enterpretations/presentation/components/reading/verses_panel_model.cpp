@@ -55,9 +55,11 @@ QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highli
         // A space the verse ends with would let its number break away from it.
         html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3</span>")
                     .arg(size, background, SearchHighlight::plainToHtml(verse.content().trimmed(), matchQuery));
-        // A no-break space keeps the number on the line of the verse's last word.
-        html += QStringLiteral("<span style=\"font-size:%1px;\">%2%3 </span>")
-                    .arg(size, QString(kNoBreakSpace), Helpers::convertToArabicNumbers(QString::number(verse.order())));
+        // A no-break space keeps the number on the line of the verse's last word; the number is on
+        // the verse's highlight, the space after it is not.
+        html += QStringLiteral("<span style=\"font-size:%1px;%2\">%3%4</span> ")
+                    .arg(size, background, QString(kNoBreakSpace),
+                         Helpers::convertToArabicNumbers(QString::number(verse.order())));
     }
     return html + QStringLiteral("</div>");
 }
@@ -176,6 +178,51 @@ void VersesPanelModel::setHighlightInk(const QColor &color)
 int VersesPanelModel::verseCount() const { return int(verses().size()); }
 
 bool VersesPanelModel::playing() const { return m_audio && m_audio->isPlayingRange(m_rangeId); }
+
+bool VersesPanelModel::waiting() const { return m_audio && m_audio->isWaitingRange(m_rangeId); }
+
+int VersesPanelModel::recitedVerse() const { return m_audio ? int(m_audio->highlightedVerse(m_rangeId)) : 0; }
+
+void VersesPanelModel::playFrom(int order)
+{
+    if (m_audio && order > 0)
+        m_audio->playVerseOf(m_rangeId, order);
+}
+
+void VersesPanelModel::layOut(qreal width, const QFont &font)
+{
+    QStringList numbers;
+    for (const Verse &verse : verses())
+        numbers << Helpers::convertToArabicNumbers(QString::number(verse.order()));
+    m_layout.update(paragraph(), numbers, font, width);
+}
+
+int VersesPanelModel::verseAt(qreal x, qreal y, qreal width, const QFont &font)
+{
+    layOut(width, font);
+    const int index = m_layout.verseAt(QPointF(x, y));
+    return index >= 0 && index < verses().size() ? int(verses().at(index).order()) : 0;
+}
+
+QRectF VersesPanelModel::verseBounds(int order, qreal width, const QFont &font)
+{
+    layOut(width, font);
+    const QList<Verse> &shown = verses();
+    const auto at = std::find_if(shown.begin(), shown.end(), [order](const Verse &v) { return v.order() == order; });
+    return at == shown.end() ? QRectF() : m_layout.boundsOf(int(at - shown.begin()));
+}
+
+int VersesPanelModel::neighbourVerse(int order, int step) const
+{
+    const QList<Verse> &shown = verses();
+    if (shown.isEmpty())
+        return 0;
+    const auto at = std::find_if(shown.begin(), shown.end(), [order](const Verse &v) { return v.order() == order; });
+    if (at == shown.end())
+        return int(shown.first().order());
+    const qsizetype index = std::clamp<qsizetype>((at - shown.begin()) + step, 0, shown.size() - 1);
+    return int(shown.at(index).order());
+}
 
 void VersesPanelModel::toggle()
 {

@@ -4,6 +4,7 @@
 #include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/data/models/verse.h"
+#include "features/enterpretations/presentation/components/reading/verse_layout.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
 
 #include <QColor>
@@ -35,6 +36,10 @@ class VersesPanelModel : public mirvale::ContainerElement
     Q_PROPERTY(QString paragraph READ paragraph NOTIFY contentChanged FINAL)
     Q_PROPERTY(int verseCount READ verseCount NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool playing READ playing NOTIFY contentChanged FINAL)
+    // The range is about to be recited: its first verse's file is on its way, nothing plays yet.
+    Q_PROPERTY(bool waiting READ waiting NOTIFY contentChanged FINAL)
+    // The verse of this range being recited (0: none).
+    Q_PROPERTY(int recitedVerse READ recitedVerse NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
     Q_PROPERTY(int spotlightVerse READ spotlightVerse WRITE setSpotlightVerse NOTIFY spotlightChanged FINAL)
     Q_PROPERTY(double spotlightStrength READ spotlightStrength WRITE setSpotlightStrength NOTIFY spotlightChanged FINAL)
@@ -61,8 +66,8 @@ public:
     [[nodiscard]] static bool showsInvocationFor(const QList<Verse> &verses);
     // One right-to-left paragraph: each verse, then its number in Arabic-Indic digits, bound to the
     // verse's last word so that it never starts a line; the verse whose order is highlightedOrder on
-    // the yellow highlight, the spotlit one on the same yellow at the spotlight's strength. Sizes are
-    // whole pixels: the rich-text engine ignores a fractional pixel size.
+    // the highlight with its number, the spotlit one on the same colour at the spotlight's strength.
+    // Sizes are whole pixels: the rich-text engine ignores a fractional pixel size.
     [[nodiscard]] static QString paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
                                               Spotlight spotlight, const VerseHighlightColors &colors = {},
                                               const QString &matchQuery = {});
@@ -91,8 +96,20 @@ public:
     [[nodiscard]] QColor highlightInk() const { return m_highlight.ink; }
     void setHighlightInk(const QColor &color);
 
+    [[nodiscard]] bool waiting() const;
+    [[nodiscard]] int recitedVerse() const;
+
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
+    // Recites the range from the verse whose order is given.
+    Q_INVOKABLE void playFrom(int order);
+    // The verse at a point of the paragraph laid out at width in font, as an order; 0 for none.
+    Q_INVOKABLE int verseAt(qreal x, qreal y, qreal width, const QFont &font);
+    // The box of the verse with that order in the paragraph laid out the same way.
+    Q_INVOKABLE QRectF verseBounds(int order, qreal width, const QFont &font);
+    // The verse `step` verses on from order (back when negative), kept within the range; the first
+    // verse for no verse.
+    [[nodiscard]] Q_INVOKABLE int neighbourVerse(int order, int step) const;
 
 signals:
     void rangeIdChanged();
@@ -108,6 +125,7 @@ private:
     // Starts a pending spotlight once the verses it names are there.
     void startSpotlight();
     [[nodiscard]] const QList<Verse> &verses() const;
+    void layOut(qreal width, const QFont &font);
 
     qint64 m_rangeId = 0;
     double m_fontPixelSize = 20;
@@ -118,6 +136,7 @@ private:
     double m_spotlightStrength = 0;
     bool m_spotlightPending = false;
     VerseHighlightColors m_highlight;
+    VerseLayout m_layout;
 };
 
 } // namespace mirvale

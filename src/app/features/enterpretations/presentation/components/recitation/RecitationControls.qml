@@ -54,7 +54,9 @@ Row {
         width: 30
         height: 30
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: popup.open()
+        Keys.onEnterPressed: popup.open()
         onClicked: popup.open()
         ToolTip.visible: hovered && !popup.visible
         ToolTip.text: AppServices.t("Recitation_options")
@@ -71,20 +73,73 @@ Row {
         background: Rectangle {
             radius: 15
             color: more.hovered ? controls.theme.reading.hover : "transparent"
+
+            FocusRing {
+                control: more
+            }
         }
 
         Popup {
             id: popup
 
+            // The choice the keyboard is on: its row, and its place in the row.
+            property int cursorRow: -1
+            property int cursorColumn: 0
+            // Below the button when the window has room for it there, else above it.
+            readonly property real below: more.height + 4
+            readonly property real above: -height - 4
+            readonly property real windowBottom: more.Window.height - 8
+
+            function labelsOf(row: int): var {
+                return row >= 0 && row < rows.model.length ? rows.model[row].labels : []
+            }
+            function moveCursor(row: int, column: int) {
+                const r = Math.max(0, Math.min(rows.model.length - 1, row))
+                cursorColumn = Math.max(0, Math.min(labelsOf(r).length - 1, column))
+                cursorRow = r
+            }
+
             objectName: "recitationOptionsPopup"
-            y: more.height
+            // Kept inside the window whatever the button's place.
+            margins: 8
             padding: 12
+            focus: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            // Where the button is now: the page may have scrolled since the last opening.
+            onAboutToShow: y = more.mapToItem(null, 0, below).y + height <= windowBottom ? below : above
+            onOpened: {
+                cursorRow = -1
+                moveCursor(0, rows.model.length > 0 ? rows.model[0].chosen : 0)
+            }
+
+            background: Item {
+                // A soft shadow under an opaque panel: nothing of the page shows through.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 2
+                    anchors.leftMargin: -1
+                    anchors.rightMargin: -1
+                    anchors.bottomMargin: -3
+                    radius: 8
+                    color: controls.theme.shell.menuShadow
+                }
+                Rectangle {
+                    objectName: "recitationOptionsPanel"
+                    anchors.fill: parent
+                    radius: 6
+                    color: controls.theme.shell.menu
+                    border.color: controls.theme.reading.buttonBorder
+                    border.width: 1
+                }
+            }
 
             // Its delegates name themselves by id, so this content is made at once, not deferred.
             contentItem: Column { // qmllint disable deferred-property-id
                 spacing: 8
 
                 Repeater {
+                    id: rows
+
                     // Each row: its label, its choices, the chosen one, and how a choice is stored.
                     model: controls.options ? [
                         { key: "Recitation_verse_repeat", name: "verseRepeat", labels: controls.options.repeatLabels, chosen: controls.options.verseRepeatIndex },
@@ -97,6 +152,7 @@ Row {
                         id: row
 
                         required property var modelData
+                        required property int index
 
                         spacing: 4
 
@@ -118,12 +174,22 @@ Row {
                                     required property int index
                                     required property string modelData
                                     readonly property bool chosen: index === row.modelData.chosen // qmllint disable unqualified
+                                    readonly property bool underCursor: popup.cursorRow === row.index && popup.cursorColumn === index // qmllint disable unqualified
 
                                     objectName: row.modelData.name + "Choice" + index // qmllint disable unqualified
                                     width: 44
                                     height: 26
                                     focusPolicy: Qt.NoFocus
+                                    onUnderCursorChanged: if (underCursor)
+                                                              forceActiveFocus()
                                     onClicked: controls.options.choose(row.modelData.name, index) // qmllint disable unqualified
+                                    Keys.onLeftPressed: popup.moveCursor(row.index, index - 1) // qmllint disable unqualified
+                                    Keys.onRightPressed: popup.moveCursor(row.index, index + 1) // qmllint disable unqualified
+                                    Keys.onUpPressed: popup.moveCursor(row.index - 1, index) // qmllint disable unqualified
+                                    Keys.onDownPressed: popup.moveCursor(row.index + 1, index) // qmllint disable unqualified
+                                    Keys.onReturnPressed: clicked()
+                                    Keys.onEnterPressed: clicked()
+                                    Keys.onSpacePressed: clicked()
 
                                     contentItem: Text {
                                         text: choice.modelData
@@ -137,6 +203,11 @@ Row {
                                         color: choice.chosen ? controls.theme.primaryColor : "transparent" // qmllint disable unqualified
                                         border.color: controls.theme.reading.buttonBorder // qmllint disable unqualified
                                         border.width: choice.chosen ? 0 : 1
+
+                                        FocusRing {
+                                            control: choice
+                                            visible: choice.activeFocus
+                                        }
                                     }
                                 }
                             }

@@ -7,6 +7,9 @@
 #include <QAbstractItemModel>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mirvale {
 
 namespace {
@@ -16,6 +19,8 @@ constexpr int kListViewBeginning = 1; // ListView.Beginning
 RecitationFollower::RecitationFollower(QObject *parent)
     : QObject(parent)
 {
+    m_settle.setInterval(kSettleStepMs);
+    connect(&m_settle, &QTimer::timeout, this, &RecitationFollower::settleStep);
 }
 
 AudioPlayerProvider *RecitationFollower::recitation() const
@@ -74,17 +79,65 @@ void RecitationFollower::onRecitationChanged()
 {
     const AudioPlayerProvider *player = recitation();
     const qint64 range = player ? player->currentRangeId() : 0;
-    if (range == m_followedRange)
+    const qint64 verse = player ? player->currentVerseNumber() : 0;
+    if (range == m_followedRange && verse == m_followedVerse)
         return;
     const qint64 previous = std::exchange(m_followedRange, range);
-    // Only a recitation going on by itself moves the page: one the reader started is already in view.
-    if (range == 0 || previous == 0 || !m_list)
+    m_followedVerse = verse;
+    if (range == 0 || !m_list || readerScrolledLately())
         return;
-    if (m_sinceReaderScrolled.isValid() && m_sinceReaderScrolled.elapsed() < kQuietMs)
-        return;
-    const int row = rowOf(range);
-    if (row >= 0)
+    if (range != previous) {
+        // Only a recitation going on by itself moves the page: one the reader started is in view.
+        if (previous == 0)
+            return;
+        const int row = rowOf(range);
+        if (row < 0)
+            return;
         QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, kListViewBeginning));
+        m_settleStepsLeft = kSettleSteps;
+        m_settle.start();
+        placeVerse(true);
+        return;
+    }
+    if (!m_settle.isActive())
+        placeVerse(false);
+}
+
+void RecitationFollower::settleStep()
+{
+    if (--m_settleStepsLeft <= 0 || readerScrolledLately()) {
+        m_settle.stop();
+        return;
+    }
+    placeVerse(true);
+}
+
+bool RecitationFollower::placeVerse(bool placeAnyway)
+{
+    const int row = rowOf(m_followedRange);
+    if (!m_list || row < 0)
+        return false;
+    QQuickItem *card = nullptr;
+    QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
+    auto *content = qvariant_cast<QQuickItem *>(m_list->property("contentItem"));
+    if (!card || !content)
+        return false;
+    const QList<QQuickItem *> marks = card->findChildren<QQuickItem *>(QStringLiteral("recitedVerse"));
+    const auto mark = std::find_if(marks.begin(), marks.end(), [](QQuickItem *m) { return m->isVisible(); });
+    if (mark == marks.end())
+        return false;
+    const qreal top = (*mark)->mapToItem(content, QPointF(0, 0)).y();
+    const qreal bottom = top + (*mark)->height();
+    const qreal viewTop = m_list->property("contentY").toReal();
+    const qreal viewHeight = m_list->height();
+    if (!placeAnyway && top >= viewTop && bottom <= viewTop + viewHeight)
+        return true;
+    const qreal origin = m_list->property("originY").toReal();
+    const qreal highest = origin + m_list->property("contentHeight").toReal() - viewHeight;
+    const qreal wanted = std::clamp(top - viewHeight / 3, origin, std::max(origin, highest));
+    if (std::abs(wanted - viewTop) >= 1)
+        m_list->setProperty("contentY", wanted);
+    return true;
 }
 
 qint64 RecitationFollower::rangeInView() const

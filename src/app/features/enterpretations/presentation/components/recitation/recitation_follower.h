@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -12,9 +13,10 @@ namespace mirvale {
 
 class AudioPlayerProvider;
 
-// Keeps a list of range cards with the recitation: when the recitation moves to another range, that
-// range's card is scrolled to the top of the list, unless the reader scrolled the list in the last
-// few seconds. Also says which range is in view, for the play/pause key.
+// Keeps a list of range cards with the recitation: when the recitation moves to another range, or its
+// verse leaves the view, the recited verse (its card's "recitedVerse" item) is scrolled to a third of
+// the view, unless the reader scrolled the list in the last few seconds. Also says which range is in
+// view, for the play/pause key.
 class RecitationFollower : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -26,6 +28,10 @@ class RecitationFollower : public QObject, public QQmlParserStatus
     Q_PROPERTY(int rangeId READ rangeId WRITE setRangeId NOTIFY rangeIdChanged FINAL)
 public:
     static constexpr int kQuietMs = 4000; // how long a scroll by the reader holds the page
+    // After a change of range the cards around it are still being built and change height: the
+    // verse is put back in place this often, this many times.
+    static constexpr int kSettleStepMs = 100;
+    static constexpr int kSettleSteps = 15;
 
     explicit RecitationFollower(QObject *parent = nullptr);
 
@@ -54,6 +60,14 @@ private slots:
 
 private:
     void onRecitationChanged();
+    // Brings the recited verse to a third of the view (always when `placeAnyway`, else only when
+    // it is out of view); false while its card or its place is not known yet.
+    bool placeVerse(bool placeAnyway);
+    void settleStep();
+    [[nodiscard]] bool readerScrolledLately() const
+    {
+        return m_sinceReaderScrolled.isValid() && m_sinceReaderScrolled.elapsed() < kQuietMs;
+    }
     [[nodiscard]] AudioPlayerProvider *recitation() const;
     [[nodiscard]] QAbstractItemModel *model() const;
     [[nodiscard]] bool textFieldHasFocus() const;
@@ -61,7 +75,10 @@ private:
     QPointer<QQuickItem> m_list;
     int m_rangeId = 0;
     qint64 m_followedRange = 0;
+    qint64 m_followedVerse = 0;
     QElapsedTimer m_sinceReaderScrolled;
+    QTimer m_settle;
+    int m_settleStepsLeft = 0;
 };
 
 } // namespace mirvale
