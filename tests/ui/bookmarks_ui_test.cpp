@@ -23,6 +23,12 @@ class BookmarksUiTest : public QObject
 
     static BookmarkStore &store(ReadingFrame &frame) { return frame.container->read(bookmarkStoreProvider); }
     static BookmarkShelf &shelf(ReadingFrame &frame) { return frame.container->read(bookmarkShelfProvider); }
+    // What the store's file holds once the shelf's writes are done, read through a connection of its own.
+    static QList<Bookmark> onDisk(ReadingFrame &frame)
+    {
+        shelf(frame).flush();
+        return BookmarkStore(store(frame).path()).all();
+    }
 
     static Range range(ReadingFrame &frame, qint64 id)
     {
@@ -91,7 +97,7 @@ private slots:
         QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark"));
         QCOMPARE(button->property("label").toString(), s("移除书签"));
         const Range shown = range(frame, 3);
-        const QList<Bookmark> kept = store(frame).all();
+        const QList<Bookmark> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().chapterNumber, shown.chapterNumber());
         QCOMPARE(kept.first().fromVerse, shown.fromVerseNumber());
@@ -104,7 +110,7 @@ private slots:
         frame.click(button);
         QTRY_COMPARE(toast(frame), s("已移除书签"));
         QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark_border"));
-        QVERIFY(store(frame).all().isEmpty());
+        QVERIFY(onDisk(frame).isEmpty());
     }
 
     // The list from the more menu: newest first with chapter, verses and subject; a row opens its
@@ -176,7 +182,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
         out.close();
         QVERIFY(shelf(frame).importFrom(QUrl::fromLocalFile(out.fileName())));
-        QCOMPARE(shelf(frame).count(), 6236);
+        QTRY_COMPARE(shelf(frame).count(), 6236);
 
         QQuickItem *sheet = openSheet(frame);
         QVERIFY(sheet);
@@ -231,7 +237,7 @@ private slots:
         }
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已加入书签"));
-        const QList<Bookmark> kept = store(frame).all();
+        const QList<Bookmark> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().chapterNumber, qint64(2));
         QTRY_VERIFY(!frame.findAll(QStringLiteral("bookmarkButton"), page).isEmpty());
@@ -243,7 +249,7 @@ private slots:
 
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已移除书签"));
-        QVERIFY(store(frame).all().isEmpty());
+        QVERIFY(onDisk(frame).isEmpty());
     }
 
     // Export writes the file the dialog names; import adds what is new or refuses the whole file,
@@ -288,17 +294,18 @@ private slots:
                      QFile f(exported);
                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
                  }()),
-                 store(frame).all());
+                 onDisk(frame));
 
         const QString imported = frame.home() + QStringLiteral("/imported.json");
         if (!content.isEmpty()) {
             QFile f(imported);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
         }
-        QCOMPARE(shelf(frame).importFrom(QUrl::fromLocalFile(imported)), count > 1);
+        // Taken at once; read, checked and added on the store's thread.
+        QVERIFY(shelf(frame).importFrom(QUrl::fromLocalFile(imported)));
         QTRY_COMPARE(toast(frame), said);
         QCOMPARE(shelf(frame).count(), count);
-        QCOMPARE(store(frame).all().size(), count);
+        QCOMPARE(onDisk(frame).size(), count);
     }
 
     // A bookmark opens the range that holds its first verse now; a verse that is gone opens its

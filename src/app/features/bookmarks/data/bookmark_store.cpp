@@ -297,27 +297,33 @@ bool BookmarkStore::toggle(const Bookmark &range)
     return true;
 }
 
-QByteArray BookmarkStore::exportJson()
+namespace {
+QByteArray documentOf(const QList<Bookmark> &bookmarks)
 {
     QJsonArray entries;
-    for (const Bookmark &b : all())
+    for (const Bookmark &b : bookmarks)
         entries.append(QJsonObject{{QStringLiteral("chapter"), b.chapterNumber},
                                    {QStringLiteral("fromVerse"), b.fromVerse},
                                    {QStringLiteral("toVerse"), b.toVerse},
                                    {QStringLiteral("subject"), b.subject},
                                    {QStringLiteral("createdAt"), storedTime(b.createdAt)}});
-    const QJsonObject document{{QStringLiteral("format"), QString::fromLatin1(kFormat)},
-                               {QStringLiteral("version"), kFormatVersion},
+    const QJsonObject document{{QStringLiteral("format"), QString::fromLatin1(BookmarkStore::kFormat)},
+                               {QStringLiteral("version"), BookmarkStore::kFormatVersion},
                                {QStringLiteral("bookmarks"), entries}};
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
+} // namespace
 
-void BookmarkStore::exportTo(const QString &filePath)
+QByteArray BookmarkStore::exportJson() { return documentOf(all()); }
+
+int BookmarkStore::exportTo(const QString &filePath)
 {
-    const QByteArray json = exportJson();
+    const QList<Bookmark> bookmarks = all();
+    const QByteArray json = documentOf(bookmarks);
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
         throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()).toStdString());
+    return int(bookmarks.size());
 }
 
 QList<Bookmark> BookmarkStore::parse(const QByteArray &json)

@@ -96,8 +96,9 @@ public:
 
     // {"format", "version", "bookmarks": [{chapter, fromVerse, toVerse, subject, createdAt}]}, newest first.
     [[nodiscard]] QByteArray exportJson();
-    // Writes exportJson() to the file in one step (never half a file); throws std::runtime_error.
-    void exportTo(const QString &filePath);
+    // Writes exportJson() to the file in one step (never half a file); how many bookmarks went into
+    // it. Throws std::runtime_error.
+    int exportTo(const QString &filePath);
     // The bookmarks of an exported file, one per place (the first entry of a place wins); throws
     // BookmarkImportError for anything else, a verse past its chapter's end included.
     [[nodiscard]] static QList<Bookmark> parse(const QByteArray &json);
