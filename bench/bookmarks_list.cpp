@@ -10,7 +10,7 @@
 #include "program_session.h"
 #include "support/test_environment.h"
 
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -40,8 +40,8 @@ QByteArray everyVerse()
 {
     QByteArray file = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
     int made = 0;
-    for (int chapter = 1; chapter <= mirvale::BookmarkStore::kMaxChapter; ++chapter)
-        for (int verse = 1; verse <= mirvale::BookmarkStore::verseCount(chapter); ++verse, ++made)
+    for (int chapter = 1; chapter <= mirvale::StudyStore::kMaxChapter; ++chapter)
+        for (int verse = 1; verse <= mirvale::StudyStore::verseCount(chapter); ++verse, ++made)
             file += QStringLiteral("%1{\"chapter\": %2, \"fromVerse\": %3, \"toVerse\": %3, \"subject\": "
                                    "\"第%2章第%3节的主题\"}")
                         .arg(made ? "," : "")
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
             return fail(QStringLiteral("the program did not start: ") + why, program);
         (void)program.close();
-        QDirIterator it(home.home() + QStringLiteral("/data"), {QString::fromLatin1(mirvale::BookmarkStore::kFileName)},
+        QDirIterator it(home.home() + QStringLiteral("/data"), {QString::fromLatin1(mirvale::StudyStore::kFileName)},
                         QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return fail(QStringLiteral("the program made no bookmark store"), program);
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
         if (!json.open(QIODevice::WriteOnly) || json.write(everyVerse()) < 0)
             return fail(QStringLiteral("cannot write ") + file, program);
         json.close();
-        mirvale::BookmarkStore store(storePath);
+        mirvale::StudyStore store(storePath);
         if (store.importFrom(file) != 6236)
             return fail(QStringLiteral("the store did not take 6236 bookmarks"), program);
     }

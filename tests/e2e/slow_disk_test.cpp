@@ -108,7 +108,7 @@ private slots:
         QVERIFY(QFileInfo::exists(gate + QStringLiteral("/open")));
 
         const std::optional<QList<QList<qint64>>> kept =
-            bookmarksIn(fileUnder(journey.home.home() + QStringLiteral("/data"), QStringLiteral("bookmarks.db")));
+            bookmarksIn(fileUnder(journey.home.home() + QStringLiteral("/data"), QStringLiteral("study.db")));
         QVERIFY(kept.has_value());
         QCOMPARE(*kept, QList<QList<qint64>>{});
         QCOMPARE(journey.settings().value(kFontKey), usual);

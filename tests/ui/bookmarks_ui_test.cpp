@@ -1,6 +1,6 @@
 #include "reading_frame.h"
 
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
@@ -21,13 +21,13 @@ class BookmarksUiTest : public QObject
 {
     Q_OBJECT
 
-    static BookmarkStore &store(ReadingFrame &frame) { return frame.container->read(bookmarkStoreProvider); }
+    static StudyStore &store(ReadingFrame &frame) { return frame.container->read(studyStoreProvider); }
     static BookmarkShelf &shelf(ReadingFrame &frame) { return frame.container->read(bookmarkShelfProvider); }
     // What the store's file holds once the shelf's writes are done, read through a connection of its own.
     static QList<Bookmark> onDisk(ReadingFrame &frame)
     {
         shelf(frame).flush();
-        return BookmarkStore(store(frame).path()).all();
+        return StudyStore(store(frame).path()).all();
     }
 
     static Range range(ReadingFrame &frame, qint64 id)
@@ -168,8 +168,8 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         QByteArray file = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
         int made = 0;
-        for (int chapter = 1; chapter <= BookmarkStore::kMaxChapter; ++chapter)
-            for (int verse = 1; verse <= BookmarkStore::verseCount(chapter); ++verse, ++made)
+        for (int chapter = 1; chapter <= StudyStore::kMaxChapter; ++chapter)
+            for (int verse = 1; verse <= StudyStore::verseCount(chapter); ++verse, ++made)
                 file += QStringLiteral("%1{\"chapter\": %2, \"fromVerse\": %3, \"toVerse\": %3, "
                                        "\"createdAt\": \"2026-01-01T%4.000Z\"}")
                             .arg(made ? "," : "")
@@ -273,7 +273,7 @@ private slots:
         QTest::newRow("verse past the chapter's end") << head + "{\"chapter\": 1, \"fromVerse\": 1, \"toVerse\": 8}]}"
                                                       << s("无法导入书签：第 1 条书签无效，现有书签未作任何更改") << 1;
         QByteArray many = head;
-        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+        for (int i = 0; i <= StudyStore::kMaxImportEntries; ++i)
             many += QByteArray(i ? "," : "") + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}";
         QTest::newRow("too many entries")
             << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
@@ -290,10 +290,11 @@ private slots:
         const QString exported = frame.home() + QStringLiteral("/exported.json");
         QVERIFY(shelf(frame).exportTo(QUrl::fromLocalFile(exported)));
         QTRY_COMPARE(toast(frame), s("已导出 1 个书签"));
-        QCOMPARE(BookmarkStore::parse([&] {
+        QCOMPARE(StudyStore::parse([&] {
                      QFile f(exported);
                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                 }()),
+                 }())
+                     .bookmarks,
                  onDisk(frame));
 
         const QString imported = frame.home() + QStringLiteral("/imported.json");

@@ -55,7 +55,7 @@ BookmarkShelf::BookmarkShelf(Container &container)
     : m_container(container)
     , m_writer(std::make_unique<SerialWorker>(QStringLiteral("mirvale-bookmarks")))
 {
-    submit([](BookmarkStore &) { return 0; }, {});
+    submit([](StudyStore &) { return 0; }, {});
 }
 
 // The writer finishes every change given before it goes; the store outlives the shelf (made first).
@@ -73,7 +73,7 @@ void BookmarkShelf::toast(const QString &text) { m_container.read(contextService
 void BookmarkShelf::submit(Job job, std::function<void(int)> done, QString failedText)
 {
     ++m_inFlight;
-    BookmarkStore *store = &m_container.read(bookmarkStoreProvider);
+    StudyStore *store = &m_container.read(studyStoreProvider);
     // A failed job leaves a file it set aside to the reading that follows it.
     QCoro::Task<Stored> ran = m_writer->run<Stored>([store, job = std::move(job)] {
         Stored after;
@@ -108,7 +108,7 @@ QCoro::Task<> BookmarkShelf::finish(QCoro::Task<Stored> ran, std::function<void(
     }
     try {
         std::rethrow_exception(failure);
-    } catch (const BookmarkImportError &e) {
+    } catch (const StudyImportError &e) {
         qWarning("bookmarks not imported: %s", e.what());
         sayImportFailure(e);
     } catch (const std::exception &e) {
@@ -116,7 +116,7 @@ QCoro::Task<> BookmarkShelf::finish(QCoro::Task<Stored> ran, std::function<void(
         toast(failedText);
     }
     // What the views show may be ahead of the store: read it again.
-    submit([](BookmarkStore &) { return 0; }, {});
+    submit([](StudyStore &) { return 0; }, {});
 }
 
 void BookmarkShelf::adopt(Stored stored)
@@ -183,13 +183,11 @@ bool BookmarkShelf::toggle(const QVariantMap &range)
         m_bookmarks.removeIf(
             [&](const Bookmark &b) { return b.isIn(place.chapterNumber, place.fromVerse, place.toVerse); });
         submit(
-            [place](BookmarkStore &store) {
-                return store.removeIn(place.chapterNumber, place.fromVerse, place.toVerse);
-            },
+            [place](StudyStore &store) { return store.removeIn(place.chapterNumber, place.fromVerse, place.toVerse); },
             {});
     } else {
         m_bookmarks.prepend(place);
-        submit([place](BookmarkStore &store) { return int(store.add(place)); }, {});
+        submit([place](StudyStore &store) { return int(store.add(place)); }, {});
     }
     emit stateChanged();
     toast(t(wasHeld ? kRemovedKey : kAddedKey));
@@ -199,9 +197,9 @@ bool BookmarkShelf::toggle(const QVariantMap &range)
 void BookmarkShelf::remove(int chapterNumber, int fromVerse)
 {
     m_bookmarks.removeIf([&](const Bookmark &b) { return b.isIn(chapterNumber, fromVerse, fromVerse); });
-    submit([chapterNumber,
-            fromVerse](BookmarkStore &store) { return store.removeIn(chapterNumber, fromVerse, fromVerse); },
-           {});
+    submit(
+        [chapterNumber, fromVerse](StudyStore &store) { return store.removeIn(chapterNumber, fromVerse, fromVerse); },
+        {});
     emit stateChanged();
     toast(t(kRemovedKey));
 }
@@ -247,7 +245,7 @@ bool BookmarkShelf::exportTo(const QUrl &file)
         toast(t("Bookmarks_export_failed"));
         return false;
     }
-    submit([path](BookmarkStore &store) { return store.exportTo(path); },
+    submit([path](StudyStore &store) { return store.exportTo(path); },
            [this](int exported) { toast(t("Bookmarks_exported").arg(exported)); }, t("Bookmarks_export_failed"));
     return true;
 }
@@ -256,24 +254,23 @@ bool BookmarkShelf::importFrom(const QUrl &file)
 {
     const QString path = localPath(file);
     if (path.isEmpty()) {
-        sayImportFailure(
-            BookmarkImportError(BookmarkImportError::Reason::Unreadable, QStringLiteral("not a local file")));
+        sayImportFailure(StudyImportError(StudyImportError::Reason::Unreadable, QStringLiteral("not a local file")));
         return false;
     }
     // A large file is read, checked and added on the store's thread: the window goes on meanwhile.
-    submit([path](BookmarkStore &store) { return store.importFrom(path); },
+    submit([path](StudyStore &store) { return store.importFrom(path); },
            [this](int added) { toast(t("Bookmarks_imported").arg(added)); });
     return true;
 }
 
-void BookmarkShelf::sayImportFailure(const BookmarkImportError &error)
+void BookmarkShelf::sayImportFailure(const StudyImportError &error)
 {
     switch (error.reason()) {
-    case BookmarkImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
-    case BookmarkImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
-    case BookmarkImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(error.entry())); break;
-    case BookmarkImportError::Reason::TooMany:
-        toast(t("Bookmarks_import_too_many").arg(BookmarkStore::kMaxImportEntries));
+    case StudyImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
+    case StudyImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
+    case StudyImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(error.entry())); break;
+    case StudyImportError::Reason::TooMany:
+        toast(t("Bookmarks_import_too_many").arg(StudyStore::kMaxImportEntries));
         break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlEngine>
@@ -76,14 +76,14 @@ private:
         std::optional<QString> setAside;
         int count = 0; // what the job counted: bookmarks exported or added
     };
-    using Job = std::function<int(BookmarkStore &)>;
+    using Job = std::function<int(StudyStore &)>;
     // Runs the job on the store's thread after every earlier one, then shows what the store holds
     // unless later changes are still on their way. `done` gets the job's count; a failure is logged
     // and said with `failedText` (empty: the usual text), and the store read again.
     void submit(Job job, std::function<void(int)> done, QString failedText = {});
     QCoro::Task<> finish(QCoro::Task<Stored> ran, std::function<void(int)> done, QString failedText);
     void adopt(Stored stored);
-    void sayImportFailure(const BookmarkImportError &error);
+    void sayImportFailure(const StudyImportError &error);
     void toast(const QString &text);
     [[nodiscard]] QString t(const char *key) const;
 
