@@ -1,3 +1,4 @@
+#include "features/study/data/study_list.h"
 #include "features/study/data/study_store.h"
 
 #include <QCryptographicHash>
@@ -311,6 +312,12 @@ private slots:
         for (const StudyStore::ListEntry &entry : store.studyList(query))
             shown << entry.text;
         QCOMPARE(shown, texts);
+        // The list held in memory answers the same.
+        const StudyList list = StudyList::read(store);
+        QStringList held;
+        for (qsizetype i : list.select(query))
+            held << list.entries().at(i).text;
+        QCOMPARE(held, texts);
     }
 };
 

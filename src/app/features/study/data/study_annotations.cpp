@@ -170,11 +170,13 @@ QList<StudyStore::ListEntry> StudyStore::studyList(const ListQuery &query)
         ? QStringLiteral("\"chapter_number\", \"from_verse\", \"kind\", \"start\", \"id\"")
         : QStringLiteral("\"updated_at\" DESC, \"kind\", \"id\" DESC");
     const QString sql =
-        QStringLiteral("SELECT 0 AS \"kind\", 0 AS \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", -1 AS "
-                       "\"colour\", \"text\", '' AS \"note\", \"updated_at\", 0 AS \"start\" FROM \"notes\" WHERE %1 "
-                       "UNION ALL "
-                       "SELECT 1, \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", \"colour\", \"quote\", "
-                       "\"note\", \"updated_at\", \"start\" FROM \"highlights\" WHERE %2 ORDER BY %3")
+        QStringLiteral(
+            "SELECT 0 AS \"kind\", 0 AS \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", -1 AS "
+            "\"colour\", \"text\", '' AS \"note\", \"updated_at\", 0 AS \"start\", \"search_text\" FROM \"notes\" "
+            "WHERE %1 "
+            "UNION ALL "
+            "SELECT 1, \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", \"colour\", \"quote\", "
+            "\"note\", \"updated_at\", \"start\", \"search_text\" FROM \"highlights\" WHERE %2 ORDER BY %3")
             .arg(noteFilter, highlightFilter, order);
     const SqlRows rows = connection().query(sql, noteValues + highlightValues);
     QList<ListEntry> list;
@@ -189,7 +191,8 @@ QList<StudyStore::ListEntry> StudyStore::studyList(const ListQuery &query)
         entry.colour = row.value(QStringLiteral("colour")).toInt();
         entry.text = row.value(QStringLiteral("text")).toString();
         entry.note = row.value(QStringLiteral("note")).toString();
-        entry.updatedAt = parseStoredDateTime(row.value(QStringLiteral("updated_at")).toString()).toUTC();
+        entry.updatedAt = readStoredTime(row.value(QStringLiteral("updated_at")).toString());
+        entry.searchText = row.value(QStringLiteral("search_text")).toString();
         list << entry;
     }
     return list;

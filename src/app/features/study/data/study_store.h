@@ -128,6 +128,7 @@ public:
         QString text;    // the note, or the quote
         QString note;    // a highlight's note
         QDateTime updatedAt;
+        QString searchText; // text and note in the search's normalised form
         bool operator==(const ListEntry &) const = default;
     };
     struct ListQuery

@@ -22,6 +22,28 @@ QStringList studySchema()
 
 QString storedTime(const QDateTime &time) { return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
 
+QDateTime readStoredTime(const QString &text)
+{
+    // yyyy-MM-ddTHH:mm:ss.zzzZ, as storedTime writes it.
+    static constexpr qsizetype kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    bool ours = text.size() == 24 && text.at(23) == QLatin1Char('Z');
+    for (qsizetype i : kDigits)
+        ours = ours && text.at(i).isDigit() && text.at(i).unicode() < 128;
+    if (ours) {
+        const auto n = [&text](qsizetype from, qsizetype length) {
+            int value = 0;
+            for (qsizetype i = from; i < from + length; ++i)
+                value = value * 10 + (text.at(i).unicode() - u'0');
+            return value;
+        };
+        const QDate date(n(0, 4), n(5, 2), n(8, 2));
+        const QTime time(n(11, 2), n(14, 2), n(17, 2), n(20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return parseStoredDateTime(text).toUTC();
+}
+
 Bookmark bookmarkOf(const SqlRow &row)
 {
     RowReader reader(kBookmarksTable, row);

@@ -57,6 +57,8 @@ inline constexpr TableDescriptor kHighlightsTable{"highlights", "highlights", kH
 [[nodiscard]] QStringList studySchema();
 
 [[nodiscard]] QString storedTime(const QDateTime &time);
+// A stored time back, in UTC; quick for the store's own form, parseStoredDateTime for any other.
+[[nodiscard]] QDateTime readStoredTime(const QString &text);
 [[nodiscard]] Bookmark bookmarkOf(const SqlRow &row);
 [[nodiscard]] Note noteOf(const SqlRow &row);
 [[nodiscard]] Highlight highlightOf(const SqlRow &row);
