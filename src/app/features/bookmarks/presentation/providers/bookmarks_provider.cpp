@@ -5,7 +5,7 @@
 #include "core/container/fire_and_forget.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
-#include "core/services/serial_worker.h"
+#include "features/study/data/study_access.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
@@ -53,15 +53,15 @@ QString localPath(const QUrl &file)
 
 BookmarkShelf::BookmarkShelf(Container &container)
     : m_container(container)
-    , m_writer(std::make_unique<SerialWorker>(QStringLiteral("mirvale-bookmarks")))
+    , m_access(container.read(studyAccessProvider))
 {
     submit([](StudyStore &) { return 0; }, {});
 }
 
-// The writer finishes every change given before it goes; the store outlives the shelf (made first).
+// The study's thread, made before the shelf, outlives it and writes every change given first.
 BookmarkShelf::~BookmarkShelf() = default;
 
-void BookmarkShelf::flush() { m_writer->drain(); }
+void BookmarkShelf::flush() { m_access.drain(); }
 
 QString BookmarkShelf::t(const char *key) const
 {
@@ -73,13 +73,12 @@ void BookmarkShelf::toast(const QString &text) { m_container.read(contextService
 void BookmarkShelf::submit(Job job, std::function<void(int)> done, QString failedText)
 {
     ++m_inFlight;
-    StudyStore *store = &m_container.read(studyStoreProvider);
     // A failed job leaves a file it set aside to the reading that follows it.
-    QCoro::Task<Stored> ran = m_writer->run<Stored>([store, job = std::move(job)] {
+    QCoro::Task<Stored> ran = m_access.run<Stored>([job = std::move(job)](StudyStore &store) {
         Stored after;
-        after.count = job(*store);
-        after.bookmarks = store->all();
-        after.setAside = store->takeSetAside();
+        after.count = job(store);
+        after.bookmarks = store.all();
+        after.setAside = store.takeSetAside();
         return after;
     });
     fireAndForget(finish(std::move(ran), std::move(done), failedText.isEmpty() ? t("Bookmark_failed") : failedText),

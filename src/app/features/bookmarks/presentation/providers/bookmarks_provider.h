@@ -16,7 +16,7 @@
 namespace mirvale {
 
 class Container;
-class SerialWorker;
+class StudyAccess;
 
 // The reader's bookmarks as the views use them: the card's toggle, the list (newest first), opening
 // a bookmark where its verses now are, and export and import. Every change says so with a toast.
@@ -90,7 +90,7 @@ private:
     Container &m_container;
     QList<Bookmark> m_bookmarks;
     int m_inFlight = 0;
-    std::unique_ptr<SerialWorker> m_writer;
+    StudyAccess &m_access;
 };
 
 extern const Provider<BookmarkShelf> bookmarkShelfProvider;
