@@ -74,6 +74,33 @@ private slots:
         QVERIFY(program.click(QStringLiteral("noteFolded")));
         QVERIFY(program.waitForItem(QStringLiteral("noteEditor"), 5000));
         QCOMPARE(program.property(QStringLiteral("noteEditor"), QStringLiteral("text")).toString(), text);
+
+        // In the study list from the more menu, found by a word of it, and opening its range.
+        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
+        program.settledItem(QStringLiteral("moreMenuEntry11"));
+        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        QCOMPARE(program.property(QStringLiteral("studyRowText"), QStringLiteral("text")).toString(), text);
+        QVERIFY(program.property(QStringLiteral("studyRowTitle"), QStringLiteral("text"))
+                    .toString()
+                    .endsWith(QStringLiteral("1:1–7")));
+        QVERIFY(program.click(QStringLiteral("studySearch")));
+        QVERIFY(program.typeInto(QStringLiteral("studySearch"), QString::fromUtf8("葡萄")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("studyRow")); }));
+        QVERIFY(program.has(QStringLiteral("studyEmpty")));
+        program.key(QStringLiteral("BackSpace"));
+        program.key(QStringLiteral("BackSpace"));
+        QVERIFY(program.waitUntil([&] {
+            return program.property(QStringLiteral("studySearch"), QStringLiteral("text")).toString().isEmpty();
+        }));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRow"), 5000));
+        QVERIFY(program.typeInto(QStringLiteral("studySearch"), QString::fromUtf8("敬畏")));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRow"), 5000));
+        QVERIFY(!program.screenshot(QStringLiteral("study_list.png")).isEmpty());
+        QVERIFY(program.click(QStringLiteral("studyRow")));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("studySheet")); }));
         closeCleanly(program);
     }
 };
