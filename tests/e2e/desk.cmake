@@ -4,3 +4,9 @@ mirvale_add_test(NAME desk_journeys_test DISPLAY xvfb AUDIO TIMEOUT 600
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/desk_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)
 set_tests_properties(desk_journeys_test PROPERTIES RUN_SERIAL TRUE)
+
+# Journeys of the reader's own study: a note kept across a kill.
+mirvale_add_test(NAME study_journeys_test DISPLAY xvfb TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/study_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(study_journeys_test PROPERTIES RUN_SERIAL TRUE)

@@ -1,4 +1,4 @@
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +14,7 @@
 
 using namespace mirvale;
 
-Q_DECLARE_METATYPE(BookmarkImportError::Reason)
+Q_DECLARE_METATYPE(StudyImportError::Reason)
 
 namespace {
 
@@ -44,7 +44,7 @@ QJsonObject entry(int chapter, int from, int to)
 
 } // namespace
 
-class BookmarkStoreTest : public QObject
+class StudyStoreTestX : public QObject
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private slots:
     void newestFirstAndKeptAcrossReopening()
     {
         {
-            BookmarkStore store(file("data/bookmarks.db"));
+            StudyStore store(file("data/bookmarks.db"));
             QVERIFY(store.all().isEmpty());
             QVERIFY(store.add(bookmark(2, 8, 20, 1)));
             QVERIFY(store.add(bookmark(1, 1, 7, 3, s("开端 'quoted'; DROP TABLE bookmarks; --"))));
@@ -77,7 +77,7 @@ private slots:
             // One bookmark per place: a second at (2, 8) is not added.
             QVERIFY(!store.add(bookmark(2, 8, 12, 4)));
         }
-        BookmarkStore reopened(file("data/bookmarks.db"));
+        StudyStore reopened(file("data/bookmarks.db"));
         const QList<Bookmark> expected{bookmark(1, 1, 7, 3, s("开端 'quoted'; DROP TABLE bookmarks; --")),
                                        bookmark(3, 1, 9, 2), bookmark(2, 8, 20, 1)};
         QCOMPARE(reopened.all(), expected);
@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(bool, held);
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         QVERIFY(store.add(bookmark(2, 8, 20, 1)));
         QCOMPARE(store.findIn(chapter, from, to).has_value(), held);
         QCOMPARE(bookmark(2, 8, 20, 1).isIn(chapter, from, to), held);
@@ -111,7 +111,7 @@ private slots:
 
     void toggleAddsThenRemoves()
     {
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         QVERIFY(store.add(bookmark(5, 3, 4, 1)));
         QVERIFY(store.toggle(bookmark(2, 8, 20, 2)));
         QCOMPARE(store.all().size(), 2);
@@ -123,12 +123,12 @@ private slots:
 
     void exportThenImportRoundTrip()
     {
-        BookmarkStore source(file("a.db"));
+        StudyStore source(file("a.db"));
         QVERIFY(source.add(bookmark(2, 8, 20, 1, s("信士的特征"))));
         QVERIFY(source.add(bookmark(114, 1, 6, 2)));
         source.exportTo(file("export.json"));
 
-        BookmarkStore target(file("b.db"));
+        StudyStore target(file("b.db"));
         QVERIFY(target.add(bookmark(7, 1, 3, 0)));
         QCOMPARE(target.importFrom(file("export.json")), 2);
         const QList<Bookmark> expected{bookmark(114, 1, 6, 2), bookmark(2, 8, 20, 1, s("信士的特征")),
@@ -142,7 +142,7 @@ private slots:
     // Places already bookmarked, in the store or earlier in the file, are skipped; the stored one stays.
     void importSkipsDuplicates()
     {
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         QVERIFY(store.add(bookmark(2, 8, 20, 1, s("原有"))));
         QJsonObject same = entry(2, 8, 30);
         same.insert("subject", "imported");
@@ -164,8 +164,8 @@ private slots:
         QVERIFY(write("in.json", json({entry(9, 1, 4), longer, entry(2, 286, 286), entry(108, 1, 3), entry(9, 1, 4)})));
         QFile in(file("in.json"));
         QVERIFY(in.open(QIODevice::ReadOnly));
-        QCOMPARE(BookmarkStore::parse(in.readAll()).size(), 3);
-        BookmarkStore store(file("bookmarks.db"));
+        QCOMPARE(StudyStore::parse(in.readAll()).bookmarks.size(), 3);
+        StudyStore store(file("bookmarks.db"));
         QCOMPARE(store.importFrom(file("in.json")), 3);
         const QList<Bookmark> all = store.all();
         QCOMPARE(all.size(), 3);
@@ -176,9 +176,9 @@ private slots:
     void badFilesAreRefusedAndChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<BookmarkImportError::Reason>("reason");
+        QTest::addColumn<StudyImportError::Reason>("reason");
         QTest::addColumn<int>("badEntry");
-        using R = BookmarkImportError::Reason;
+        using R = StudyImportError::Reason;
         const auto with = [](QJsonObject e, const char *key, QJsonValue v) {
             e.insert(QLatin1String(key), v);
             return e;
@@ -209,7 +209,7 @@ private slots:
         QTest::newRow("last verse past the chapter's end") << json({good, entry(1, 1, 8)}) << R::BadEntry << 2;
         QTest::newRow("first verse past the chapter's end") << json({entry(114, 7, 7)}) << R::BadEntry << 1;
         QJsonArray many;
-        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+        for (int i = 0; i <= StudyStore::kMaxImportEntries; ++i)
             many.append(good);
         QTest::newRow("more entries than any store holds") << json(many) << R::TooMany << 0;
         QTest::newRow("subject a number") << json({with(good, "subject", 7)}) << R::BadEntry << 1;
@@ -221,21 +221,21 @@ private slots:
     void badFilesAreRefusedAndChangeNothing()
     {
         QFETCH(QByteArray, content);
-        QFETCH(BookmarkImportError::Reason, reason);
+        QFETCH(StudyImportError::Reason, reason);
         QFETCH(int, badEntry);
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         QVERIFY(store.add(bookmark(2, 8, 20, 1)));
         const QList<Bookmark> before = store.all();
         QVERIFY(write("in.json", content));
         try {
             (void)store.importFrom(file("in.json"));
             QFAIL("the file was imported");
-        } catch (const BookmarkImportError &e) {
+        } catch (const StudyImportError &e) {
             QCOMPARE(int(e.reason()), int(reason));
             QCOMPARE(e.entry(), badEntry);
         }
         QCOMPARE(store.all(), before);
-        QCOMPARE(BookmarkStore(file("bookmarks.db")).all(), before);
+        QCOMPARE(StudyStore(file("bookmarks.db")).all(), before);
     }
 
     // A file at the store's path that is not a store of ours is moved aside untouched and said once;
@@ -264,7 +264,7 @@ private slots:
             db.query("INSERT INTO notes VALUES (?)", {s("别人的笔记")});
         } else {
             {
-                BookmarkStore earlier(path);
+                StudyStore earlier(path);
                 for (int verse = 1; verse <= 200; ++verse)
                     QVERIFY(earlier.add(bookmark(2, verse, verse, 1, QString(100, QLatin1Char('x')))));
             }
@@ -284,7 +284,7 @@ private slots:
         }
         const QByteArray before = digest(path);
 
-        BookmarkStore store(path);
+        StudyStore store(path);
         if (setAside)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be used .* moved it to "));
         const QList<Bookmark> shown = store.all();
@@ -294,7 +294,7 @@ private slots:
             QCOMPARE(aside, QStringList{});
             QCOMPARE(store.takeSetAside(), std::nullopt);
             QVERIFY(store.add(bookmark(9, 1, 4, 2)));
-            QCOMPARE(BookmarkStore(path).all().size(), 201);
+            QCOMPARE(StudyStore(path).all().size(), 201);
             return;
         }
         QCOMPARE(shown, QList<Bookmark>{});
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(store.takeSetAside(), std::optional<QString>(file(aside.first())));
         QCOMPARE(store.takeSetAside(), std::nullopt);
         QVERIFY(store.add(bookmark(9, 1, 4, 2)));
-        BookmarkStore reopened(path);
+        StudyStore reopened(path);
         QCOMPARE(reopened.all(), (QList<Bookmark>{bookmark(9, 1, 4, 2)}));
         QCOMPARE(reopened.takeSetAside(), std::nullopt);
         QCOMPARE(QDir(m_dir->path()).entryList({"bookmarks.db.broken-*"}, QDir::Files).size(), 1);
@@ -313,7 +313,7 @@ private slots:
     void aSecondWriterWaitsItsTurn()
     {
         const QString path = file("bookmarks.db");
-        BookmarkStore store(path);
+        StudyStore store(path);
         QVERIFY(store.add(bookmark(2, 8, 20, 1)));
         SqliteConnection other;
         other.openExisting(path, SqliteConnection::Access::ReadWrite);
@@ -333,28 +333,28 @@ private slots:
         }
         writer.join();
         QVERIFY2(added, qPrintable(error));
-        QCOMPARE(BookmarkStore(path).all().size(), 3);
+        QCOMPARE(StudyStore(path).all().size(), 3);
     }
 
     void missingFileIsUnreadable()
     {
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         try {
             (void)store.importFrom(file("nowhere.json"));
             QFAIL("a missing file was imported");
-        } catch (const BookmarkImportError &e) {
-            QCOMPARE(int(e.reason()), int(BookmarkImportError::Reason::Unreadable));
+        } catch (const StudyImportError &e) {
+            QCOMPARE(int(e.reason()), int(StudyImportError::Reason::Unreadable));
         }
     }
 
     void exportToAnUnwritablePlaceFails()
     {
-        BookmarkStore store(file("bookmarks.db"));
+        StudyStore store(file("bookmarks.db"));
         QVERIFY(store.add(bookmark(2, 8, 20, 1)));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.exportTo(file("no/such/folder/out.json")));
         QVERIFY(!QFile::exists(file("no/such/folder/out.json")));
     }
 };
 
-QTEST_GUILESS_MAIN(BookmarkStoreTest)
+QTEST_GUILESS_MAIN(StudyStoreTestX)
 #include "bookmark_store_test.moc"

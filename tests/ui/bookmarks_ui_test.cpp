@@ -1,6 +1,6 @@
 #include "reading_frame.h"
 
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
@@ -21,8 +21,14 @@ class BookmarksUiTest : public QObject
 {
     Q_OBJECT
 
-    static BookmarkStore &store(ReadingFrame &frame) { return frame.container->read(bookmarkStoreProvider); }
+    static StudyStore &store(ReadingFrame &frame) { return frame.container->read(studyStoreProvider); }
     static BookmarkShelf &shelf(ReadingFrame &frame) { return frame.container->read(bookmarkShelfProvider); }
+    // What the store's file holds once the shelf's writes are done, read through a connection of its own.
+    static QList<Bookmark> onDisk(ReadingFrame &frame)
+    {
+        shelf(frame).flush();
+        return StudyStore(store(frame).path()).all();
+    }
 
     static Range range(ReadingFrame &frame, qint64 id)
     {
@@ -91,7 +97,7 @@ private slots:
         QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark"));
         QCOMPARE(button->property("label").toString(), s("移除书签"));
         const Range shown = range(frame, 3);
-        const QList<Bookmark> kept = store(frame).all();
+        const QList<Bookmark> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().chapterNumber, shown.chapterNumber());
         QCOMPARE(kept.first().fromVerse, shown.fromVerseNumber());
@@ -104,7 +110,7 @@ private slots:
         frame.click(button);
         QTRY_COMPARE(toast(frame), s("已移除书签"));
         QTRY_COMPARE(button->property("iconName").toString(), QStringLiteral("bookmark_border"));
-        QVERIFY(store(frame).all().isEmpty());
+        QVERIFY(onDisk(frame).isEmpty());
     }
 
     // The list from the more menu: newest first with chapter, verses and subject; a row opens its
@@ -162,8 +168,8 @@ private slots:
         QVERIFY(frame.waitUntilSettled());
         QByteArray file = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
         int made = 0;
-        for (int chapter = 1; chapter <= BookmarkStore::kMaxChapter; ++chapter)
-            for (int verse = 1; verse <= BookmarkStore::verseCount(chapter); ++verse, ++made)
+        for (int chapter = 1; chapter <= StudyStore::kMaxChapter; ++chapter)
+            for (int verse = 1; verse <= StudyStore::verseCount(chapter); ++verse, ++made)
                 file += QStringLiteral("%1{\"chapter\": %2, \"fromVerse\": %3, \"toVerse\": %3, "
                                        "\"createdAt\": \"2026-01-01T%4.000Z\"}")
                             .arg(made ? "," : "")
@@ -176,7 +182,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
         out.close();
         QVERIFY(shelf(frame).importFrom(QUrl::fromLocalFile(out.fileName())));
-        QCOMPARE(shelf(frame).count(), 6236);
+        QTRY_COMPARE(shelf(frame).count(), 6236);
 
         QQuickItem *sheet = openSheet(frame);
         QVERIFY(sheet);
@@ -231,7 +237,7 @@ private slots:
         }
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已加入书签"));
-        const QList<Bookmark> kept = store(frame).all();
+        const QList<Bookmark> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().chapterNumber, qint64(2));
         QTRY_VERIFY(!frame.findAll(QStringLiteral("bookmarkButton"), page).isEmpty());
@@ -243,7 +249,7 @@ private slots:
 
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已移除书签"));
-        QVERIFY(store(frame).all().isEmpty());
+        QVERIFY(onDisk(frame).isEmpty());
     }
 
     // Export writes the file the dialog names; import adds what is new or refuses the whole file,
@@ -267,7 +273,7 @@ private slots:
         QTest::newRow("verse past the chapter's end") << head + "{\"chapter\": 1, \"fromVerse\": 1, \"toVerse\": 8}]}"
                                                       << s("无法导入书签：第 1 条书签无效，现有书签未作任何更改") << 1;
         QByteArray many = head;
-        for (int i = 0; i <= BookmarkStore::kMaxImportEntries; ++i)
+        for (int i = 0; i <= StudyStore::kMaxImportEntries; ++i)
             many += QByteArray(i ? "," : "") + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}";
         QTest::newRow("too many entries")
             << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
@@ -284,21 +290,23 @@ private slots:
         const QString exported = frame.home() + QStringLiteral("/exported.json");
         QVERIFY(shelf(frame).exportTo(QUrl::fromLocalFile(exported)));
         QTRY_COMPARE(toast(frame), s("已导出 1 个书签"));
-        QCOMPARE(BookmarkStore::parse([&] {
+        QCOMPARE(StudyStore::parse([&] {
                      QFile f(exported);
                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                 }()),
-                 store(frame).all());
+                 }())
+                     .bookmarks,
+                 onDisk(frame));
 
         const QString imported = frame.home() + QStringLiteral("/imported.json");
         if (!content.isEmpty()) {
             QFile f(imported);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
         }
-        QCOMPARE(shelf(frame).importFrom(QUrl::fromLocalFile(imported)), count > 1);
+        // Taken at once; read, checked and added on the store's thread.
+        QVERIFY(shelf(frame).importFrom(QUrl::fromLocalFile(imported)));
         QTRY_COMPARE(toast(frame), said);
         QCOMPARE(shelf(frame).count(), count);
-        QCOMPARE(store(frame).all().size(), count);
+        QCOMPARE(onDisk(frame).size(), count);
     }
 
     // The export and import open Qt's own file dialog: its labels and buttons in Chinese, and the

@@ -52,11 +52,11 @@ private slots:
 
     void entriesInOrder()
     {
-        const QStringList keys{"Homepage", "settings",  "about_app", "about_tessaro", "tessaro_website",
-                               "download", "share_app", "developer", "Contact_us",    "bookmarks"};
+        const QStringList keys{"Homepage",  "settings",  "about_app",  "about_tessaro", "tessaro_website", "download",
+                               "share_app", "developer", "Contact_us", "bookmarks",     "study_notes"};
         const QList<MoreMenuActions::Entry> &entries = MoreMenuActions::entries();
-        QCOMPARE(entries.size(), 10);
-        for (int i = 0; i < 10; ++i)
+        QCOMPARE(entries.size(), 11);
+        for (int i = 0; i < 11; ++i)
             QCOMPARE(QString::fromLatin1(entries[i].titleKey), keys[i]);
         QCOMPARE(QString::fromLatin1(entries[3].image), QStringLiteral("assets/images/tessaro.png"));
         QCOMPARE(QString::fromLatin1(entries[4].image), QStringLiteral("assets/images/tessaro.png"));
@@ -66,7 +66,7 @@ private slots:
         Setup s;
         MoreMenuActions actions(s.container.get());
         const QVariantList maps = actions.entryMaps();
-        QCOMPARE(maps.size(), 10);
+        QCOMPARE(maps.size(), 11);
         QCOMPARE(maps[0].toMap().value("title").toString(), s.t("Homepage"));
         QCOMPARE(maps[8].toMap().value("title").toString(), s.t("Contact_us"));
         QCOMPARE(maps[0].toMap().value("icon").toString(), QStringLiteral("home"));

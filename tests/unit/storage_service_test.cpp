@@ -49,6 +49,27 @@ private slots:
         QCOMPARE(reopened.readText("font_size_multiplier"), std::optional<QString>("1.4"));
     }
 
+    // Writes nobody waits for: each is read back at once, and the store, gone right after them, has
+    // written the last of each key.
+    void writesNotAwaitedReachTheFileInOrder()
+    {
+        TestEnvironment env;
+        const QString path = env.home() + "/config/settings.json";
+        {
+            StorageService storage(path);
+            await(storage.initialize());
+            for (qint64 version = 1; version <= 50; ++version) {
+                (void)storage.write("mainDBVersion", version);
+                (void)storage.write("font_size_multiplier", QString::number(version));
+                QCOMPARE(storage.readInt("mainDBVersion"), std::optional<qint64>(version));
+            }
+        }
+        StorageService reopened(path);
+        await(reopened.initialize());
+        QCOMPARE(reopened.readInt("mainDBVersion"), std::optional<qint64>(50));
+        QCOMPARE(reopened.readText("font_size_multiplier"), std::optional<QString>("50"));
+    }
+
     // Integers are read back only when exact; anything else is absent (the default), with one warning,
     // and nothing throws.
     void readsOnlyExactIntegers_data()

@@ -1,6 +1,8 @@
 #include "core/services/storage_service.h"
 #include "core/diagnostics/log_categories.h"
 
+#include "core/services/serial_worker.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTextStream>
 
 #include <limits>
+#include <mutex>
 
 #include <QDebug>
 
@@ -50,10 +53,23 @@ void ignored(const QString &key, const QJsonValue &v, const char *wanted)
 }
 } // namespace
 
+struct StorageService::Pending
+{
+    std::mutex mutex;
+    std::optional<QJsonObject> values; // nothing: every write so far is on disk
+};
+
 StorageService::StorageService(QString filePath)
     : m_filePath(filePath.isEmpty() ? defaultPath() : std::move(filePath))
+    , m_pending(std::make_shared<Pending>())
+    , m_writer(std::make_unique<SerialWorker>(QStringLiteral("mirvale-settings")))
 {
 }
+
+// The writer finishes what it was given first.
+StorageService::~StorageService() = default;
+
+void StorageService::flush() { m_writer->drain(); }
 
 QCoro::Task<> StorageService::initialize()
 {
@@ -127,28 +143,57 @@ std::optional<QString> StorageService::readText(const QString &key, std::optiona
 QCoro::Task<> StorageService::write(QString key, qint64 value)
 {
     m_values.insert(storedName(key), value);
-    persist();
-    co_return;
+    co_await persist();
 }
 
 QCoro::Task<> StorageService::write(QString key, QString value)
 {
     m_values.insert(storedName(key), value);
-    persist();
-    co_return;
+    co_await persist();
 }
 
-void StorageService::persist() const
+namespace {
+void writeFile(const QString &path, const QJsonObject &values)
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(values).toJson(QJsonDocument::Indented)) < 0
         || !file.commit()) {
-        const QString message =
-            QString::fromUtf8("cannot write settings file %1: %2").arg(m_filePath, file.errorString());
+        const QString message = QString::fromUtf8("cannot write settings file %1: %2").arg(path, file.errorString());
         qCWarning(lcSettings).noquote() << message;
         throw std::runtime_error(message.toStdString());
     }
+}
+} // namespace
+
+QCoro::Task<> StorageService::persist()
+{
+    {
+        const std::lock_guard lock(m_pending->mutex);
+        m_pending->values = m_values;
+    }
+    // Each write's job writes the newest values; one that finds them written by an earlier job is
+    // done, as its value went with them.
+    QCoro::Task<> written = m_writer->run<void>([pending = m_pending, path = m_filePath] {
+        std::optional<QJsonObject> values;
+        {
+            const std::lock_guard lock(pending->mutex);
+            values.swap(pending->values);
+        }
+        if (!values)
+            return;
+        try {
+            writeFile(path, *values);
+        } catch (...) {
+            // Left for the next job unless newer values came meanwhile: a later write must not
+            // report as written what did not reach the disk.
+            const std::lock_guard lock(pending->mutex);
+            if (!pending->values)
+                pending->values = std::move(values);
+            throw;
+        }
+    });
+    co_await std::move(written);
 }
 
 } // namespace mirvale

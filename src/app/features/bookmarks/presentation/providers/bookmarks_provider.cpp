@@ -5,6 +5,7 @@
 #include "core/container/fire_and_forget.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
+#include "features/study/data/study_access.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
@@ -52,9 +53,15 @@ QString localPath(const QUrl &file)
 
 BookmarkShelf::BookmarkShelf(Container &container)
     : m_container(container)
+    , m_access(container.read(studyAccessProvider))
 {
-    reload();
+    submit([](StudyStore &) { return 0; }, {});
 }
+
+// The study's thread, made before the shelf, outlives it and writes every change given first.
+BookmarkShelf::~BookmarkShelf() = default;
+
+void BookmarkShelf::flush() { m_access.drain(); }
 
 QString BookmarkShelf::t(const char *key) const
 {
@@ -63,18 +70,63 @@ QString BookmarkShelf::t(const char *key) const
 
 void BookmarkShelf::toast(const QString &text) { m_container.read(contextServiceProvider).showToast(text); }
 
-void BookmarkShelf::reload()
+void BookmarkShelf::submit(Job job, std::function<void(int)> done, QString failedText)
 {
-    BookmarkStore &store = m_container.read(bookmarkStoreProvider);
+    ++m_inFlight;
+    // A failed job leaves a file it set aside to the reading that follows it.
+    QCoro::Task<Stored> ran = m_access.run<Stored>([job = std::move(job)](StudyStore &store) {
+        Stored after;
+        after.count = job(store);
+        after.bookmarks = store.all();
+        after.setAside = store.takeSetAside();
+        return after;
+    });
+    fireAndForget(finish(std::move(ran), std::move(done), failedText.isEmpty() ? t("Bookmark_failed") : failedText),
+                  QStringLiteral("Writing bookmarks"));
+}
+
+QCoro::Task<> BookmarkShelf::finish(QCoro::Task<Stored> ran, std::function<void(int)> done, QString failedText)
+{
+    const HolderGuard guard = this->guard();
+    std::optional<Stored> stored;
+    std::exception_ptr failure;
     try {
-        m_bookmarks = store.all();
-    } catch (const std::exception &e) {
-        qWarning("bookmarks not read: %s", e.what());
-        m_bookmarks.clear();
+        stored = co_await std::move(ran);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (!guard)
+        co_return;
+    --m_inFlight;
+    if (!failure) {
+        const int count = stored->count;
+        adopt(std::move(*stored));
+        if (done)
+            done(count);
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StudyImportError &e) {
+        qWarning("bookmarks not imported: %s", e.what());
+        sayImportFailure(e);
+    } catch (const std::exception &e) {
+        qWarning("bookmarks not written: %s", e.what());
+        toast(failedText);
+    }
+    // What the views show may be ahead of the store: read it again.
+    submit([](StudyStore &) { return 0; }, {});
+}
+
+void BookmarkShelf::adopt(Stored stored)
+{
     // The file kept aside is said once, with where it went.
-    if (const std::optional<QString> aside = store.takeSetAside())
-        toast(t(kSetAsideKey).arg(QDir::toNativeSeparators(*aside)));
+    if (stored.setAside)
+        toast(t(kSetAsideKey).arg(QDir::toNativeSeparators(*stored.setAside)));
+    // Later changes are shown already and would be undone by this older answer.
+    if (m_inFlight > 0 || stored.bookmarks == m_bookmarks)
+        return;
+    m_bookmarks = std::move(stored.bookmarks);
     emit stateChanged();
 }
 
@@ -125,29 +177,29 @@ bool BookmarkShelf::toggle(const QVariantMap &range)
                          range.value(QStringLiteral("subject")).toString(), QDateTime::currentDateTimeUtc()};
     if (place.chapterNumber <= 0 || place.fromVerse <= 0 || place.toVerse < place.fromVerse)
         return false;
-    bool bookmarked = holds(place.chapterNumber, place.fromVerse, place.toVerse);
-    try {
-        bookmarked = m_container.read(bookmarkStoreProvider).toggle(place);
-    } catch (const std::exception &e) {
-        qWarning("bookmark not changed: %s", e.what());
-        toast(t("Bookmark_failed"));
-        return bookmarked;
+    const bool wasHeld = holds(place.chapterNumber, place.fromVerse, place.toVerse);
+    if (wasHeld) {
+        m_bookmarks.removeIf(
+            [&](const Bookmark &b) { return b.isIn(place.chapterNumber, place.fromVerse, place.toVerse); });
+        submit(
+            [place](StudyStore &store) { return store.removeIn(place.chapterNumber, place.fromVerse, place.toVerse); },
+            {});
+    } else {
+        m_bookmarks.prepend(place);
+        submit([place](StudyStore &store) { return int(store.add(place)); }, {});
     }
-    reload();
-    toast(t(bookmarked ? kAddedKey : kRemovedKey));
-    return bookmarked;
+    emit stateChanged();
+    toast(t(wasHeld ? kRemovedKey : kAddedKey));
+    return !wasHeld;
 }
 
 void BookmarkShelf::remove(int chapterNumber, int fromVerse)
 {
-    try {
-        m_container.read(bookmarkStoreProvider).removeIn(chapterNumber, fromVerse, fromVerse);
-    } catch (const std::exception &e) {
-        qWarning("bookmark not removed: %s", e.what());
-        toast(t("Bookmark_failed"));
-        return;
-    }
-    reload();
+    m_bookmarks.removeIf([&](const Bookmark &b) { return b.isIn(chapterNumber, fromVerse, fromVerse); });
+    submit(
+        [chapterNumber, fromVerse](StudyStore &store) { return store.removeIn(chapterNumber, fromVerse, fromVerse); },
+        {});
+    emit stateChanged();
     toast(t(kRemovedKey));
 }
 
@@ -187,46 +239,39 @@ QCoro::Task<> BookmarkShelf::openPlace(qint64 chapterNumber, qint64 fromVerse)
 bool BookmarkShelf::exportTo(const QUrl &file)
 {
     const QString path = localPath(file);
-    try {
-        if (path.isEmpty())
-            throw std::runtime_error("not a local file: " + file.toString().toStdString());
-        m_container.read(bookmarkStoreProvider).exportTo(path);
-    } catch (const std::exception &e) {
-        qWarning("bookmarks not exported: %s", e.what());
+    if (path.isEmpty()) {
+        qWarning("bookmarks not exported: not a local file: %s", qPrintable(file.toString()));
         toast(t("Bookmarks_export_failed"));
         return false;
     }
-    toast(t("Bookmarks_exported").arg(m_bookmarks.size()));
+    submit([path](StudyStore &store) { return store.exportTo(path); },
+           [this](int exported) { toast(t("Bookmarks_exported").arg(exported)); }, t("Bookmarks_export_failed"));
     return true;
 }
 
 bool BookmarkShelf::importFrom(const QUrl &file)
 {
     const QString path = localPath(file);
-    int added = 0;
-    try {
-        if (path.isEmpty())
-            throw BookmarkImportError(BookmarkImportError::Reason::Unreadable, QStringLiteral("not a local file"));
-        added = m_container.read(bookmarkStoreProvider).importFrom(path);
-    } catch (const BookmarkImportError &e) {
-        qWarning("bookmarks not imported: %s", e.what());
-        switch (e.reason()) {
-        case BookmarkImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
-        case BookmarkImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
-        case BookmarkImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(e.entry())); break;
-        case BookmarkImportError::Reason::TooMany:
-            toast(t("Bookmarks_import_too_many").arg(BookmarkStore::kMaxImportEntries));
-            break;
-        }
-        return false;
-    } catch (const std::exception &e) {
-        qWarning("bookmarks not imported: %s", e.what());
-        toast(t("Bookmark_failed"));
+    if (path.isEmpty()) {
+        sayImportFailure(StudyImportError(StudyImportError::Reason::Unreadable, QStringLiteral("not a local file")));
         return false;
     }
-    reload();
-    toast(t("Bookmarks_imported").arg(added));
+    // A large file is read, checked and added on the store's thread: the window goes on meanwhile.
+    submit([path](StudyStore &store) { return store.importFrom(path); },
+           [this](int added) { toast(t("Bookmarks_imported").arg(added)); });
     return true;
+}
+
+void BookmarkShelf::sayImportFailure(const StudyImportError &error)
+{
+    switch (error.reason()) {
+    case StudyImportError::Reason::Unreadable: toast(t("Bookmarks_import_unreadable")); break;
+    case StudyImportError::Reason::NotBookmarks: toast(t("Bookmarks_import_invalid")); break;
+    case StudyImportError::Reason::BadEntry: toast(t("Bookmarks_import_bad_entry").arg(error.entry())); break;
+    case StudyImportError::Reason::TooMany:
+        toast(t("Bookmarks_import_too_many").arg(StudyStore::kMaxImportEntries));
+        break;
+    }
 }
 
 BookmarkShelf *BookmarkShelf::create(QQmlEngine *qmlEngine, QJSEngine *)

@@ -2,7 +2,7 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
-#include "features/bookmarks/data/bookmark_store.h"
+#include "features/study/data/study_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlEngine>
@@ -10,12 +10,18 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+
 namespace mirvale {
 
 class Container;
+class StudyAccess;
 
 // The reader's bookmarks as the views use them: the card's toggle, the list (newest first), opening
 // a bookmark where its verses now are, and export and import. Every change says so with a toast.
+// The views are answered from memory at once; the store is read and written on a thread of its own,
+// in the order of the changes, and every change asked for is written before the shelf is gone.
 class BookmarkShelf : public HolderBase
 {
     Q_OBJECT
@@ -34,6 +40,7 @@ public:
     static constexpr const char *kExportName = "mirvale-bookmarks.json";
 
     explicit BookmarkShelf(Container &container);
+    ~BookmarkShelf() override;
     // QML reads the container's one instance: `Bookmarks.…`.
     static BookmarkShelf *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
@@ -53,17 +60,37 @@ public:
     // Opens the range that now holds the bookmark's first verse; its chapter when the verse is gone.
     Q_INVOKABLE void open(int chapterNumber, int fromVerse);
     QCoro::Task<> openPlace(qint64 chapterNumber, qint64 fromVerse);
-    // File URLs as the file dialog gives them, or plain paths.
+    // File URLs as the file dialog gives them, or plain paths. Whether the file was taken; the toast
+    // says how it went once the store is done.
     Q_INVOKABLE bool exportTo(const QUrl &file);
     Q_INVOKABLE bool importFrom(const QUrl &file);
 
+    // Blocks until every change asked for so far is in the store's file.
+    void flush();
+
 private:
-    void reload();
+    // What the store holds after a job, and a file it had to move aside on the way.
+    struct Stored
+    {
+        QList<Bookmark> bookmarks;
+        std::optional<QString> setAside;
+        int count = 0; // what the job counted: bookmarks exported or added
+    };
+    using Job = std::function<int(StudyStore &)>;
+    // Runs the job on the store's thread after every earlier one, then shows what the store holds
+    // unless later changes are still on their way. `done` gets the job's count; a failure is logged
+    // and said with `failedText` (empty: the usual text), and the store read again.
+    void submit(Job job, std::function<void(int)> done, QString failedText = {});
+    QCoro::Task<> finish(QCoro::Task<Stored> ran, std::function<void(int)> done, QString failedText);
+    void adopt(Stored stored);
+    void sayImportFailure(const StudyImportError &error);
     void toast(const QString &text);
     [[nodiscard]] QString t(const char *key) const;
 
     Container &m_container;
     QList<Bookmark> m_bookmarks;
+    int m_inFlight = 0;
+    StudyAccess &m_access;
 };
 
 extern const Provider<BookmarkShelf> bookmarkShelfProvider;

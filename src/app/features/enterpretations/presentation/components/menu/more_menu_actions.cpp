@@ -22,6 +22,7 @@ namespace {
 const char *const kShareTextKey = "share_text";
 const char *const kAboutSheet = "AboutSheet";
 const char *const kBookmarksSheet = "BookmarksSheet";
+const char *const kStudySheet = "StudySheet";
 const char *const kLinkFailedKey = "Link_open_failed";
 const char *const kMailFailedKey = "Mail_open_failed";
 
@@ -92,6 +93,7 @@ const QList<MoreMenuActions::Entry> &MoreMenuActions::entries()
         {"developer", nullptr, "assets/svg/kelvory_icon_black.svg", 25, Action::developer},
         {"Contact_us", "mail", nullptr, 0, Action::contact},
         {"bookmarks", "bookmark_border", nullptr, 0, Action::bookmarks},
+        {"study_notes", "edit_note", nullptr, 0, Action::studyNotes},
     };
     return list;
 }
@@ -108,7 +110,8 @@ QString MoreMenuActions::addressOf(Action action)
     case Action::about:
     case Action::shareApp:
     case Action::contact:
-    case Action::bookmarks: break;
+    case Action::bookmarks:
+    case Action::studyNotes: break;
     }
     return {};
 }
@@ -176,6 +179,7 @@ void MoreMenuActions::run(Action action)
     case Action::settings: openSettingsSheet(); return;
     case Action::about: openSheet(kAboutSheet, "Opening the about sheet"); return;
     case Action::bookmarks: openSheet(kBookmarksSheet, "Opening the bookmarks"); return;
+    case Action::studyNotes: openSheet(kStudySheet, "Opening the study list"); return;
     case Action::shareApp: {
         const QString text =
             shareAppText(container()->read(localizationProvider).translate(QString::fromLatin1(kShareTextKey)));

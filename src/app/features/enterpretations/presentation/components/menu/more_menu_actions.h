@@ -35,7 +35,8 @@ public:
         shareApp,
         developer,
         contact,
-        bookmarks
+        bookmarks,
+        studyNotes
     };
     Q_ENUM(Action)
 

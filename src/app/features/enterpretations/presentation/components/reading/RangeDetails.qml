@@ -192,6 +192,17 @@ Item {
                 }
 
                 ShellIconButton {
+                    objectName: "noteButton"
+                    iconName: "edit_note"
+                    iconSize: 26
+                    iconColor: card.theme.reading.secondaryIcon
+                    hoverColor: card.theme.reading.hover
+                    rippleColor: card.theme.reading.ripple
+                    label: AppServices.t("Write_note")
+                    onClicked: noteArea.open()
+                }
+
+                ShellIconButton {
                     objectName: "bookmarkButton"
                     iconName: bookmark.bookmarked ? "bookmark" : "bookmark_border"
                     iconSize: 26
@@ -201,6 +212,14 @@ Item {
                     label: AppServices.t(bookmark.bookmarked ? "Remove_bookmark" : "Add_bookmark")
                     onClicked: bookmark.toggle()
                 }
+            }
+
+            RangeNoteArea {
+                id: noteArea
+
+                objectName: "rangeNote"
+                width: parent.width
+                range: card.range
             }
         }
     }

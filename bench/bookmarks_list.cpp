@@ -1,0 +1,134 @@
+// How long the bookmarks list takes to open in the running program when the store is full: one
+// bookmark at every verse, 6236 in all (the most the store can hold, one per chapter and first
+// verse). Each try opens it from the more menu; the figure is the time from the click to the first
+// frame that shows its first row, and to the last frame that moves the panel (fully open), on the
+// program's own clock. The median of the tries is printed beside the goal.
+//
+//   bookmarks_list [tries]      (default 5)
+#include "journey_support.h"
+#include "local_backend.h"
+#include "program_session.h"
+#include "support/test_environment.h"
+
+#include "features/study/data/study_store.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+constexpr qint64 kFirstRowTargetMs = 200;
+constexpr qint64 kSettledMs = 700;
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+QPointF shownMiddle(const QJsonObject &item)
+{
+    const QJsonObject shown = item.value(QLatin1String("shown")).toObject();
+    return {shown.value(QLatin1String("x")).toDouble() + shown.value(QLatin1String("width")).toDouble() / 2,
+            shown.value(QLatin1String("y")).toDouble() + shown.value(QLatin1String("height")).toDouble() / 2};
+}
+
+// A bookmarks file as the program exports it, one bookmark at every verse.
+QByteArray everyVerse()
+{
+    QByteArray file = "{\"format\": \"mirvale-bookmarks\", \"version\": 1, \"bookmarks\": [";
+    int made = 0;
+    for (int chapter = 1; chapter <= mirvale::StudyStore::kMaxChapter; ++chapter)
+        for (int verse = 1; verse <= mirvale::StudyStore::verseCount(chapter); ++verse, ++made)
+            file += QStringLiteral("%1{\"chapter\": %2, \"fromVerse\": %3, \"toVerse\": %3, \"subject\": "
+                                   "\"第%2章第%3节的主题\"}")
+                        .arg(made ? "," : "")
+                        .arg(chapter)
+                        .arg(verse)
+                        .toUtf8();
+    return file + "]}";
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int tries = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    QTextStream out(stdout);
+    const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
+        ? QStringLiteral("default renderer")
+        : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
+    const auto fail = [&](const QString &what, ProgramSession &program) {
+        out << what << Qt::endl << program.log() << Qt::endl;
+        return 1;
+    };
+
+    TestEnvironment home;
+    LocalBackend backend;
+    QString storePath;
+    {
+        // The program makes its store where it keeps it; the bookmarks go in as an import would.
+        ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
+        QString why;
+        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
+            return fail(QStringLiteral("the program did not start: ") + why, program);
+        (void)program.close();
+        QDirIterator it(home.home() + QStringLiteral("/data"), {QString::fromLatin1(mirvale::StudyStore::kFileName)},
+                        QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return fail(QStringLiteral("the program made no bookmark store"), program);
+        storePath = it.next();
+        const QString file = home.home() + QStringLiteral("/every-verse.json");
+        QFile json(file);
+        if (!json.open(QIODevice::WriteOnly) || json.write(everyVerse()) < 0)
+            return fail(QStringLiteral("cannot write ") + file, program);
+        json.close();
+        mirvale::StudyStore store(storePath);
+        if (store.importFrom(file) != 6236)
+            return fail(QStringLiteral("the store did not take 6236 bookmarks"), program);
+    }
+
+    QList<qint64> firstRowTimes, openTimes;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
+        QString why;
+        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
+            return fail(QStringLiteral("the program did not start: ") + why, program);
+        if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry10")))
+            return fail(QStringLiteral("the more menu did not open"), program);
+        const QJsonObject entry = program.settledItem(QStringLiteral("moreMenuEntry10"));
+        if (!program.track(QStringLiteral("bookmarkRow")))
+            return fail(QStringLiteral("the program does not track frames"), program);
+        const std::optional<qint64> asked = program.programClock();
+        program.clickAt(shownMiddle(entry));
+        std::optional<qint64> shown;
+        if (!asked || !ProgramSession::waitUntil([&] { return (shown = program.tracked().first).has_value(); }))
+            return fail(QStringLiteral("the list showed no row"), program);
+        firstRowTimes << *shown - *asked;
+        program.track(QStringLiteral("bookmarksPanel"));
+        std::optional<qint64> settled;
+        if (!ProgramSession::waitUntil([&] {
+                const std::optional<qint64> moved = program.tracked().second;
+                const std::optional<qint64> first = program.tracked().first;
+                const std::optional<qint64> now = program.programClock();
+                settled = moved ? moved : first;
+                return settled && now && *now - *settled > kSettledMs;
+            }))
+            return fail(QStringLiteral("the list did not come to rest"), program);
+        const qint64 rows = program.property(QStringLiteral("bookmarksList"), QStringLiteral("count")).toInt();
+        if (rows != 6236)
+            return fail(QStringLiteral("the list holds %1 rows, not 6236").arg(rows), program);
+        openTimes << std::max(*settled, *shown) - *asked;
+        out << "try " << attempt + 1 << ": first row " << firstRowTimes.last() << " ms, fully open " << openTimes.last()
+            << " ms" << Qt::endl;
+        (void)program.close();
+    }
+    const qint64 value = median(firstRowTimes);
+    out << "bookmarks list of 6236 opened to its first row: median " << value << " ms over " << firstRowTimes.size()
+        << " tries (" << renderer << "); target at most " << kFirstRowTargetMs
+        << " ms: " << (value >= 0 && value <= kFirstRowTargetMs ? "met" : "missed") << Qt::endl;
+    out << "bookmarks list of 6236 fully open (panel at rest): median " << median(openTimes) << " ms" << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mirvale
+
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate): the lines that use one say so.
+
+// The study list: every note and highlight, newest first or in the Quran's order, with a search; a
+// row opens its range.
+Item {
+    id: host
+
+    readonly property var theme: AppServices.theme
+    readonly property var study: Study
+
+    objectName: "studySheet"
+    focus: true
+    Component.onCompleted: {
+        study.refresh()
+        forceActiveFocus()
+    }
+
+    Rectangle {
+        id: panel
+
+        objectName: "studyPanel"
+        anchors.centerIn: parent
+        width: Math.min(600, host.width - 40)
+        height: Math.min(content.implicitHeight + list.contentHeight + 32, host.height - 40)
+        radius: 10
+        color: host.theme.reading.sheet
+
+        ColumnLayout {
+            id: content
+
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                Text {
+                    Layout.fillWidth: true
+                    text: AppServices.t("study_notes")
+                    color: host.theme.reading.sheetInk
+                    font: host.theme.headlineSmall.withWeight(700).font
+                }
+                Switch {
+                    objectName: "studyQuranOrder"
+                    text: AppServices.t("Study_quran_order")
+                    checked: host.study.quranOrder
+                    onToggled: host.study.quranOrder = checked
+                }
+                ShellIconButton {
+                    objectName: "studyClose"
+                    iconName: "close"
+                    iconColor: host.theme.reading.sheetInk
+                    hoverColor: host.theme.reading.hover
+                    rippleColor: host.theme.reading.ripple
+                    onClicked: AppServices.popBottomSheet()
+                }
+            }
+
+            TextField {
+                objectName: "studySearch"
+                Layout.fillWidth: true
+                placeholderText: AppServices.t("Study_search")
+                color: host.theme.reading.sheetInk
+                font: host.theme.bodyMedium.font
+                Accessible.name: AppServices.t("Study_search")
+                onTextEdited: host.study.search = text
+            }
+
+            Text {
+                objectName: "studyEmpty"
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                Layout.bottomMargin: 12
+                visible: host.study.loaded && host.study.rows.length === 0
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                text: AppServices.t("Study_empty")
+                color: host.theme.reading.sheetInk
+                font: host.theme.bodyMedium.font
+            }
+
+            ListView {
+                id: list
+
+                objectName: "studyList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                spacing: 6
+                boundsBehavior: Flickable.StopAtBounds
+                reuseItems: true
+                model: host.study.rows
+
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: AbstractButton {
+                    id: row
+
+                    required property var modelData
+
+                    objectName: "studyRow"
+                    width: ListView.view.width
+                    implicitHeight: texts.implicitHeight + 16
+                    hoverEnabled: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: row.modelData.title + " " + row.modelData.text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: {
+                        const chapter = row.modelData.chapterNumber
+                        const verse = row.modelData.fromVerse
+                        AppServices.popBottomSheet()
+                        host.study.open(chapter, verse) // qmllint disable unqualified
+                    }
+
+                    background: Rectangle {
+                        radius: 6
+                        color: row.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
+                    }
+
+                    contentItem: Item {}
+
+                    Column {
+                        id: texts
+
+                        x: 8
+                        y: 8
+                        width: row.width - 16
+                        spacing: 2
+
+                        Text {
+                            objectName: "studyRowTitle"
+                            width: parent.width
+                            text: row.modelData.title
+                            color: host.theme.primaryColor // qmllint disable unqualified
+                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                        }
+                        Text {
+                            objectName: "studyRowText"
+                            width: parent.width
+                            text: row.modelData.text
+                            color: host.theme.reading.sheetInk // qmllint disable unqualified
+                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

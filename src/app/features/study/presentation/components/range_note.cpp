@@ -1,0 +1,57 @@
+#include "features/study/presentation/components/range_note.h"
+
+#include "core/container/container.h"
+#include "features/study/presentation/providers/notes_provider.h"
+
+namespace mirvale {
+
+RangeNote::RangeNote(QObject *parent)
+    : ContainerElement(parent)
+{
+}
+
+int RangeNote::maxLength() { return NoteShelf::kMaxLength; }
+
+void RangeNote::containerReady()
+{
+    m_shelf = &container()->read(noteShelfProvider);
+    connect(m_shelf, &NoteShelf::stateChanged, this, &RangeNote::update);
+    update();
+}
+
+void RangeNote::setRange(const QVariantMap &range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    emit rangeChanged();
+    update();
+}
+
+void RangeNote::update()
+{
+    const QString now = m_shelf ? m_shelf->textIn(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
+                                                  m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
+                                                  m_range.value(QStringLiteral("toVerseNumber")).toLongLong())
+                                : QString();
+    if (now == m_text)
+        return;
+    m_text = now;
+    emit textChanged();
+}
+
+void RangeNote::edit(const QString &text)
+{
+    if (m_shelf)
+        m_shelf->edit(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
+                      m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
+                      m_range.value(QStringLiteral("toVerseNumber")).toLongLong(), text);
+}
+
+void RangeNote::finish()
+{
+    if (m_shelf)
+        m_shelf->saveNow();
+}
+
+} // namespace mirvale

@@ -1,0 +1,92 @@
+#include "features/study/presentation/providers/study_provider.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/container/qml_singleton.h"
+#include "features/bookmarks/presentation/providers/bookmarks_provider.h"
+#include "features/study/data/study_access.h"
+#include "features/study/presentation/providers/notes_provider.h"
+
+#include <QDebug>
+
+namespace mirvale {
+
+const Provider<StudyShelf> studyShelfProvider{"studyShelf",
+                                              [](Container &c) { return std::make_shared<StudyShelf>(c); }};
+
+StudyShelf::StudyShelf(Container &container)
+    : m_container(container)
+{
+}
+
+StudyShelf *StudyShelf::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    return qmlSingleton(qmlEngine, studyShelfProvider);
+}
+
+void StudyShelf::setQuranOrder(bool quranOrder)
+{
+    if (quranOrder == m_query.quranOrder)
+        return;
+    m_query.quranOrder = quranOrder;
+    select();
+}
+
+void StudyShelf::setSearch(const QString &search)
+{
+    if (search == m_query.search)
+        return;
+    m_query.search = search;
+    select();
+}
+
+void StudyShelf::refresh()
+{
+    // A note typed a moment ago goes to the file ahead of the reading.
+    m_container.read(noteShelfProvider).saveNow();
+    fireAndForget(load(), QStringLiteral("Reading the study list"));
+}
+
+QCoro::Task<> StudyShelf::load()
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<StudyList> read =
+        m_container.read(studyAccessProvider).run<StudyList>([](StudyStore &store) { return StudyList::read(store); });
+    StudyList list;
+    try {
+        list = co_await std::move(read);
+    } catch (const std::exception &e) {
+        qWarning("study list not read: %s", e.what());
+    }
+    if (!guard)
+        co_return;
+    m_list = std::move(list);
+    m_loaded = true;
+    select();
+}
+
+void StudyShelf::select()
+{
+    m_rows.clear();
+    for (qsizetype i : m_list.select(m_query)) {
+        const StudyList::Entry &e = m_list.entries().at(i);
+        const bool note = e.kind == StudyList::Entry::Kind::Note;
+        m_rows << QVariantMap{
+            {QStringLiteral("kind"), note ? QStringLiteral("note") : QStringLiteral("highlight")},
+            {QStringLiteral("chapterNumber"), e.chapterNumber},
+            {QStringLiteral("fromVerse"), e.fromVerse},
+            {QStringLiteral("title"), BookmarkShelf::titleOf({e.chapterNumber, e.fromVerse, e.toVerse, {}, {}})},
+            {QStringLiteral("text"), e.text},
+            {QStringLiteral("note"), e.note},
+            {QStringLiteral("colour"), e.colour}};
+    }
+    emit stateChanged();
+}
+
+void StudyShelf::open(int chapterNumber, int fromVerse)
+{
+    // A note or highlight is found again like a bookmark: by the range that holds its first verse now.
+    m_container.read(bookmarkShelfProvider).open(chapterNumber, fromVerse);
+}
+
+} // namespace mirvale
