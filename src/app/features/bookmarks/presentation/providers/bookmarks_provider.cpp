@@ -9,6 +9,7 @@
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
 #include <QDir>
@@ -53,6 +54,8 @@ QString localPath(const QUrl &file)
 BookmarkShelf::BookmarkShelf(Container &container)
     : m_container(container)
 {
+    // The list shows its subjects and names in the reader's script.
+    connect(&m_container.read(scriptProvider), &ScriptNotifier::stateChanged, this, &BookmarkShelf::stateChanged);
     reload();
 }
 
@@ -102,12 +105,13 @@ QUrl BookmarkShelf::suggestedFile()
 QVariantList BookmarkShelf::entries() const
 {
     QVariantList list;
+    ScriptNotifier &script = m_container.read(scriptProvider);
     for (const Bookmark &b : m_bookmarks)
         list << QVariantMap{{QStringLiteral("chapterNumber"), b.chapterNumber},
                             {QStringLiteral("fromVerse"), b.fromVerse},
                             {QStringLiteral("toVerse"), b.toVerse},
-                            {QStringLiteral("subject"), b.subject},
-                            {QStringLiteral("title"), titleOf(b)}};
+                            {QStringLiteral("subject"), script.text(b.subject)},
+                            {QStringLiteral("title"), script.text(titleOf(b))}};
     return list;
 }
 
@@ -122,7 +126,11 @@ bool BookmarkShelf::toggle(const QVariantMap &range)
     const Bookmark place{range.value(QStringLiteral("chapterNumber")).toLongLong(),
                          range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
                          range.value(QStringLiteral("toVerseNumber")).toLongLong(),
-                         range.value(QStringLiteral("subject")).toString(), QDateTime::currentDateTimeUtc()};
+                         range
+                             .value(range.contains(QStringLiteral("storedSubject")) ? QStringLiteral("storedSubject")
+                                                                                    : QStringLiteral("subject"))
+                             .toString(),
+                         QDateTime::currentDateTimeUtc()};
     if (place.chapterNumber <= 0 || place.fromVerse <= 0 || place.toVerse < place.fromVerse)
         return false;
     bool bookmarked = holds(place.chapterNumber, place.fromVerse, place.toVerse);

@@ -29,7 +29,7 @@ Item {
         rangeId: form.rangeId // qmllint disable type
         onNoteSent: {
             AppServices.popBottomSheet()
-            AppServices.showToast(AppServices.t("Note_sent"))
+            AppServices.showToast(qsTr("Note_sent"))
         }
     }
 
@@ -66,7 +66,7 @@ Item {
 
                         Text {
                             width: parent.width
-                            text: AppServices.t("Add_note")
+                            text: qsTr("Add_note")
                             font.family: form.theme.headlineMedium.family
                             font.pixelSize: form.theme.headlineMedium.size
                             font.weight: Font.Bold
@@ -123,7 +123,7 @@ Item {
                     id: nameField
 
                     objectName: "reporterName"
-                    label: AppServices.t("Name")
+                    label: qsTr("Name")
                     next: emailField
                     previous: noteField
                 }
@@ -132,7 +132,7 @@ Item {
                     id: emailField
 
                     objectName: "reporterEmail"
-                    label: AppServices.t("Email")
+                    label: qsTr("Email")
                     next: noteField
                     previous: nameField
                 }
@@ -141,7 +141,7 @@ Item {
                     id: noteField
 
                     objectName: "reporterNote"
-                    label: AppServices.t("Note")
+                    label: qsTr("Note")
                     multiLine: true
                     next: nameField
                     previous: emailField
