@@ -99,13 +99,14 @@ void AppServices::followScript() const
     m_followsScript = true;
     ScriptNotifier &script = c->read(scriptProvider);
     auto *self = const_cast<AppServices *>(this);
-    const auto applyFamily = [self, &script] { self->m_responsive.setTextFamily(textFamily(script.display())); };
-    connect(&script, &ScriptNotifier::stateChanged, self, applyFamily);
+    connect(&script, &ScriptNotifier::stateChanged, self,
+            [self, &script] { self->m_responsive.setTextFamily(textFamily(script.display())); });
     connect(&script, &ScriptNotifier::stateChanged, self, [self] {
         if (self->m_engine)
             self->m_engine->retranslate();
     });
-    applyFamily();
+    // Possibly from inside a read of the theme: set, not announced.
+    m_responsive.setTextFamily(textFamily(script.display()), false);
 }
 
 WindowManager *AppServices::windowManager() const

@@ -27,13 +27,14 @@ void ResponsiveBuilder::setDark(bool dark)
     emit changed();
 }
 
-void ResponsiveBuilder::setTextFamily(const QString &family)
+void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
 {
     if (family == m_textFamily)
         return;
     m_textFamily = family;
     m_theme = build();
-    emit changed();
+    if (notify)
+        emit changed();
 }
 
 LightTheme ResponsiveBuilder::build() const

@@ -20,7 +20,8 @@ public:
     void setDevicePixelRatio(qreal ratio);
     void setDark(bool dark);
     // The family of every text style: the one of the reader's Chinese script.
-    void setTextFamily(const QString &family);
+    // `notify` false while the theme is being read (the first time it is known).
+    void setTextFamily(const QString &family, bool notify = true);
     [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
     [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
