@@ -17,12 +17,27 @@ install(TARGETS app
         ARCHIVE DESTINATION ${bundle}/data EXCLUDE_FROM_ALL)
 # Assets as the build assembled them, generated ones included.
 install(DIRECTORY ${MIRVALE_ASSETS_DIR} DESTINATION ${bundle}/data)
-# Windows has no shared OpenCC data: the traditional-to-simplified dictionary goes beside the program.
+# Windows has no shared OpenCC data: the dictionaries go beside the program. Traditional to simplified
+# for the search; simplified to Taiwan's and Hong Kong's standard characters for reading. The compiled
+# dictionaries are the same on every platform, so those the SDK lacks come from the build machine's.
 if(WIN32)
   get_filename_component(opencc_prefix ${OPENCC_INCLUDE_DIR} DIRECTORY)
+  set(MIRVALE_OPENCC_DATA_DIR "/usr/share/opencc" CACHE PATH
+      "OpenCC's data folder for the dictionaries the Windows SDK does not carry")
   install(FILES ${opencc_prefix}/share/opencc/t2s.json ${opencc_prefix}/share/opencc/TSPhrases.ocd2
                 ${opencc_prefix}/share/opencc/TSCharacters.ocd2
           DESTINATION ${bundle}/opencc)
+  set(display_dictionaries)
+  foreach(file s2tw.json s2hk.json STPhrases.ocd2 STCharacters.ocd2 TWVariants.ocd2 HKVariants.ocd2)
+    if(EXISTS ${opencc_prefix}/share/opencc/${file})
+      list(APPEND display_dictionaries ${opencc_prefix}/share/opencc/${file})
+    elseif(EXISTS ${MIRVALE_OPENCC_DATA_DIR}/${file})
+      list(APPEND display_dictionaries ${MIRVALE_OPENCC_DATA_DIR}/${file})
+    else()
+      message(FATAL_ERROR "OpenCC's ${file} is missing: install libopencc-dev (scripts/bootstrap.sh)")
+    endif()
+  endforeach()
+  install(FILES ${display_dictionaries} DESTINATION ${bundle}/opencc)
 endif()
 
 if(UNIX AND NOT APPLE)

@@ -5,6 +5,7 @@
 #include "core/services/facebook_analytics_service.h"
 #include "core/services/localization.h"
 #include "core/services/storage_service.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@ QCoro::Task<> Loader::initialize()
     co_await waitAtLeast(m_fixedWait);
     co_await m_container.read(localizationProvider).initialize();
     co_await m_container.read(storageServiceProvider).initialize();
+    // The reader's script, read from the store, sets the translations' before any view reads them.
+    m_container.read(scriptProvider);
     // The database service reads the settings store, so it comes after it.
     co_await m_container.read(databaseServiceProvider).initialize();
     co_await m_container.read(facebookAnalyticsServiceProvider).initialize();

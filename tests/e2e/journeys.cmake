@@ -22,3 +22,9 @@ mirvale_add_test(NAME recitation_journeys_test DISPLAY xvfb AUDIO TIMEOUT 900
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/recitation_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)
 set_tests_properties(recitation_journeys_test PROPERTIES RUN_SERIAL TRUE)
+
+# Switching to traditional characters while reading, searching and listening.
+mirvale_add_test(NAME script_journeys_test DISPLAY xvfb AUDIO TIMEOUT 900
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/script_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(script_journeys_test PROPERTIES RUN_SERIAL TRUE)

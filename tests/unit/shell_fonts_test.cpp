@@ -109,12 +109,38 @@ private slots:
         int glyphs = 0;
         for (const QGlyphRun &run : runs) {
             // The simplified-Chinese variant, not the Japanese one the system might pick first.
-            QVERIFY2(run.rawFont().familyName().contains(QLatin1String("CJK SC")),
+            QVERIFY2(run.rawFont().familyName().contains(QLatin1String("CJK SC"), Qt::CaseInsensitive),
                      qPrintable(run.rawFont().familyName()));
             QVERIFY(!run.glyphIndexes().contains(0));
             glyphs += run.glyphIndexes().size();
         }
         QCOMPARE(glyphs, text.size());
+    }
+
+    // Digits, brackets and quotes inside Chinese come from the Chinese face of the script, with the
+    // quotes and brackets as wide as a character; each traditional script has its region's face.
+    void chineseTextKeepsOneFace_data()
+    {
+        QTest::addColumn<int>("display");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("taiwan") << int(ChineseDisplay::Taiwan) << "CJK TC";
+        QTest::newRow("hong kong") << int(ChineseDisplay::HongKong) << "CJK HK";
+    }
+
+    void chineseTextKeepsOneFace()
+    {
+        QFETCH(int, display);
+        QFETCH(QString, face);
+        const QString family = textFamily(ChineseDisplay(display));
+        const QString text = QString::fromUtf8("第（284）节“真主”说");
+        const QList<QGlyphRun> runs = shape(text, family);
+        QCOMPARE(runs.size(), 1);
+        const QRawFont font = runs.first().rawFont();
+        QVERIFY2(font.familyName().contains(face, Qt::CaseInsensitive), qPrintable(font.familyName()));
+        const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUtf8("节（“”"));
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 1; i < advances.size(); ++i)
+            QCOMPARE(advances[i].x(), advances[0].x());
     }
 };
 

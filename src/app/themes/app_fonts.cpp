@@ -18,7 +18,46 @@ QString fontAsset(const QString &file) { return QStringLiteral("assets/fonts/") 
 // forms, where the system's own choice may be the Japanese ones.
 QStringList cjkFallbacks() { return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")}; }
 
+const char *const kTextFamily = "times_new_roman";
+
 } // namespace
+
+QStringList chineseFaces(ChineseDisplay display)
+{
+#if defined(Q_OS_WIN)
+    // Song/Ming first, then the interface face, then the neighbouring region's.
+    switch (display) {
+    case ChineseDisplay::Taiwan:
+        return {QStringLiteral("PMingLiU"), QStringLiteral("Microsoft JhengHei UI"),
+                QStringLiteral("Microsoft JhengHei"), QStringLiteral("MingLiU_HKSCS")};
+    case ChineseDisplay::HongKong:
+        return {QStringLiteral("MingLiU_HKSCS"), QStringLiteral("Microsoft JhengHei UI"),
+                QStringLiteral("Microsoft JhengHei"), QStringLiteral("PMingLiU")};
+    case ChineseDisplay::Simplified: break;
+    }
+    return {QStringLiteral("SimSun"), QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei")};
+#else
+    switch (display) {
+    case ChineseDisplay::Taiwan: return {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("Noto Sans CJK TC")};
+    case ChineseDisplay::HongKong:
+        // Noto Serif has no Hong Kong cut everywhere; the Taiwan serif is the nearer Ming face.
+        return {QStringLiteral("Noto Serif CJK HK"), QStringLiteral("Noto Sans CJK HK"),
+                QStringLiteral("Noto Serif CJK TC"), QStringLiteral("Noto Sans CJK TC")};
+    case ChineseDisplay::Simplified: break;
+    }
+    return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+#endif
+}
+
+QString textFamily(ChineseDisplay display)
+{
+    switch (display) {
+    case ChineseDisplay::Taiwan: return QString::fromLatin1(kTextFamily) + QStringLiteral("_tw");
+    case ChineseDisplay::HongKong: return QString::fromLatin1(kTextFamily) + QStringLiteral("_hk");
+    case ChineseDisplay::Simplified: break;
+    }
+    return QString::fromLatin1(kTextFamily);
+}
 
 const std::vector<LogicalFont> &logicalFonts()
 {
@@ -56,6 +95,12 @@ QStringList registerAppFonts()
         QFont::insertSubstitutions(QString::fromLatin1(font.family),
                                    QStringList{QString::fromLatin1(font.realFamily)} + cjkFallbacks());
     }
+    // The traditional text families: Chinese faces first, the shipped serif for the letters they lack.
+    // The simplified one keeps the shipped serif first, as the reading card's block layout is measured
+    // against its metrics.
+    const QString serif = QString::fromLatin1(logicalFonts().front().realFamily);
+    for (ChineseDisplay display : {ChineseDisplay::Taiwan, ChineseDisplay::HongKong})
+        QFont::insertSubstitutions(textFamily(display), chineseFaces(display) + QStringList{serif} + cjkFallbacks());
     return failed;
 }
 

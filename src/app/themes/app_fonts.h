@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/utils/chinese_script.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,18 @@ struct LogicalFont
 
 [[nodiscard]] MIRVALE_APP_EXPORT const std::vector<LogicalFont> &logicalFonts();
 
+// The Chinese faces text is set in for a display, best first: a Song/Ming face for the reading text,
+// then the system's interface face; on Windows the system's own, elsewhere Noto CJK of the region.
+[[nodiscard]] MIRVALE_APP_EXPORT QStringList chineseFaces(ChineseDisplay display);
+// The logical text family for a display: "times_new_roman" for simplified, the same with the
+// region's Chinese faces for traditional ("times_new_roman_tw", "times_new_roman_hk").
+[[nodiscard]] MIRVALE_APP_EXPORT QString textFamily(ChineseDisplay display);
+
 // Loads the shipped fonts and maps each logical family onto its real one, with the CJK fonts of the
-// system behind it so Chinese text never shows boxes. Returns the files that could not be loaded.
+// system behind it so Chinese text never shows boxes. The traditional text families put the
+// region's Chinese face first, so that digits, quotes and brackets inside Chinese are the Chinese
+// face's (full-width where it draws them so) rather than the Latin serif's. Returns the files that
+// could not be loaded.
 MIRVALE_APP_EXPORT QStringList registerAppFonts();
 
 } // namespace mirvale

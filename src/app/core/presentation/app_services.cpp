@@ -7,9 +7,13 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
+#include "features/settings/presentation/providers/script_provider.h"
+#include "themes/app_fonts.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
+#include <functional>
 #include <stdexcept>
 
 namespace mirvale {
@@ -40,10 +44,40 @@ AppServices::AppServices(Container *container, QObject *parent)
     connect(&m_responsive, &ResponsiveBuilder::changed, this, &AppServices::screenConfigChanged);
 }
 
+namespace {
+// qsTr("key") in the QML answered from the translations; what they lack is left to Qt.
+class KeyTranslator : public QTranslator
+{
+public:
+    explicit KeyTranslator(std::function<Container *()> container)
+        : m_container(std::move(container))
+    {
+    }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    [[nodiscard]] QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        Container *c = m_container();
+        return c ? c->read(localizationProvider).find(QString::fromUtf8(sourceText)).value_or(QString()) : QString();
+    }
+
+private:
+    std::function<Container *()> m_container;
+};
+} // namespace
+
+AppServices::~AppServices()
+{
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
 AppServices *AppServices::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
     auto *services = new AppServices(Container::of(qmlEngine));
     services->m_engine = qmlEngine;
+    services->m_translator = std::make_unique<KeyTranslator>([services] { return services->container(); });
+    QCoreApplication::installTranslator(services->m_translator.get());
+    services->followScript();
     return services;
 }
 
@@ -57,6 +91,24 @@ QString AppServices::t(const QString &key) const
 {
     Container *c = container();
     return c ? c->read(localizationProvider).translate(key) : key;
+}
+
+void AppServices::followScript() const
+{
+    Container *c = container();
+    if (!c || m_followsScript)
+        return;
+    m_followsScript = true;
+    ScriptNotifier &script = c->read(scriptProvider);
+    auto *self = const_cast<AppServices *>(this);
+    connect(&script, &ScriptNotifier::stateChanged, self,
+            [self, &script] { self->m_responsive.setTextFamily(textFamily(script.display())); });
+    connect(&script, &ScriptNotifier::stateChanged, self, [self] {
+        if (self->m_engine)
+            self->m_engine->retranslate();
+    });
+    // Possibly from inside a read of the theme: set, not announced.
+    m_responsive.setTextFamily(textFamily(script.display()), false);
 }
 
 WindowManager *AppServices::windowManager() const

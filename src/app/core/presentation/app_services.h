@@ -8,6 +8,7 @@
 #include "themes/light_theme.h"
 
 #include <QCoro/QCoroQmlTask>
+#include <QTranslator>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -15,6 +16,8 @@
 #include <QSizeF>
 #include <QUrl>
 #include <QVariant>
+
+#include <memory>
 
 namespace mirvale {
 
@@ -39,9 +42,12 @@ class AppServices : public QObject
     Q_PROPERTY(QString locale READ locale CONSTANT FINAL)
 public:
     explicit AppServices(Container *container, QObject *parent = nullptr);
+    ~AppServices() override;
     static AppServices *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // The Chinese text of a translation key.
+    // The Chinese text of a translation key, in the reader's script. QML writes qsTr("key"): the
+    // engine's translator answers from here, and its bindings are evaluated again when the script
+    // changes.
     Q_INVOKABLE QString t(const QString &key) const;
     [[nodiscard]] WindowManager *windowManager() const;
     [[nodiscard]] NavigationService *navigation() const;
@@ -52,7 +58,11 @@ public:
     [[nodiscard]] qreal devicePixelRatio() const { return m_responsive.devicePixelRatio(); }
     void setDevicePixelRatio(qreal ratio) { m_responsive.setDevicePixelRatio(ratio); }
     [[nodiscard]] ScreenConfig screenConfig() const { return m_responsive.config(); }
-    [[nodiscard]] LightTheme theme() const { return m_responsive.theme(); }
+    [[nodiscard]] LightTheme theme() const
+    {
+        followScript();
+        return m_responsive.theme();
+    }
     [[nodiscard]] bool dark() const { return m_responsive.dark(); }
     void setDark(bool dark) { m_responsive.setDark(dark); }
     [[nodiscard]] QString locale() const;
@@ -84,10 +94,14 @@ signals:
 private:
     [[nodiscard]] Container *container() const;
     [[nodiscard]] NavigationService &requireNavigation() const;
+    // Once a container is known: the texts and the text family follow the reader's script.
+    void followScript() const;
 
     Container *m_container;
     QPointer<QQmlEngine> m_engine;
-    ResponsiveBuilder m_responsive;
+    std::unique_ptr<QTranslator> m_translator;
+    mutable bool m_followsScript = false;
+    mutable ResponsiveBuilder m_responsive;
 };
 
 } // namespace mirvale

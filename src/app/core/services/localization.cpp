@@ -24,8 +24,38 @@ QCoro::Task<> Localization::initialize()
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it)
         texts.insert(it.key(), it.value().toString());
-    m_texts = std::move(texts);
+    m_source = std::move(texts);
+    convertTexts();
     co_return;
+}
+
+void Localization::setDisplay(ChineseDisplay display)
+{
+    if (display == m_display)
+        return;
+    m_display = display;
+    convertTexts();
+}
+
+void Localization::convertTexts()
+{
+    if (m_display == ChineseDisplay::Simplified) {
+        m_texts = m_source;
+        return;
+    }
+    QHash<QString, QString> texts;
+    for (auto it = m_source.cbegin(); it != m_source.cend(); ++it)
+        texts.insert(it.key(),
+                     it->contains(QLatin1Char('<')) ? ChineseScript::convertHtml(*it, m_display)
+                                                    : ChineseScript::convert(*it, m_display));
+    m_texts = std::move(texts);
+}
+
+std::optional<QString> Localization::find(const QString &key) const
+{
+    if (auto it = m_texts.constFind(key); it != m_texts.constEnd())
+        return *it;
+    return std::nullopt;
 }
 
 QString Localization::translate(const QString &key) const

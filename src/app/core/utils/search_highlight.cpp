@@ -92,10 +92,10 @@ QString SearchHighlight::plainToHtml(const QString &text, const QString &query)
     return marked(text, spans(text, query), [](const QString &piece) { return piece.toHtmlEscaped(); });
 }
 
-QString SearchHighlight::markHtml(const QString &html, const QString &query)
+QString SearchHighlight::markHtml(const QString &html, const QString &query, ChineseDisplay display)
 {
     if (SearchText::needles(query).join(QString()).isEmpty())
-        return html;
+        return ChineseScript::convertHtml(html, display);
     QString out;
     qsizetype at = 0;
     while (at < html.size()) {
@@ -108,7 +108,16 @@ QString SearchHighlight::markHtml(const QString &html, const QString &query)
         while (end < html.size() && markupEnd(html, end) < 0)
             ++end;
         const QString run = html.mid(at, end - at);
-        out += marked(run, spans(run, query), [](const QString &piece) { return piece; });
+        const QList<Span> found = spans(run, query);
+        if (display == ChineseDisplay::Simplified) {
+            out += marked(run, found, [](const QString &piece) { return piece; });
+        } else {
+            const ChineseScript::Converted shown = ChineseScript::convertMapped(run, display);
+            QList<Span> moved;
+            for (const auto &[start, spanEnd] : found)
+                moved.append({shown.offsets[start], shown.offsets[spanEnd]});
+            out += marked(shown.text, moved, [](const QString &piece) { return piece; });
+        }
         at = end;
     }
     return out;

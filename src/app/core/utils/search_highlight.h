@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/utils/chinese_script.h"
+
 #include <utility>
 
 namespace mirvale {
@@ -23,8 +25,10 @@ public:
     // Plain text as rich text, the matches marked.
     [[nodiscard]] static QString plainToHtml(const QString &text, const QString &query);
     // An HTML fragment with the matches in its text marked; tags and character references stay as
-    // they are, and a match does not reach across them.
-    [[nodiscard]] static QString markHtml(const QString &html, const QString &query);
+    // they are, and a match does not reach across them. With a traditional display the text is also
+    // converted, the marks found on the stored text and moved with it onto the characters shown.
+    [[nodiscard]] static QString markHtml(const QString &html, const QString &query,
+                                          ChineseDisplay display = ChineseDisplay::Simplified);
 };
 
 } // namespace mirvale

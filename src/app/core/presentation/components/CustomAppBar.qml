@@ -154,7 +154,7 @@ Rectangle {
                 Component.onCompleted: forceActiveFocus()
                 color: bar.theme.onPrimaryColor // qmllint disable unqualified
                 font: bar.theme.titleMedium.font // qmllint disable unqualified
-                placeholderText: AppServices.t("Search") + ".."
+                placeholderText: qsTr("Search") + ".."
                 placeholderTextColor: bar.theme.onPrimaryColor // qmllint disable unqualified
                 selectByMouse: true
                 EnterKey.type: Qt.EnterKeyGo

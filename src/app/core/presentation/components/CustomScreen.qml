@@ -84,7 +84,7 @@ Rectangle {
 
         Text {
             objectName: "appBarTitleText"
-            text: AppServices.t("Quran_tafsir")
+            text: qsTr("Quran_tafsir")
             color: AppServices.theme.onPrimaryColor
             font: AppServices.theme.titleLarge.withSize(20).withWeight(700).font
             verticalAlignment: Text.AlignVCenter

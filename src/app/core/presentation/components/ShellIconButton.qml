@@ -14,7 +14,7 @@ AbstractButton {
     property color hoverColor: AppServices.theme.shell.barHover
     property color rippleColor: AppServices.theme.shell.barRipple
     property real splashRadius: 23
-    property string label: IconLabels.keyFor(iconName) !== "" ? AppServices.t(IconLabels.keyFor(iconName)) : ""
+    property string label: IconLabels.keyFor(iconName) !== "" ? qsTr(IconLabels.keyFor(iconName)) : ""
 
     implicitWidth: splashRadius * 2
     implicitHeight: splashRadius * 2

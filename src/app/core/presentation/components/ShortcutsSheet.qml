@@ -43,7 +43,7 @@ Item {
 
                     Text {
                         Layout.fillWidth: true
-                        text: AppServices.t("shortcuts")
+                        text: qsTr("shortcuts")
                         color: host.theme.reading.sheetInk
                         font: host.theme.headlineSmall.withWeight(700).font
                     }

@@ -22,20 +22,20 @@ Rectangle {
         WindowButton {
             objectName: "closeButton"
             iconName: "close"
-            tooltip: AppServices.t("window_close")
+            tooltip: qsTr("window_close")
             danger: true
             onClicked: windowState.close()
         }
         WindowButton {
             objectName: "maximizeButton"
             iconName: windowState.middleIcon
-            tooltip: AppServices.t(windowState.middleTooltipKey)
+            tooltip: qsTr(windowState.middleTooltipKey)
             onClicked: windowState.toggleMaximized()
         }
         WindowButton {
             objectName: "minimizeButton"
             iconName: "remove"
-            tooltip: AppServices.t("window_minimize")
+            tooltip: qsTr("window_minimize")
             onClicked: windowState.minimize()
         }
     }

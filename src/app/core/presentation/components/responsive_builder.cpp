@@ -23,8 +23,31 @@ void ResponsiveBuilder::setDark(bool dark)
     if (dark == m_dark)
         return;
     m_dark = dark;
-    m_theme = themeFor(m_config, m_dark);
+    m_theme = build();
     emit changed();
+}
+
+void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
+{
+    if (family == m_textFamily)
+        return;
+    m_textFamily = family;
+    m_theme = build();
+    if (notify)
+        emit changed();
+}
+
+LightTheme ResponsiveBuilder::build() const
+{
+    LightTheme theme = themeFor(m_config, m_dark);
+    if (m_textFamily.isEmpty() || m_textFamily == theme.fontFamily)
+        return theme;
+    theme.fontFamily = m_textFamily;
+    for (TextStyle *style :
+         {&theme.headlineLarge, &theme.headlineMedium, &theme.headlineSmall, &theme.titleLarge, &theme.titleMedium,
+          &theme.titleSmall, &theme.bodyLarge, &theme.bodyMedium, &theme.bodySmall})
+        *style = style->withFamily(m_textFamily);
+    return theme;
 }
 
 void ResponsiveBuilder::rebuild(QSizeF size, qreal ratio)
@@ -33,7 +56,7 @@ void ResponsiveBuilder::rebuild(QSizeF size, qreal ratio)
     if (next == m_config)
         return;
     m_config = next;
-    m_theme = themeFor(m_config, m_dark);
+    m_theme = build();
     emit changed();
 }
 

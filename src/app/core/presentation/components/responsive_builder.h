@@ -19,6 +19,9 @@ public:
     void setWindowSize(QSizeF size);
     void setDevicePixelRatio(qreal ratio);
     void setDark(bool dark);
+    // The family of every text style: the one of the reader's Chinese script.
+    // `notify` false while the theme is being read (the first time it is known).
+    void setTextFamily(const QString &family, bool notify = true);
     [[nodiscard]] bool dark() const { return m_dark; }
     [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
     [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
@@ -32,7 +35,10 @@ private:
     void rebuild(QSizeF size, qreal ratio);
 
     ScreenConfig m_config;
+    [[nodiscard]] LightTheme build() const;
+
     bool m_dark = false;
+    QString m_textFamily;
     LightTheme m_theme;
 };
 

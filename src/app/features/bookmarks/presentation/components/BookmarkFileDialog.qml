@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Dialogs
-import Mirvale
 
 // The system's file dialog for the bookmarks file: where to save the export, or which file to import.
 // An item of its own so that a Loader can hold it: where the dialogs module is missing, the loader
@@ -24,11 +23,11 @@ Item {
     FileDialog {
         id: dialog
 
-        title: AppServices.t(host.saving ? "Export_bookmarks" : "Import_bookmarks")
+        title: qsTr(host.saving ? "Export_bookmarks" : "Import_bookmarks")
         fileMode: host.saving ? FileDialog.SaveFile : FileDialog.OpenFile
         // Qt's own dialog keeps its Open button when saving; the open dialog's is Qt's, translated.
-        acceptLabel: host.saving ? AppServices.t("Save") : ""
-        nameFilters: [AppServices.t("Bookmark_files") + " (*.json)"]
+        acceptLabel: host.saving ? qsTr("Save") : ""
+        nameFilters: [qsTr("Bookmark_files") + " (*.json)"]
         defaultSuffix: "json"
         currentFolder: host.folder
         onAccepted: host.chosen(selectedFile)

@@ -75,8 +75,8 @@ Item {
             (saving ? exportDialog : importDialog).item.open() // qmllint disable type
             return
         }
-        const file = SystemFileDialog.choose(saving, AppServices.t(saving ? "Export_bookmarks" : "Import_bookmarks"),
-                                             AppServices.t("Bookmark_files"), "json", host.shelf.suggestedFile)
+        const file = SystemFileDialog.choose(saving, qsTr(saving ? "Export_bookmarks" : "Import_bookmarks"),
+                                             qsTr("Bookmark_files"), "json", host.shelf.suggestedFile)
         if (file.toString() === "")
             return
         if (saving)
@@ -120,20 +120,20 @@ Item {
 
                     Text {
                         Layout.fillWidth: true
-                        text: AppServices.t("bookmarks")
+                        text: qsTr("bookmarks")
                         color: host.theme.reading.sheetInk // qmllint disable unqualified
                         font: host.theme.headlineSmall.withWeight(700).font // qmllint disable unqualified
                     }
                     TextButton {
                         objectName: "bookmarksExport"
-                        text: AppServices.t("Export")
+                        text: qsTr("Export")
                         visible: SystemFileDialog.available || exportDialog.status === Loader.Ready // qmllint disable unqualified
                         enabled: host.shelf.count > 0 // qmllint disable unqualified
                         onClicked: host.chooseFile(true) // qmllint disable unqualified
                     }
                     TextButton {
                         objectName: "bookmarksImport"
-                        text: AppServices.t("Import")
+                        text: qsTr("Import")
                         visible: SystemFileDialog.available || importDialog.status === Loader.Ready // qmllint disable unqualified
                         onClicked: host.chooseFile(false) // qmllint disable unqualified
                     }
@@ -155,7 +155,7 @@ Item {
                     visible: host.shelf.count === 0 // qmllint disable unqualified
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    text: AppServices.t("bookmarks_empty")
+                    text: qsTr("bookmarks_empty")
                     color: host.theme.reading.sheetInk // qmllint disable unqualified
                     font: host.theme.bodyMedium.font // qmllint disable unqualified
                 }
@@ -242,7 +242,7 @@ Item {
                     iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
                     hoverColor: host.theme.reading.hover // qmllint disable unqualified
                     rippleColor: host.theme.reading.ripple // qmllint disable unqualified
-                    label: AppServices.t("Remove_bookmark")
+                    label: qsTr("Remove_bookmark")
                     onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
                 }
             }

@@ -10,6 +10,7 @@
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
 #include <QDir>
@@ -56,6 +57,8 @@ BookmarkShelf::BookmarkShelf(Container &container)
     , m_access(container.read(studyAccessProvider))
 {
     submit([](StudyStore &) { return 0; }, {});
+    // The list shows its subjects and names in the reader's script.
+    connect(&m_container.read(scriptProvider), &ScriptNotifier::stateChanged, this, &BookmarkShelf::stateChanged);
 }
 
 // The study's thread, made before the shelf, outlives it and writes every change given first.
@@ -154,12 +157,13 @@ QUrl BookmarkShelf::suggestedFile()
 QVariantList BookmarkShelf::entries() const
 {
     QVariantList list;
+    ScriptNotifier &script = m_container.read(scriptProvider);
     for (const Bookmark &b : m_bookmarks)
         list << QVariantMap{{QStringLiteral("chapterNumber"), b.chapterNumber},
                             {QStringLiteral("fromVerse"), b.fromVerse},
                             {QStringLiteral("toVerse"), b.toVerse},
-                            {QStringLiteral("subject"), b.subject},
-                            {QStringLiteral("title"), titleOf(b)}};
+                            {QStringLiteral("subject"), script.text(b.subject)},
+                            {QStringLiteral("title"), script.text(titleOf(b))}};
     return list;
 }
 
@@ -174,7 +178,11 @@ bool BookmarkShelf::toggle(const QVariantMap &range)
     const Bookmark place{range.value(QStringLiteral("chapterNumber")).toLongLong(),
                          range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
                          range.value(QStringLiteral("toVerseNumber")).toLongLong(),
-                         range.value(QStringLiteral("subject")).toString(), QDateTime::currentDateTimeUtc()};
+                         range
+                             .value(range.contains(QStringLiteral("storedSubject")) ? QStringLiteral("storedSubject")
+                                                                                    : QStringLiteral("subject"))
+                             .toString(),
+                         QDateTime::currentDateTimeUtc()};
     if (place.chapterNumber <= 0 || place.fromVerse <= 0 || place.toVerse < place.fromVerse)
         return false;
     const bool wasHeld = holds(place.chapterNumber, place.fromVerse, place.toVerse);

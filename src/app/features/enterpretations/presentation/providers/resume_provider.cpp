@@ -9,6 +9,7 @@
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 namespace mirvale {
 
@@ -24,6 +25,7 @@ QString key(const char *name) { return QString::fromLatin1(name); }
 ResumeReading::ResumeReading(Container &container)
     : m_container(container)
 {
+    connect(&m_container.read(scriptProvider), &ScriptNotifier::stateChanged, this, &ResumeReading::stateChanged);
     NavigationService &navigation = m_container.read(navigationServiceProvider);
     // Only the start page makes the offer; any page the reader goes to afterwards ends it.
     const QStringList routes = navigation.routeNames();

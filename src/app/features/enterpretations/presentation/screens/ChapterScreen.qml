@@ -252,7 +252,7 @@ Item {
                     ShellIconButton {
                         objectName: "previousChapterButton"
                         iconName: "arrow_back"
-                        label: AppServices.t("Previous")
+                        label: qsTr("Previous")
                         enabled: watch.hasPreviousChapter // qmllint disable unqualified
                         iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                         hoverColor: AppServices.theme.reading.hover

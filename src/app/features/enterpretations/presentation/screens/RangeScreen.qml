@@ -180,7 +180,7 @@ Item {
                 ShellIconButton {
                     objectName: "previousRangeButton"
                     iconName: "arrow_back"
-                    label: AppServices.t("Previous")
+                    label: qsTr("Previous")
                     enabled: watch.hasPrevRange // qmllint disable unqualified
                     iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                     hoverColor: AppServices.theme.reading.hover

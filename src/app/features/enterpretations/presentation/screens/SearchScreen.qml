@@ -64,7 +64,7 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppServices.t("Search_results")
+                    text: qsTr("Search_results")
                     color: screen.theme.onPrimaryColor // qmllint disable unqualified
                     font: screen.theme.bodyMedium.font // qmllint disable unqualified
                     lineHeight: 1.2

@@ -107,7 +107,7 @@ Item {
                     AppIcon { outline: sheet.settingsIcon; color: sheet.theme.form.onAccent; size: 23 }
                     Text {
                         Layout.fillWidth: true
-                        text: AppServices.t("settings")
+                        text: qsTr("settings")
                         color: sheet.theme.form.onAccent
                         font.family: sheet.theme.headlineSmall.family
                         font.pixelSize: sheet.theme.headlineSmall.size
@@ -177,7 +177,7 @@ Item {
                     spacing: 8
                     AppIcon { outline: sheet.textSizeIcon; color: sheet.theme.form.accentInk; size: 23 }
                     Text {
-                        text: AppServices.t("font_size")
+                        text: qsTr("font_size")
                         color: sheet.theme.form.accentInk
                         font.family: sheet.theme.titleLarge.family
                         font.pixelSize: sheet.theme.titleLarge.size
@@ -302,9 +302,9 @@ Item {
 
                     objectName: "arabicSize"
                     Layout.fillWidth: true
-                    title: AppServices.t("arabic_size")
+                    title: qsTr("arabic_size")
                     labels: Array(notifier ? notifier.stepCount : 0).fill("ع")
-                    accessibleNames: labels.map((label, index) => AppServices.t("arabic_size") + " " + (index + 1))
+                    accessibleNames: labels.map((label, index) => qsTr("arabic_size") + " " + (index + 1))
                     chosenIndex: notifier ? notifier.step : -1
                     labelFamily: "hafs"
                     labelGrowth: 3
@@ -316,10 +316,22 @@ Item {
 
                     objectName: "themeMode"
                     Layout.fillWidth: true
-                    title: AppServices.t("theme")
-                    labels: [AppServices.t("theme_light"), AppServices.t("theme_dark"), AppServices.t("theme_system")]
+                    title: qsTr("theme")
+                    labels: [qsTr("theme_light"), qsTr("theme_dark"), qsTr("theme_system")]
                     chosenIndex: notifier ? notifier.mode : -1
                     onPicked: index => notifier.select(index)
+                }
+
+                ChoiceRow {
+                    readonly property var script: ScriptSetting
+
+                    objectName: "chineseScript"
+                    Layout.fillWidth: true
+                    title: qsTr("chinese_script")
+                    // Each label is written in its own script, whatever the one chosen.
+                    labels: script ? script.labels : []
+                    chosenIndex: script ? script.choice : -1
+                    onPicked: index => script.select(index)
                 }
 
                 ChoiceRow {
@@ -327,7 +339,7 @@ Item {
 
                     objectName: "recitationCacheLimit"
                     Layout.fillWidth: true
-                    title: AppServices.t("recitation_cache_limit")
+                    title: qsTr("recitation_cache_limit")
                     labels: options ? options.cacheLimitLabels : []
                     chosenIndex: options ? options.cacheLimitIndex : -1
                     onPicked: index => options.cacheLimitIndex = index
@@ -337,7 +349,7 @@ Item {
                     spacing: 8
                     AppIcon { outline: sheet.previewIcon; color: sheet.theme.form.accentInk; size: 23 }
                     Text {
-                        text: AppServices.t("preview")
+                        text: qsTr("preview")
                         color: sheet.theme.form.accentInk
                         font.family: sheet.theme.headlineLarge.family
                         font.pixelSize: sheet.theme.headlineLarge.size

@@ -28,7 +28,7 @@ Column {
             x: 8
             y: 24
             width: parent.width - 16
-            text: AppServices.t("Sura")
+            text: qsTr("Sura")
             color: menu.theme.shell.drawerInk
             font: menu.theme.titleMedium.withWeight(700).font
         }
@@ -65,7 +65,7 @@ Column {
 
                     readonly property int chapterNumber: place.index + 1 // qmllint disable unqualified
                     readonly property bool current: chapterNumber === menu.controller.chapterNumber // qmllint disable unqualified
-                    readonly property string label: menu.controller.chapterRowPrefix(chapterNumber) // qmllint disable unqualified
+                    readonly property string label: menu.controller.chapterRowPrefixes[chapterNumber - 1] // qmllint disable unqualified
                     readonly property string arabicName: menu.controller.arabicName(chapterNumber) // qmllint disable unqualified
 
                     objectName: "chapterRow" + chapterNumber
@@ -76,7 +76,7 @@ Column {
 
                     contentItem: Text {
                         objectName: "chapterRowText"
-                        text: menu.controller.chapterRowHtml(chapterRow.chapterNumber) // qmllint disable unqualified
+                        text: menu.controller.chapterRowHtmls[chapterRow.chapterNumber - 1] // qmllint disable unqualified
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter

@@ -35,7 +35,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: expandIcon.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppServices.t("Quran_juzs")
+                text: qsTr("Quran_juzs")
                 color: accordion.theme.shell.drawerInk
                 font: accordion.theme.titleMedium.withWeight(500).font
                 elide: Text.ElideRight
@@ -131,7 +131,7 @@ Rectangle {
 
                         contentItem: Text {
                             objectName: "partRowText"
-                            text: accordion.controller.partTitle(partRow.part) // qmllint disable unqualified
+                            text: accordion.controller.partTitles[partRow.part - 1] // qmllint disable unqualified
                             horizontalAlignment: Text.AlignHCenter
                             color: accordion.theme.shell.drawerInk // qmllint disable unqualified
                             font: accordion.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified

@@ -8,6 +8,7 @@
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
 
@@ -52,7 +53,9 @@ void DrawerController::containerReady()
 {
     m_chapterNumber = &container()->read(chapterNumberProvider);
     connect(m_chapterNumber, &ChapterNumberNotifier::valueChanged, this, &DrawerController::chapterNumberChanged);
+    connect(&container()->read(scriptProvider), &ScriptNotifier::stateChanged, this, &DrawerController::textsChanged);
     emit chapterNumberChanged();
+    emit textsChanged();
 }
 
 int DrawerController::chapterNumber() const
@@ -69,11 +72,39 @@ qreal DrawerController::scrollTarget(qreal maxScrollExtent) const
 
 QString DrawerController::chapterRowHtml(int chapterNumber) const
 {
-    return DrawerTables::chapterRowHtml(chapterNumber);
+    Container *c = container();
+    const QString html = DrawerTables::chapterRowHtml(chapterNumber);
+    return c ? c->read(scriptProvider).html(html) : html;
 }
 QString DrawerController::chapterRowPrefix(int chapterNumber) const
 {
-    return DrawerTables::chapterRowPrefix(chapterNumber);
+    Container *c = container();
+    const QString prefix = DrawerTables::chapterRowPrefix(chapterNumber);
+    return c ? c->read(scriptProvider).text(prefix) : prefix;
+}
+
+QStringList DrawerController::chapterRowHtmls() const
+{
+    QStringList rows;
+    for (int n = 1; n <= DrawerTables::kChapterCount; ++n)
+        rows.append(chapterRowHtml(n));
+    return rows;
+}
+
+QStringList DrawerController::chapterRowPrefixes() const
+{
+    QStringList rows;
+    for (int n = 1; n <= DrawerTables::kChapterCount; ++n)
+        rows.append(chapterRowPrefix(n));
+    return rows;
+}
+
+QStringList DrawerController::partTitles() const
+{
+    QStringList rows;
+    for (int p = 1; p <= DrawerTables::kPartCount; ++p)
+        rows.append(partTitle(p));
+    return rows;
 }
 QString DrawerController::arabicName(int chapterNumber) const
 {

@@ -23,6 +23,10 @@ class DrawerController : public mirvale::ContainerElement
     Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY chapterNumberChanged FINAL)
     Q_PROPERTY(int chapterCount READ chapterCount CONSTANT FINAL)
     Q_PROPERTY(int partCount READ partCount CONSTANT FINAL)
+    // The rows' texts in the reader's script, by chapter (part) number − 1.
+    Q_PROPERTY(QStringList chapterRowHtmls READ chapterRowHtmls NOTIFY textsChanged FINAL)
+    Q_PROPERTY(QStringList chapterRowPrefixes READ chapterRowPrefixes NOTIFY textsChanged FINAL)
+    Q_PROPERTY(QStringList partTitles READ partTitles NOTIFY textsChanged FINAL)
 public:
     explicit DrawerController(QObject *parent = nullptr);
 
@@ -37,6 +41,9 @@ public:
     Q_INVOKABLE QString arabicName(int chapterNumber) const;
     // The translated row title of part p.
     Q_INVOKABLE QString partTitle(int part) const;
+    [[nodiscard]] QStringList chapterRowHtmls() const;
+    [[nodiscard]] QStringList chapterRowPrefixes() const;
+    [[nodiscard]] QStringList partTitles() const;
 
     // Chapter n as the only page.
     Q_INVOKABLE void openChapter(int chapterNumber);
@@ -49,6 +56,7 @@ public:
 
 signals:
     void chapterNumberChanged();
+    void textsChanged();
 
 private:
     void containerReady() override;

@@ -47,7 +47,7 @@ Item {
             anchors.right: closeButton.left
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
-            text: AppServices.t("about_app")
+            text: qsTr("about_app")
             color: dialog.theme.primaryColor
             font: dialog.theme.titleMedium.font
             elide: Text.ElideRight

@@ -62,7 +62,7 @@ Item {
         onDraftChanged: form.restoreDraft()
         onNoteSent: {
             AppServices.popBottomSheet()
-            AppServices.showToast(AppServices.t("Note_sent"))
+            AppServices.showToast(qsTr("Note_sent"))
         }
     }
 
@@ -99,7 +99,7 @@ Item {
 
                         Text {
                             width: parent.width
-                            text: AppServices.t("Add_note")
+                            text: qsTr("Add_note")
                             font.family: form.theme.headlineMedium.family
                             font.pixelSize: form.theme.headlineMedium.size
                             font.weight: Font.Bold
@@ -156,7 +156,7 @@ Item {
                     id: nameField
 
                     objectName: "reporterName"
-                    label: AppServices.t("Name")
+                    label: qsTr("Name")
                     next: emailField
                     previous: noteField
                 }
@@ -165,7 +165,7 @@ Item {
                     id: emailField
 
                     objectName: "reporterEmail"
-                    label: AppServices.t("Email")
+                    label: qsTr("Email")
                     next: noteField
                     previous: nameField
                 }
@@ -174,7 +174,7 @@ Item {
                     id: noteField
 
                     objectName: "reporterNote"
-                    label: AppServices.t("Note")
+                    label: qsTr("Note")
                     multiLine: true
                     next: nameField
                     previous: emailField

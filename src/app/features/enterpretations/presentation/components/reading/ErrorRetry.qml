@@ -28,7 +28,7 @@ Item {
         Text {
             objectName: "errorText"
             width: parent.width
-            text: AppServices.t(error.textKey)
+            text: qsTr(error.textKey)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: error.theme.bodyMedium.color
@@ -42,7 +42,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             implicitHeight: 37
             highlighted: true
-            text: AppServices.t("Retry")
+            text: qsTr("Retry")
             // A plain filled shape: the style's raised background needs a shader the software
             // renderer does not draw.
             background: Rectangle {

@@ -209,7 +209,7 @@ Item {
                     iconColor: bookmark.bookmarked ? card.theme.primaryColor : card.theme.reading.secondaryIcon
                     hoverColor: card.theme.reading.hover
                     rippleColor: card.theme.reading.ripple
-                    label: AppServices.t(bookmark.bookmarked ? "Remove_bookmark" : "Add_bookmark")
+                    label: qsTr(bookmark.bookmarked ? "Remove_bookmark" : "Add_bookmark")
                     onClicked: bookmark.toggle()
                 }
             }

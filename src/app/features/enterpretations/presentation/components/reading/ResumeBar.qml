@@ -75,7 +75,7 @@ Rectangle {
         splashRadius: 18
         iconName: "close"
         iconSize: 18
-        label: AppServices.t("dismiss")
+        label: qsTr("dismiss")
         iconColor: bar.theme.reading.secondaryIcon
         hoverColor: bar.theme.reading.hover
         rippleColor: bar.theme.reading.ripple

@@ -1,11 +1,13 @@
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 
+#include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/startup_timing.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/resume_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QQuickItem>
 
@@ -43,7 +45,13 @@ ChapterWatch::ChapterWatch(QObject *parent)
     connect(&m_placeTimer, &QTimer::timeout, this, &ChapterWatch::recordPlace);
 }
 
-void ChapterWatch::containerReady() { watch(); }
+void ChapterWatch::containerReady()
+{
+    ScriptNotifier &script = container()->read(scriptProvider);
+    m_ranges.setScript(&script);
+    connect(&script, &ScriptNotifier::stateChanged, this, &ChapterWatch::stateChanged);
+    watch();
+}
 
 void ChapterWatch::setChapterNumber(int chapterNumber)
 {
@@ -140,14 +148,23 @@ int ChapterWatch::offset() const { return state() ? int(state()->offset) : 0; }
 
 int ChapterWatch::versesCount() const { return state() && state()->chapter ? int(state()->chapter->versesCount()) : 0; }
 
+QString ChapterWatch::shown(const QString &text, bool html) const
+{
+    Container *c = ready() ? container() : nullptr;
+    if (!c)
+        return text;
+    ScriptNotifier &script = c->read(scriptProvider);
+    return html ? script.html(text) : script.text(text);
+}
+
 QString ChapterWatch::introductionTitle() const
 {
-    return state() && state()->chapterIntroduction ? state()->chapterIntroduction->title() : QString();
+    return state() && state()->chapterIntroduction ? shown(state()->chapterIntroduction->title()) : QString();
 }
 
 QString ChapterWatch::introductionContent() const
 {
-    return state() && state()->chapterIntroduction ? state()->chapterIntroduction->content() : QString();
+    return state() && state()->chapterIntroduction ? shown(state()->chapterIntroduction->content(), true) : QString();
 }
 
 void ChapterWatch::firstFrameDrawn()

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] int versesCount() const;
     [[nodiscard]] QString introductionTitle() const;
     [[nodiscard]] QString introductionContent() const;
+    // A stored text in the reader's script.
+    [[nodiscard]] QString shown(const QString &text, bool html = false) const;
     [[nodiscard]] RangeListModel *ranges() { return &m_ranges; }
     [[nodiscard]] bool hasPreviousChapter() const { return m_chapterNumber > kFirstChapter; }
     [[nodiscard]] bool hasNextChapter() const { return m_chapterNumber < kLastChapter; }

@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/components/reading/range_card.h"
 
 #include "core/utils/helpers.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -117,22 +118,27 @@ QString RangeCard::shareText(const QString &translatedPrefix, const QString &pro
         + QString::number(rangeId);
 }
 
-QVariantMap RangeCard::toVariant(const Range &range)
+QVariantMap RangeCard::toVariant(const Range &range, ScriptNotifier *script)
 {
+    const auto text = [script](const QString &t) { return script ? script->text(t) : t; };
+    const auto html = [script](const QString &h) { return script ? script->html(h) : h; };
     QVariantList sectionList;
     for (const Section &s : sections(range)) {
         QVariantList blocks;
         for (const Block &b : s.blocks)
-            blocks.append(QVariantMap{{QStringLiteral("html"), b.html}, {QStringLiteral("gap"), b.gap}});
-        sectionList.append(QVariantMap{
-            {QStringLiteral("title"), s.title}, {QStringLiteral("html"), s.html}, {QStringLiteral("blocks"), blocks}});
+            blocks.append(QVariantMap{{QStringLiteral("html"), html(b.html)}, {QStringLiteral("gap"), b.gap}});
+        sectionList.append(QVariantMap{{QStringLiteral("title"), text(s.title)},
+                                       {QStringLiteral("html"), html(s.html)},
+                                       {QStringLiteral("blocks"), blocks}});
     }
     return {
         {QStringLiteral("id"), range.id()},
         {QStringLiteral("chapterNumber"), range.chapterNumber()},
         {QStringLiteral("fromVerseNumber"), range.fromVerseNumber()},
         {QStringLiteral("toVerseNumber"), range.toVerseNumber()},
-        {QStringLiteral("subject"), subjectText(range)},
+        {QStringLiteral("subject"), text(subjectText(range))},
+        // As stored, for what is kept of the range (a bookmark).
+        {QStringLiteral("storedSubject"), subjectText(range)},
         {QStringLiteral("sections"), sectionList},
     };
 }

@@ -9,6 +9,8 @@
 
 namespace mirvale {
 
+class ScriptNotifier;
+
 // What a range card shows, worked out once per range: the subject button's text and the commentary
 // sections in their order with their titles and renderable HTML.
 //
@@ -18,6 +20,7 @@ namespace mirvale {
 //   fromVerseNumber int
 //   toVerseNumber   int
 //   subject         string  the subject button's text
+//   storedSubject   string  the same as stored (simplified), for what is kept of the range
 //   sections        list of { title: string ("" for none), html: string,
 //                             blocks: list of { html: string, gap: real } }
 class RangeCard
@@ -70,7 +73,8 @@ public:
     // "https://" + host, unless the setting already carries a scheme.
     [[nodiscard]] static QString siteBaseAddress(const QString &productSite);
 
-    [[nodiscard]] static QVariantMap toVariant(const Range &range);
+    // With a script, its texts (subject, titles, sections) as the reader reads them.
+    [[nodiscard]] static QVariantMap toVariant(const Range &range, ScriptNotifier *script = nullptr);
 };
 
 } // namespace mirvale

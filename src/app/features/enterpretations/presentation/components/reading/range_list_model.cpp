@@ -2,6 +2,7 @@
 
 #include "core/utils/search_highlight.h"
 #include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <algorithm>
 
@@ -23,21 +24,48 @@ bool RangeListModel::extends(const QList<Range> &ranges) const
     return true;
 }
 
+void RangeListModel::setScript(ScriptNotifier *script)
+{
+    if (script == m_script)
+        return;
+    if (m_script)
+        disconnect(m_script, nullptr, this, nullptr);
+    m_script = script;
+    if (m_script)
+        connect(m_script, &ScriptNotifier::stateChanged, this, &RangeListModel::remakeCards);
+    remakeCards();
+}
+
+void RangeListModel::remakeCards()
+{
+    if (m_ranges.isEmpty())
+        return;
+    for (qsizetype i = 0; i < m_ranges.size(); ++i)
+        m_cards[i] = cardFor(m_ranges[i]);
+    emit dataChanged(index(0), index(int(m_ranges.size()) - 1), {RangeRole});
+}
+
 QVariantMap RangeListModel::cardFor(const Range &range) const
 {
-    QVariantMap card = RangeCard::toVariant(range);
     if (m_matchQuery.isEmpty())
-        return card;
+        return RangeCard::toVariant(range, m_script);
+    // Marks are placed on the stored text, where the search found it, and go with the conversion.
+    const ChineseDisplay display = m_script ? m_script->display() : ChineseDisplay::Simplified;
+    QVariantMap card = RangeCard::toVariant(range);
+    if (m_script)
+        card.insert(QStringLiteral("subject"), m_script->text(card.value(QStringLiteral("subject")).toString()));
     QVariantList sections = card.value(QStringLiteral("sections")).toList();
     for (QVariant &section : sections) {
         QVariantMap map = section.toMap();
+        if (m_script)
+            map.insert(QStringLiteral("title"), m_script->text(map.value(QStringLiteral("title")).toString()));
         map.insert(QStringLiteral("html"),
-                   SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery));
+                   SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery, display));
         QVariantList blocks = map.value(QStringLiteral("blocks")).toList();
         for (QVariant &block : blocks) {
             QVariantMap b = block.toMap();
             b.insert(QStringLiteral("html"),
-                     SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery));
+                     SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery, display));
             block = b;
         }
         map.insert(QStringLiteral("blocks"), blocks);
@@ -56,6 +84,7 @@ void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
         beginResetModel();
         m_ids.clear();
         m_cards.clear();
+        m_ranges = ranges;
         for (const Range &range : ranges) {
             m_ids.append(range.id());
             m_cards.append(cardFor(range));
@@ -65,6 +94,7 @@ void RangeListModel::setRanges(const QList<Range> &ranges, qsizetype rows)
     } else {
         const qsizetype read = m_ids.size();
         for (qsizetype i = read; i < ranges.size(); ++i) {
+            m_ranges.append(ranges[i]);
             m_ids.append(ranges[i].id());
             m_cards.append(cardFor(ranges[i]));
         }

@@ -3,10 +3,13 @@
 #include "features/enterpretations/data/models/range.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 namespace mirvale {
+
+class ScriptNotifier;
 
 // Ranges as list rows for a lazily built list of range cards. Paged lists only ever grow at the end,
 // so setRanges() inserts just the new rows: the cards already built stay, and each row's card
@@ -33,6 +36,9 @@ public:
     // Search results: the cards made from now on mark where this query occurs (key "matchQuery"
     // for the verses, marked section HTML).
     void setMatchQuery(const QString &query) { m_matchQuery = query; }
+    // The cards show their texts in this script; when it changes, every card read is made again in
+    // place (the rows stay, and with them the view's place).
+    void setScript(ScriptNotifier *script);
 
     [[nodiscard]] int count() const { return int(m_rows); }
     // Rows that hold a range read; the rest are placeholders.
@@ -50,8 +56,11 @@ signals:
 private:
     [[nodiscard]] bool extends(const QList<Range> &ranges) const;
     [[nodiscard]] QVariantMap cardFor(const Range &range) const;
+    void remakeCards();
 
     QString m_matchQuery;
+    QPointer<ScriptNotifier> m_script;
+    QList<Range> m_ranges;
     QList<qint64> m_ids;
     QList<QVariantMap> m_cards;
     qsizetype m_rows = 0;

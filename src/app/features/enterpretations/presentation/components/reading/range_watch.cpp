@@ -1,10 +1,12 @@
 #include "features/enterpretations/presentation/components/reading/range_watch.h"
 
+#include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/presentation/components/reading/chapter_titles.h"
 #include "features/enterpretations/presentation/components/reading/range_card.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 namespace mirvale {
 
@@ -13,7 +15,11 @@ RangeWatch::RangeWatch(QObject *parent)
 {
 }
 
-void RangeWatch::containerReady() { watch(); }
+void RangeWatch::containerReady()
+{
+    connect(&container()->read(scriptProvider), &ScriptNotifier::stateChanged, this, &RangeWatch::onStateChanged);
+    watch();
+}
 
 void RangeWatch::setRangeId(int rangeId)
 {
@@ -36,7 +42,7 @@ void RangeWatch::onStateChanged()
 {
     const RangeState *s = state();
     const bool wasLoading = m_wasLoading;
-    m_card = s && s->range ? RangeCard::toVariant(*s->range) : QVariantMap();
+    m_card = s && s->range ? RangeCard::toVariant(*s->range, &container()->read(scriptProvider)) : QVariantMap();
     m_wasLoading = loading();
     // Loading first: the page drops or builds its content on it before the content sees the new range.
     if (wasLoading != m_wasLoading)

@@ -52,8 +52,8 @@ Row {
 
                 objectName: "chapterDownloadLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: download.missing > 0 ? AppServices.t(download.labelKey).arg(download.missing)
-                                           : AppServices.t(download.labelKey)
+                text: download.missing > 0 ? qsTr(download.labelKey).arg(download.missing)
+                                           : qsTr(download.labelKey)
                 color: row.theme.reading.pageAction
                 font: row.theme.bodyMedium.font
             }

@@ -30,7 +30,7 @@ Row {
         checked: controls.options ? controls.options.continuous : false
         onToggled: controls.options.continuous = checked
         ToolTip.visible: hovered
-        ToolTip.text: AppServices.t("Recitation_continuous")
+        ToolTip.text: qsTr("Recitation_continuous")
 
         contentItem: Item {
             AppIcon {
@@ -59,7 +59,7 @@ Row {
         Keys.onEnterPressed: popup.open()
         onClicked: popup.open()
         ToolTip.visible: hovered && !popup.visible
-        ToolTip.text: AppServices.t("Recitation_options")
+        ToolTip.text: qsTr("Recitation_options")
 
         contentItem: Item {
             AppIcon {
@@ -157,7 +157,7 @@ Row {
                         spacing: 4
 
                         Text {
-                            text: AppServices.t(row.modelData.key)
+                            text: qsTr(row.modelData.key)
                             color: controls.ink // qmllint disable unqualified
                             font: controls.theme.bodyMedium.font // qmllint disable unqualified
                         }

@@ -7,6 +7,7 @@
 #include "core/utils/helpers.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
 
@@ -40,6 +41,12 @@ void logMissingVerse(qint64 chapter, qint64 verse, const std::exception &e)
 GoToVerse::GoToVerse(QObject *parent)
     : ContainerElement(parent)
 {
+}
+
+// The hint is a translation: it is read again in the reader's new script.
+void GoToVerse::containerReady()
+{
+    connect(&container()->read(scriptProvider), &ScriptNotifier::stateChanged, this, &GoToVerse::chapterChanged);
 }
 
 void GoToVerse::setChapterNumber(int chapterNumber)

@@ -55,6 +55,7 @@ signals:
     void finished(int rangeId);
 
 private:
+    void containerReady() override;
     int m_chapterNumber = 0;
     int m_versesCount = 0;
 };

@@ -1,6 +1,8 @@
 #include "features/enterpretations/presentation/components/search/search_watch.h"
 
+#include "core/container/container.h"
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
 #include <QQuickItem>
@@ -23,7 +25,11 @@ void SearchWatch::setQuery(const QString &query)
     watch();
 }
 
-void SearchWatch::containerReady() { watch(); }
+void SearchWatch::containerReady()
+{
+    m_results.setScript(&container()->read(scriptProvider));
+    watch();
+}
 
 void SearchWatch::watch()
 {
