@@ -44,6 +44,8 @@ Rectangle {
         controller: AppServices.toasts
     }
 
+    ScreenReaderAnnouncements {}
+
     // Above everything, so that the window's rim resizes it whatever lies below.
     WindowResizeGrips {
         anchors.fill: parent

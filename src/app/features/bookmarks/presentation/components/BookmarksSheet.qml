@@ -108,7 +108,9 @@ Item {
             reuseItems: true
             model: host.shelf.entries
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: AppServices.t("a11y_scroll_bar")
+            }
 
             header: ColumnLayout {
                 width: ListView.view.width

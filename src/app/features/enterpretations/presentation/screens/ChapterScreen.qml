@@ -99,6 +99,7 @@ Item {
 
             ScrollBar.vertical: ScrollBar {
                 objectName: "chapterScrollBar"
+                Accessible.name: AppServices.t("a11y_scroll_bar")
                 onPressedChanged: if (!pressed) list.followsEnd = list.atYEnd
             }
 

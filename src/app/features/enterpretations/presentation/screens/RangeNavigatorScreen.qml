@@ -38,7 +38,9 @@ Item {
         contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: AppServices.t("a11y_scroll_bar")
+        }
 
         RangeScreen {
             id: page

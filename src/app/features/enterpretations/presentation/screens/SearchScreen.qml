@@ -41,7 +41,9 @@ Item {
         onContentHeightChanged: search.scrolled(list)
         onHeightChanged: search.scrolled(list)
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: AppServices.t("a11y_scroll_bar")
+        }
 
         header: Item {
             width: list.width // qmllint disable unqualified
@@ -72,6 +74,9 @@ Item {
 
                 Text {
                     objectName: "searchHeaderCount"
+                    // Its name changes when the results come: a screen reader says how many.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: AppServices.t("a11y_search_count").arg(search.count) // qmllint disable unqualified
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter

@@ -78,7 +78,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: AppServices.t("a11y_scroll_bar")
+        }
 
         Text {
             id: text

@@ -16,6 +16,8 @@ Item {
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 20
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: AppServices.t("a11y_error_retry").arg(AppServices.t(textKey))
 
     Column {
         id: column

@@ -22,6 +22,10 @@ Row {
         id: continuous
 
         objectName: "continuousButton"
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: AppServices.t("Recitation_continuous")
+        Accessible.checkable: true
+        Accessible.checked: checked
         width: 30
         height: 30
         hoverEnabled: true
@@ -51,6 +55,8 @@ Row {
         id: more
 
         objectName: "recitationOptionsButton"
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: AppServices.t("Recitation_options")
         width: 30
         height: 30
         hoverEnabled: true
@@ -120,6 +126,9 @@ Row {
                                     readonly property bool chosen: index === row.modelData.chosen // qmllint disable unqualified
 
                                     objectName: row.modelData.name + "Choice" + index // qmllint disable unqualified
+                                    Accessible.role: Accessible.RadioButton
+                                    Accessible.name: AppServices.t(row.modelData.key) + " " + choice.modelData // qmllint disable unqualified
+                                    Accessible.checked: chosen
                                     width: 44
                                     height: 26
                                     focusPolicy: Qt.NoFocus

@@ -1,0 +1,21 @@
+import QtQuick
+import Mirvale
+
+// The accessible text whose name is what a screen reader is told of changes; it shows nothing.
+Item {
+    id: announcements
+
+    readonly property alias announcer: announcer
+
+    objectName: "screenReaderAnnouncements"
+    width: 1
+    height: 1
+    Accessible.role: Accessible.StaticText
+    Accessible.name: announcer.message
+    // Nothing to read while nothing was said.
+    Accessible.ignored: announcer.message === ""
+
+    ScreenReaderAnnouncer {
+        id: announcer
+    }
+}
