@@ -53,6 +53,29 @@ QStringList eventLines(const QList<QJsonObject> &events)
     return lines;
 }
 
+// The focused object of a walked tree and the objects it lies in, innermost first, as "role: name".
+// The focus scopes it lies in say they are focused too: the object is the last one in reading order.
+QStringList focusPath(const QJsonArray &tree)
+{
+    for (qsizetype i = tree.size() - 1; i >= 0; --i) {
+        const QJsonObject o = tree.at(i).toObject();
+        if (!o.value(QLatin1String("states")).toArray().contains(QLatin1String("focused")))
+            continue;
+        QStringList path;
+        int depth = o.value(QLatin1String("depth")).toInt() + 1;
+        for (qsizetype j = i; j >= 0; --j) {
+            const QJsonObject up = tree.at(j).toObject();
+            if (up.value(QLatin1String("depth")).toInt() < depth) {
+                depth = up.value(QLatin1String("depth")).toInt();
+                path << up.value(QLatin1String("role")).toString() + QStringLiteral(": ")
+                        + up.value(QLatin1String("name")).toString();
+            }
+        }
+        return path;
+    }
+    return {};
+}
+
 bool openMenuEntry(ProgramSession &program, int entry, const QString &shows)
 {
     return program.click(QStringLiteral("moreMenuButton"))
@@ -115,6 +138,27 @@ private slots:
                 && p.click(QStringLiteral("partsHeader")) && p.waitForItem(QStringLiteral("partRow1"))
                 && (void(QTest::qWait(600)), true);
         }) << QStringLiteral("partRow1");
+        QTest::newRow("about_sheet") << Steps([](ProgramSession &p) {
+            return openMenuEntry(p, 3, QStringLiteral("infoDialogCloseButton"));
+        }) << QStringLiteral("infoDialog");
+        QTest::newRow("bookmarks_sheet") << Steps([](ProgramSession &p) {
+            return openMenuEntry(p, 10, QStringLiteral("bookmarksClose"));
+        }) << QStringLiteral("bookmarksSheet");
+        QTest::newRow("note_form") << Steps([](ProgramSession &p) {
+            return p.reveal(QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1)
+                && p.click(QStringLiteral("warningButton")) && p.waitForItem(QStringLiteral("reporterSave"))
+                && (void(p.settledItem(QStringLiteral("reporterSave"))), true);
+        }) << QStringLiteral("rangeReporter");
+        QTest::newRow("shortcuts_sheet") << Steps([](ProgramSession &p) {
+            p.key(QStringLiteral("F1"));
+            return p.waitForItem(QStringLiteral("shortcutsClose"))
+                && (void(p.settledItem(QStringLiteral("shortcutsClose"))), true);
+        }) << QStringLiteral("shortcutsSheet");
+        QTest::newRow("recitation_options") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("recitationOptionsButton"))
+                && p.waitForItem(QStringLiteral("verseRepeatChoice1"))
+                && (void(p.settledItem(QStringLiteral("verseRepeatChoice1"))), true);
+        }) << QStringLiteral("verseRepeatChoice1");
         QTest::newRow("range_page") << Steps([](ProgramSession &p) {
             return p.click(QStringLiteral("subjectButton")) && p.waitForItem(QStringLiteral("backButton"))
                 && (void(QTest::qWait(800)), true);
@@ -247,7 +291,42 @@ private slots:
         QVERIFY(search(program, QStringLiteral("石榴")));
         QVERIFY2(program.waitUntil([&] { return said(QStringLiteral("找到 3 条结果")); }),
                  qPrintable(eventLines(m_bus.events()).join('\n')));
+        QVERIFY(openMenuEntry(program, 2, QStringLiteral("fontSizeSlider")));
+        QVERIFY2(program.waitUntil([&] { return said(QStringLiteral("已打开：设置")); }),
+                 qPrintable(eventLines(m_bus.events()).join('\n')));
         keepLines(QStringLiteral("events"), eventLines(m_bus.events()));
+        closeCleanly(program);
+    }
+
+    // A sheet keeps the focus inside while it is open, whatever the Tab presses, and gives it back
+    // where it was when it closes.
+    void sheetsKeepAndReturnTheFocus()
+    {
+        Journey journey;
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        program.key(QStringLiteral("ctrl+g"));
+        QString why;
+        QVERIFY2(program.waitUntil(
+                     [&] { return focusPath(m_bus.tree(kApp)).value(0) == QStringLiteral("text: 跳转到经文"); }),
+                 qPrintable(focusPath(m_bus.tree(kApp)).join(QStringLiteral(" < "))));
+        program.key(QStringLiteral("F1"));
+        QVERIFY(program.waitForItem(QStringLiteral("shortcutsClose")));
+        const QString dialog = QStringLiteral("dialog: 键盘快捷键");
+        for (int press = 0; press < 6; ++press) {
+            program.key(press % 3 == 2 ? QStringLiteral("shift+Tab") : QStringLiteral("Tab"));
+            QTest::qWait(150);
+            const QJsonArray tree = m_bus.tree(kApp, &why);
+            const QStringList path = focusPath(tree);
+            if (!path.contains(dialog))
+                keep(QStringLiteral("focus_left_the_sheet"), tree);
+            QVERIFY2(path.contains(dialog), qPrintable(path.join(QStringLiteral(" < ")) + why));
+        }
+        program.key(QStringLiteral("Escape"));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("shortcutsClose")); }));
+        QVERIFY2(program.waitUntil(
+                     [&] { return focusPath(m_bus.tree(kApp)).value(0) == QStringLiteral("text: 跳转到经文"); }),
+                 qPrintable(focusPath(m_bus.tree(kApp)).join(QStringLiteral(" < "))));
         closeCleanly(program);
     }
 };

@@ -89,6 +89,8 @@ Item {
         id: panel
 
         objectName: "bookmarksPanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: AppServices.t("bookmarks")
         anchors.centerIn: parent
         width: Math.min(600, host.width - 40)
         height: Math.min(list.contentHeight + 32, host.height - 40)

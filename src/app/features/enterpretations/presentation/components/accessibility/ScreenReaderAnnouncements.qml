@@ -3,19 +3,11 @@ import Mirvale
 
 // The accessible text whose name is what a screen reader is told of changes; it shows nothing.
 Item {
-    id: announcements
-
-    readonly property alias announcer: announcer
-
     objectName: "screenReaderAnnouncements"
     width: 1
     height: 1
     Accessible.role: Accessible.StaticText
-    Accessible.name: announcer.message
+    Accessible.name: ScreenReaderAnnouncer.message
     // Nothing to read while nothing was said.
-    Accessible.ignored: announcer.message === ""
-
-    ScreenReaderAnnouncer {
-        id: announcer
-    }
+    Accessible.ignored: ScreenReaderAnnouncer.message === ""
 }

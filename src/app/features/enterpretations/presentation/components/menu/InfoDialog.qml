@@ -10,6 +10,8 @@ Item {
     readonly property var theme: AppServices.theme
 
     objectName: "infoDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: AppServices.t("about_app")
 
     InfoDocument {
         id: document

@@ -1,0 +1,45 @@
+#include "core/presentation/components/focus_chain.h"
+
+#include <QSet>
+
+namespace mirvale {
+
+bool FocusChain::holds(const QQuickItem *scope, const QQuickItem *item)
+{
+    for (; scope && item; item = item->parentItem())
+        if (item == scope)
+            return true;
+    return false;
+}
+
+QQuickItem *FocusChain::nextWithin(QQuickItem *scope, QQuickItem *from, bool forward)
+{
+    if (!scope)
+        return nullptr;
+    QQuickItem *start = from && holds(scope, from) ? from : scope;
+    QSet<QQuickItem *> seen;
+    for (QQuickItem *item = start->nextItemInFocusChain(forward); item && !seen.contains(item);
+         item = item->nextItemInFocusChain(forward)) {
+        seen.insert(item);
+        if (item != scope && holds(scope, item))
+            return item;
+    }
+    return nullptr;
+}
+
+bool FocusChain::moveWithin(QQuickItem *scope, QQuickItem *from, bool forward)
+{
+    QQuickItem *next = nextWithin(scope, from, forward);
+    if (!next)
+        return false;
+    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FocusChain::returnInside(QQuickItem *scope, QQuickItem *last, QQuickItem *now)
+{
+    const bool backwards = last && now && last->nextItemInFocusChain(false) == now;
+    (void)moveWithin(scope, last, !backwards);
+}
+
+} // namespace mirvale
