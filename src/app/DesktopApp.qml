@@ -27,6 +27,11 @@ Rectangle {
     }
     Binding {
         target: AppServices
+        property: "highContrast"
+        value: ThemeSetting.highContrast
+    }
+    Binding {
+        target: AppServices
         property: "devicePixelRatio"
         value: app.Screen.devicePixelRatio
         when: app.Screen.devicePixelRatio > 0

@@ -23,7 +23,16 @@ void ResponsiveBuilder::setDark(bool dark)
     if (dark == m_dark)
         return;
     m_dark = dark;
-    m_theme = themeFor(m_config, m_dark);
+    m_theme = themeFor(m_config, m_dark, m_highContrast);
+    emit changed();
+}
+
+void ResponsiveBuilder::setHighContrast(bool highContrast)
+{
+    if (highContrast == m_highContrast)
+        return;
+    m_highContrast = highContrast;
+    m_theme = themeFor(m_config, m_dark, m_highContrast);
     emit changed();
 }
 
@@ -33,7 +42,7 @@ void ResponsiveBuilder::rebuild(QSizeF size, qreal ratio)
     if (next == m_config)
         return;
     m_config = next;
-    m_theme = themeFor(m_config, m_dark);
+    m_theme = themeFor(m_config, m_dark, m_highContrast);
     emit changed();
 }
 

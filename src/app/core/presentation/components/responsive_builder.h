@@ -2,6 +2,7 @@
 
 #include "core/presentation/components/screen_config.h"
 #include "themes/dark_theme.h"
+#include "themes/high_contrast_theme.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -20,6 +21,8 @@ public:
     void setDevicePixelRatio(qreal ratio);
     void setDark(bool dark);
     [[nodiscard]] bool dark() const { return m_dark; }
+    void setHighContrast(bool highContrast);
+    [[nodiscard]] bool highContrast() const { return m_highContrast; }
     [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
     [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
     [[nodiscard]] const ScreenConfig &config() const { return m_config; }
@@ -33,6 +36,7 @@ private:
 
     ScreenConfig m_config;
     bool m_dark = false;
+    bool m_highContrast = false;
     LightTheme m_theme;
 };
 

@@ -321,7 +321,8 @@ Item {
                     objectName: "themeMode"
                     Layout.fillWidth: true
                     title: AppServices.t("theme")
-                    labels: [AppServices.t("theme_light"), AppServices.t("theme_dark"), AppServices.t("theme_system")]
+                    labels: [AppServices.t("theme_light"), AppServices.t("theme_dark"), AppServices.t("theme_system"),
+                             AppServices.t("theme_high_contrast")]
                     chosenIndex: notifier ? notifier.mode : -1
                     onPicked: index => notifier.select(index)
                 }
