@@ -298,6 +298,39 @@ private slots:
         closeCleanly(program);
     }
 
+    // After every navigation the focus is on the new page's heading, which says where the reader is.
+    void navigationFocusesTheHeading_data()
+    {
+        QTest::addColumn<Steps>("go");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("start") << Steps([](ProgramSession &) { return true; }) << QStringLiteral("heading: 第1章");
+        QTest::newRow("chapter from the drawer")
+            << Steps([](ProgramSession &p) { return p.click(QStringLiteral("chapterRow2")); })
+            << QStringLiteral("heading: 第2章");
+        QTest::newRow("range by its subject")
+            << Steps([](ProgramSession &p) { return p.click(QStringLiteral("subjectButton")); })
+            << QStringLiteral("heading: 第1章「开端章」第1至7节");
+        QTest::newRow("search results") << Steps([](ProgramSession &p) { return search(p, QStringLiteral("石榴")); })
+                                        << QStringLiteral("heading: 搜索结果");
+        QTest::newRow("back") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("subjectButton")) && p.waitForItem(QStringLiteral("backButton"))
+                && (void(QTest::qWait(800)), p.click(QStringLiteral("backButton")));
+        }) << QStringLiteral("heading: 第1章");
+    }
+
+    void navigationFocusesTheHeading()
+    {
+        QFETCH(Steps, go);
+        QFETCH(QString, heading);
+        Journey journey;
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        QVERIFY(go(program));
+        QVERIFY2(program.waitUntil([&] { return focusPath(m_bus.tree(kApp)).value(0) == heading; }),
+                 qPrintable(focusPath(m_bus.tree(kApp)).join(QStringLiteral(" < "))));
+        closeCleanly(program);
+    }
+
     // A sheet keeps the focus inside while it is open, whatever the Tab presses, and gives it back
     // where it was when it closes.
     void sheetsKeepAndReturnTheFocus()

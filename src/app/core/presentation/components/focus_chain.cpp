@@ -1,5 +1,6 @@
 #include "core/presentation/components/focus_chain.h"
 
+#include <QQuickWindow>
 #include <QSet>
 
 namespace mirvale {
@@ -38,8 +39,17 @@ bool FocusChain::moveWithin(QQuickItem *scope, QQuickItem *from, bool forward)
 
 void FocusChain::returnInside(QQuickItem *scope, QQuickItem *last, QQuickItem *now)
 {
-    const bool backwards = last && now && last->nextItemInFocusChain(false) == now;
-    (void)moveWithin(scope, last, !backwards);
+    // Tab from an item outside the chain (a sheet's own root) starts the chain from the window's top.
+    QQuickItem *top = now && now->window() ? now->window()->contentItem() : nullptr;
+    const auto after = [now](QQuickItem *item, bool forward) {
+        return item && now && item->nextItemInFocusChain(forward) == now;
+    };
+    const bool forwards = !last || after(last, true) || after(top, true);
+    const bool backwards = !forwards && (after(last, false) || after(top, false));
+    if (forwards || backwards)
+        (void)moveWithin(scope, last, forwards);
+    else // taken by something else than Tab: given back
+        last->forceActiveFocus();
 }
 
 } // namespace mirvale

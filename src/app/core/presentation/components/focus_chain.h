@@ -21,8 +21,9 @@ public:
     Q_INVOKABLE static QQuickItem *nextWithin(QQuickItem *scope, QQuickItem *from, bool forward);
     // Whether `item` lies within `scope` (or is it).
     Q_INVOKABLE static bool holds(const QQuickItem *scope, const QQuickItem *item);
-    // The focus went from `last` (within `scope`) to `now` (outside it): it is moved on round to the
-    // control after or before `last` within `scope`, whichever way it went.
+    // The focus went from `last` (within `scope`) to `now` (outside it): moved on by Tab or Shift+Tab,
+    // it goes round to the control after or before `last` within `scope`; taken otherwise, it goes
+    // back to `last`.
     Q_INVOKABLE static void returnInside(QQuickItem *scope, QQuickItem *last, QQuickItem *now);
     // Moves the focus there; whether it moved.
     Q_INVOKABLE static bool moveWithin(QQuickItem *scope, QQuickItem *from, bool forward);

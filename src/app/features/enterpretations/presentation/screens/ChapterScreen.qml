@@ -14,6 +14,8 @@ Item {
 
     required property int chapterNumber
     readonly property alias watch: watch
+    // What a screen reader hears first on the page.
+    readonly property string heading: AppServices.t("a11y_chapter_heading").arg(chapterNumber)
 
     objectName: "chapterScreen"
 

@@ -17,6 +17,8 @@ Item {
 
     // The range shown is the place to come back to.
     readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
+    // What a screen reader hears first on the page.
+    readonly property string heading: shownRange ? shownRange.subject || "" : ""
     onShownRangeChanged: if (shownRange)
                              Resume.record(shownRange.chapterNumber, shownRange.fromVerseNumber, shownRange.toVerseNumber)
 

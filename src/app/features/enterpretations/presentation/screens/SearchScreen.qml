@@ -13,6 +13,8 @@ Item {
 
     required property string searchText
     readonly property alias watch: search
+    // What a screen reader hears first on the page.
+    readonly property string heading: AppServices.t("Search_results")
     readonly property var theme: AppServices.theme
 
     objectName: "searchScreen"
