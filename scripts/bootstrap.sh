@@ -29,6 +29,9 @@ packages=(
   # tests and benchmarks
   libcpp-httplib-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
   pulseaudio pulseaudio-utils lame
+  # the screen-reader test: a private session bus, the AT-SPI bus and registry, the system Python's
+  # AT-SPI client
+  dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   # qmllint's test: the types of QtQml.Models (Instantiator)
   qml6-module-qtqml-models
   # the host's Windows files are compiled with MinGW-w64 (resource compiler and C++ compiler)

@@ -27,6 +27,11 @@ Rectangle {
     }
     Binding {
         target: AppServices
+        property: "highContrast"
+        value: ThemeSetting.highContrast
+    }
+    Binding {
+        target: AppServices
         property: "devicePixelRatio"
         value: app.Screen.devicePixelRatio
         when: app.Screen.devicePixelRatio > 0
@@ -43,6 +48,8 @@ Rectangle {
         anchors.fill: parent
         controller: AppServices.toasts
     }
+
+    ScreenReaderAnnouncements {}
 
     // Above everything, so that the window's rim resizes it whatever lies below.
     WindowResizeGrips {

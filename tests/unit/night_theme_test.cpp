@@ -478,7 +478,7 @@ private slots:
         auto c = containerWithSettingsAt(env.home() + "/settings.json");
         ThemeModeNotifier notifier(*c, [] { return std::optional<bool>(false); });
         QSignalSpy changed(&notifier, &ThemeModeNotifier::stateChanged);
-        notifier.select(3);
+        notifier.select(4); // past the high-contrast choice
         notifier.select(-1);
         QCOMPARE(changed.size(), 0);
         notifier.select(1);

@@ -4,6 +4,10 @@
 #include <QPalette>
 #include <QSettings>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace mirvale {
 
 std::optional<ThemeMode> themeModeFromText(const QString &text)
@@ -14,6 +18,8 @@ std::optional<ThemeMode> themeModeFromText(const QString &text)
         return ThemeMode::Dark;
     if (text == QLatin1String("system"))
         return ThemeMode::System;
+    if (text == QLatin1String("high_contrast"))
+        return ThemeMode::HighContrast;
     return std::nullopt;
 }
 
@@ -22,6 +28,7 @@ QString themeModeText(ThemeMode mode)
     switch (mode) {
     case ThemeMode::Dark: return QStringLiteral("dark");
     case ThemeMode::System: return QStringLiteral("system");
+    case ThemeMode::HighContrast: return QStringLiteral("high_contrast");
     case ThemeMode::Light: break;
     }
     return QStringLiteral("light");
@@ -30,11 +37,36 @@ QString themeModeText(ThemeMode mode)
 bool isDarkFor(ThemeMode mode, std::optional<bool> systemPrefersDark)
 {
     switch (mode) {
-    case ThemeMode::Dark: return true;
+    case ThemeMode::Dark:
+    case ThemeMode::HighContrast: return true;
     case ThemeMode::System: return systemPrefersDark.value_or(false);
     case ThemeMode::Light: break;
     }
     return false;
+}
+
+bool isHighContrastFor(ThemeMode mode, std::optional<bool> systemHighContrast)
+{
+    switch (mode) {
+    case ThemeMode::HighContrast: return true;
+    case ThemeMode::System: return systemHighContrast.value_or(false);
+    case ThemeMode::Light:
+    case ThemeMode::Dark: break;
+    }
+    return false;
+}
+
+std::optional<bool> systemHighContrast()
+{
+#ifdef Q_OS_WIN
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof(contrast);
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0))
+        return std::nullopt;
+    return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+#else
+    return std::nullopt;
+#endif
 }
 
 std::optional<bool> systemPrefersDark()

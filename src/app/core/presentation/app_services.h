@@ -39,6 +39,7 @@ class AppServices : public QObject
     Q_PROPERTY(mirvale::LightTheme theme READ theme NOTIFY screenConfigChanged FINAL)
     // The frame binds it to the reader's page-colour choice.
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY screenConfigChanged FINAL)
+    Q_PROPERTY(bool highContrast READ highContrast WRITE setHighContrast NOTIFY screenConfigChanged FINAL)
     Q_PROPERTY(QString locale READ locale CONSTANT FINAL)
 public:
     explicit AppServices(Container *container, QObject *parent = nullptr);
@@ -65,6 +66,8 @@ public:
     }
     [[nodiscard]] bool dark() const { return m_responsive.dark(); }
     void setDark(bool dark) { m_responsive.setDark(dark); }
+    [[nodiscard]] bool highContrast() const { return m_responsive.highContrast(); }
+    void setHighContrast(bool highContrast) { m_responsive.setHighContrast(highContrast); }
     [[nodiscard]] QString locale() const;
 
     // Navigation on the content navigator; the tasks complete with the value the page returns.

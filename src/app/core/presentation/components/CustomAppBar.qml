@@ -147,6 +147,8 @@ Rectangle {
 
             sourceComponent: TextField {
                 objectName: "searchField"
+                Accessible.name: qsTr("Search")
+                Accessible.description: qsTr("enter_search_text")
                 text: search.text // qmllint disable unqualified
                 maximumLength: search.maxLength // qmllint disable unqualified
                 onTextEdited: search.text = text // qmllint disable unqualified

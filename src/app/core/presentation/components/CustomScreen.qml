@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Mirvale
 
 // A page of the content navigator: the title bar on top, the route's page below it. The back arrow
@@ -30,6 +31,30 @@ Rectangle {
         leading: screen.canPop ? backArrow : null
         title: titleText
         pageQuery: screen.pageProperties.searchText ?? ""
+    }
+
+    // The page's heading for screen readers; it draws nothing. After every navigation the focus lands
+    // here, so a reader starts at the top of the new page.
+    Item {
+        id: heading
+
+        objectName: "pageHeading"
+        width: 1
+        height: 1
+        Accessible.role: Accessible.Heading
+        Accessible.name: screen.page && screen.page.heading ? screen.page.heading : qsTr("Quran_tafsir") // qmllint disable
+        Accessible.focusable: true
+    }
+    // Once the page is in place: a page that replaces the whole stack is activated before it shows.
+    StackView.onActivated: headingFocus.start()
+
+    Timer {
+        id: headingFocus
+
+        interval: 0
+        // Not while a sheet or dialog has the keyboard.
+        onTriggered: if (screen.keyboardActive)
+                         heading.forceActiveFocus()
     }
 
     Shortcut {

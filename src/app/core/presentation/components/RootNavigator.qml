@@ -15,7 +15,8 @@ Item {
             "pageUrl": route.pageUrl,
             "pageProperties": route.pageProperties,
             "barrierDismissible": route.barrierDismissible,
-            "barrierColor": route.barrierColor
+            "barrierColor": route.barrierColor,
+            "returnFocus": navigator.Window.activeFocusItem
         })
     }
 
@@ -24,6 +25,9 @@ Item {
             const sheet = sheets.children[i]
             if (sheet.routeId === route.id) {
                 sheet.visible = false
+                // The focus goes back where it was before the sheet opened.
+                if (sheet.returnFocus)
+                    sheet.returnFocus.forceActiveFocus()
                 sheet.destroy()
                 return
             }
@@ -72,9 +76,28 @@ Item {
         required property var pageProperties
         required property bool barrierDismissible
         required property color barrierColor
+        // What had the focus when the sheet opened.
+        property Item returnFocus: null
 
         objectName: "sheet"
         anchors.fill: parent
+
+        // The focus stays within the topmost sheet while it is open: Tab past its last control (or
+        // Shift+Tab past its first) goes round to the other end.
+        property Item lastInside: null
+
+        Connections {
+            target: host.Window.window
+            enabled: host.visible && host.parent && host.parent.children[host.parent.children.length - 1] === host
+
+            function onActiveFocusItemChanged() {
+                const now = host.Window.activeFocusItem
+                if (!now || FocusChain.holds(host, now))
+                    host.lastInside = now
+                else
+                    FocusChain.returnInside(host, host.lastInside, now)
+            }
+        }
 
         Rectangle {
             id: barrier
@@ -110,6 +133,12 @@ Item {
             anchors.fill: parent
             focus: true
             Component.onCompleted: setSource(host.pageUrl, host.pageProperties)
+            onLoaded: {
+                ScreenReaderAnnouncer.sayOpened(item)
+                // A sheet that places the focus itself keeps its choice; another gets it on its first control.
+                if (!FocusChain.holds(host, Window.activeFocusItem))
+                    FocusChain.moveWithin(host, null, true)
+            }
         }
     }
 }

@@ -55,6 +55,8 @@ Item {
             }
 
             objectName: "selectableText"
+            // The text it lies under is read already.
+            Accessible.ignored: true
             width: host.text.width // qmllint disable unqualified
             height: host.text.height // qmllint disable unqualified
             readOnly: true

@@ -19,6 +19,8 @@ Item {
         id: panel
 
         objectName: "shortcutsPanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("shortcuts")
         anchors.centerIn: parent
         width: Math.min(560, host.width - 40)
         height: Math.min(column.implicitHeight + 32, host.height - 40)

@@ -27,6 +27,15 @@ void ResponsiveBuilder::setDark(bool dark)
     emit changed();
 }
 
+void ResponsiveBuilder::setHighContrast(bool highContrast)
+{
+    if (highContrast == m_highContrast)
+        return;
+    m_highContrast = highContrast;
+    m_theme = build();
+    emit changed();
+}
+
 void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
 {
     if (family == m_textFamily)
@@ -39,7 +48,7 @@ void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
 
 LightTheme ResponsiveBuilder::build() const
 {
-    LightTheme theme = themeFor(m_config, m_dark);
+    LightTheme theme = themeFor(m_config, m_dark, m_highContrast);
     if (m_textFamily.isEmpty() || m_textFamily == theme.fontFamily)
         return theme;
     theme.fontFamily = m_textFamily;

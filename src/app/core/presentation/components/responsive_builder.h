@@ -2,6 +2,7 @@
 
 #include "core/presentation/components/screen_config.h"
 #include "themes/dark_theme.h"
+#include "themes/high_contrast_theme.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -23,6 +24,8 @@ public:
     // `notify` false while the theme is being read (the first time it is known).
     void setTextFamily(const QString &family, bool notify = true);
     [[nodiscard]] bool dark() const { return m_dark; }
+    void setHighContrast(bool highContrast);
+    [[nodiscard]] bool highContrast() const { return m_highContrast; }
     [[nodiscard]] QSizeF windowSize() const { return m_config.screenSize(); }
     [[nodiscard]] qreal devicePixelRatio() const { return m_config.devicePixelRatio(); }
     [[nodiscard]] const ScreenConfig &config() const { return m_config; }
@@ -39,6 +42,7 @@ private:
 
     bool m_dark = false;
     QString m_textFamily;
+    bool m_highContrast = false;
     LightTheme m_theme;
 };
 

@@ -89,6 +89,8 @@ Item {
         id: panel
 
         objectName: "bookmarksPanel"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("bookmarks")
         anchors.centerIn: parent
         width: Math.min(600, host.width - 40)
         height: Math.min(list.contentHeight + 32, host.height - 40)
@@ -108,7 +110,9 @@ Item {
             reuseItems: true
             model: host.shelf.entries
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: qsTr("a11y_scroll_bar")
+            }
 
             header: ColumnLayout {
                 width: ListView.view.width

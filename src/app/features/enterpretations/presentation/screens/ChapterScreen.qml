@@ -14,6 +14,8 @@ Item {
 
     required property int chapterNumber
     readonly property alias watch: watch
+    // What a screen reader hears first on the page.
+    readonly property string heading: qsTr("a11y_chapter_heading").arg(chapterNumber)
 
     objectName: "chapterScreen"
 
@@ -99,6 +101,7 @@ Item {
 
             ScrollBar.vertical: ScrollBar {
                 objectName: "chapterScrollBar"
+                Accessible.name: qsTr("a11y_scroll_bar")
                 onPressedChanged: if (!pressed) list.followsEnd = list.atYEnd
             }
 

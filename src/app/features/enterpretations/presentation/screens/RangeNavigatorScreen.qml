@@ -17,6 +17,8 @@ Item {
 
     // The range shown is the place to come back to.
     readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
+    // What a screen reader hears first on the page.
+    readonly property string heading: shownRange ? shownRange.subject || "" : ""
     onShownRangeChanged: if (shownRange)
                              Resume.record(shownRange.chapterNumber, shownRange.fromVerseNumber, shownRange.toVerseNumber)
 
@@ -38,7 +40,9 @@ Item {
         contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: qsTr("a11y_scroll_bar")
+        }
 
         RangeScreen {
             id: page

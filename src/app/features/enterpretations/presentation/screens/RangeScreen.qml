@@ -102,6 +102,9 @@ Item {
                 id: title
 
                 objectName: "chapterTitleButton"
+                Accessible.role: Accessible.Button
+                Accessible.name: watch.chapterTitle // qmllint disable unqualified
+                Accessible.description: qsTr("a11y_open_chapter")
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, implicitWidth)
                 implicitWidth: titleRow.implicitWidth + 32

@@ -13,6 +13,8 @@ Item {
 
     required property string searchText
     readonly property alias watch: search
+    // What a screen reader hears first on the page.
+    readonly property string heading: qsTr("Search_results")
     readonly property var theme: AppServices.theme
 
     objectName: "searchScreen"
@@ -41,7 +43,9 @@ Item {
         onContentHeightChanged: search.scrolled(list)
         onHeightChanged: search.scrolled(list)
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: qsTr("a11y_scroll_bar")
+        }
 
         header: Item {
             width: list.width // qmllint disable unqualified
@@ -72,6 +76,9 @@ Item {
 
                 Text {
                     objectName: "searchHeaderCount"
+                    // Its name changes when the results come: a screen reader says how many.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: qsTr("a11y_search_count").arg(search.count) // qmllint disable unqualified
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter

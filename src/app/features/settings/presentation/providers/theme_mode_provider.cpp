@@ -14,9 +14,10 @@ namespace {
 QString storageKey() { return QString::fromLatin1(ThemeModeNotifier::kStorageKey); }
 } // namespace
 
-ThemeModeNotifier::ThemeModeNotifier(Container &container, SystemScheme systemScheme)
+ThemeModeNotifier::ThemeModeNotifier(Container &container, SystemScheme systemScheme, SystemScheme systemContrast)
     : m_container(container)
     , m_systemScheme(std::move(systemScheme))
+    , m_systemContrast(std::move(systemContrast))
 {
     // The store was opened by the loader before any view exists, so its answer is at hand.
     const std::optional<QString> stored = m_container.read(storageServiceProvider).readText(storageKey());
@@ -27,15 +28,18 @@ ThemeModeNotifier::ThemeModeNotifier(Container &container, SystemScheme systemSc
                                                .arg(storageKey(), stored->left(40));
     m_mode = mode.value_or(ThemeMode::Light);
     m_dark = isDarkFor(m_mode, m_mode == ThemeMode::System ? m_systemScheme() : std::nullopt);
+    m_highContrast = isHighContrastFor(m_mode, m_mode == ThemeMode::System ? m_systemContrast() : std::nullopt);
 }
 
 void ThemeModeNotifier::apply(ThemeMode mode)
 {
     const bool dark = isDarkFor(mode, mode == ThemeMode::System ? m_systemScheme() : std::nullopt);
-    if (mode == m_mode && dark == m_dark)
+    const bool highContrast = isHighContrastFor(mode, mode == ThemeMode::System ? m_systemContrast() : std::nullopt);
+    if (mode == m_mode && dark == m_dark && highContrast == m_highContrast)
         return;
     m_mode = mode;
     m_dark = dark;
+    m_highContrast = highContrast;
     emit stateChanged();
 }
 
@@ -43,7 +47,7 @@ void ThemeModeNotifier::refreshSystem() { apply(m_mode); }
 
 void ThemeModeNotifier::select(int mode)
 {
-    if (mode < int(ThemeMode::Light) || mode > int(ThemeMode::System))
+    if (mode < int(ThemeMode::Light) || mode > int(ThemeMode::HighContrast))
         return;
     fireAndForget(setMode(ThemeMode(mode)), QString::fromLatin1("Saving the page colours"));
 }

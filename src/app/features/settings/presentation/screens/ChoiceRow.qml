@@ -61,6 +61,7 @@ ColumnLayout {
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData // qmllint disable unqualified
                 Accessible.checked: chosen
+                Accessible.description: row.title // qmllint disable unqualified
                 Keys.onSpacePressed: row.picked(choice.index) // qmllint disable unqualified
                 Keys.onReturnPressed: row.picked(choice.index) // qmllint disable unqualified
 

@@ -20,6 +20,8 @@ Item {
     readonly property string previewIcon: "M12 4.5C7 4.5 2.73 7.61 1 12c1.73 4.39 6 7.5 11 7.5s9.27-3.11 11-7.5c-1.73-4.39-6-7.5-11-7.5zM12 17c-2.76 0-5-2.24-5-5s2.24-5 5-5 5 2.24 5 5-2.24 5-5 5zm0-8c-1.66 0-3 1.34-3 3s1.34 3 3 3 3-1.34 3-3-1.34-3-3-3z"
 
     objectName: "settingsBottomSheet"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("settings")
     focus: true
     Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: AppServices.popBottomSheet()
@@ -115,6 +117,7 @@ Item {
                     }
                     ToolButton {
                         objectName: "settingsClose"
+                        Accessible.name: qsTr("Close")
                         implicitWidth: 40
                         implicitHeight: 40
                         onClicked: AppServices.popBottomSheet()
@@ -189,6 +192,7 @@ Item {
                     id: slider
 
                     objectName: "fontSizeSlider"
+                    Accessible.name: qsTr("font_size")
                     Layout.fillWidth: true
                     from: 0
                     to: 4
@@ -317,7 +321,8 @@ Item {
                     objectName: "themeMode"
                     Layout.fillWidth: true
                     title: qsTr("theme")
-                    labels: [qsTr("theme_light"), qsTr("theme_dark"), qsTr("theme_system")]
+                    labels: [qsTr("theme_light"), qsTr("theme_dark"), qsTr("theme_system"),
+                             qsTr("theme_high_contrast")]
                     chosenIndex: notifier ? notifier.mode : -1
                     onPicked: index => notifier.select(index)
                 }

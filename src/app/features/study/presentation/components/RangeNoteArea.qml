@@ -40,7 +40,7 @@ Column {
         maximumLineCount: 2
         elide: Text.ElideRight
         Accessible.role: Accessible.Button
-        Accessible.name: AppServices.t("Open_note") + " " + note.text
+        Accessible.name: qsTr("Open_note") + " " + note.text
 
         TapHandler {
             onTapped: area.open()
@@ -61,9 +61,9 @@ Column {
         padding: 8
         color: area.theme.reading.ink
         font: area.theme.bodyMedium.font
-        placeholderText: AppServices.t("Note_placeholder")
+        placeholderText: qsTr("Note_placeholder")
         placeholderTextColor: area.theme.reading.fieldHint
-        Accessible.name: AppServices.t("Note_placeholder")
+        Accessible.name: qsTr("Note_placeholder")
         background: Rectangle {
             radius: 6
             color: area.theme.reading.field

@@ -43,13 +43,13 @@ Item {
 
                 Text {
                     Layout.fillWidth: true
-                    text: AppServices.t("study_notes")
+                    text: qsTr("study_notes")
                     color: host.theme.reading.sheetInk
                     font: host.theme.headlineSmall.withWeight(700).font
                 }
                 Switch {
                     objectName: "studyQuranOrder"
-                    text: AppServices.t("Study_quran_order")
+                    text: qsTr("Study_quran_order")
                     checked: host.study.quranOrder
                     onToggled: host.study.quranOrder = checked
                 }
@@ -66,10 +66,10 @@ Item {
             TextField {
                 objectName: "studySearch"
                 Layout.fillWidth: true
-                placeholderText: AppServices.t("Study_search")
+                placeholderText: qsTr("Study_search")
                 color: host.theme.reading.sheetInk
                 font: host.theme.bodyMedium.font
-                Accessible.name: AppServices.t("Study_search")
+                Accessible.name: qsTr("Study_search")
                 onTextEdited: host.study.search = text
             }
 
@@ -81,7 +81,7 @@ Item {
                 visible: host.study.loaded && host.study.rows.length === 0
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                text: AppServices.t("Study_empty")
+                text: qsTr("Study_empty")
                 color: host.theme.reading.sheetInk
                 font: host.theme.bodyMedium.font
             }

@@ -69,6 +69,10 @@ Column {
                     readonly property string arabicName: menu.controller.arabicName(chapterNumber) // qmllint disable unqualified
 
                     objectName: "chapterRow" + chapterNumber
+                    Accessible.name: label.replace(/ - $/, "") // qmllint disable unqualified
+                    Accessible.description: current ? qsTr("a11y_current_chapter") : "" // qmllint disable unqualified
+                    Accessible.selectable: true
+                    Accessible.selected: current
                     // One height for every row, whatever a name's glyphs ask for, so that a chapter's
                     // offset in the list is known before its row is made.
                     height: menu.rowHeight // qmllint disable unqualified

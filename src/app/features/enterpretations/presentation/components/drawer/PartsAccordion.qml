@@ -22,6 +22,9 @@ Rectangle {
         id: header
 
         objectName: "partsHeader"
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Quran_juzs")
+        Accessible.description: qsTr(accordion.expanded ? "a11y_expanded" : "a11y_collapsed")
         width: accordion.width
         height: 53
         topPadding: 0
@@ -127,6 +130,7 @@ Rectangle {
                         readonly property int part: index + 1
 
                         objectName: "partRow" + part
+                        Accessible.name: accordion.controller.partTitle(part) // qmllint disable unqualified
                         width: parts.width // qmllint disable unqualified
 
                         contentItem: Text {

@@ -10,6 +10,8 @@ Item {
     readonly property var theme: AppServices.theme
 
     objectName: "infoDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("about_app")
 
     InfoDocument {
         id: document
@@ -82,7 +84,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: qsTr("a11y_scroll_bar")
+        }
 
         Column {
             id: body

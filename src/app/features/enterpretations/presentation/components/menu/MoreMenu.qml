@@ -31,6 +31,8 @@ ShellIconButton {
             id: menu
 
             objectName: "moreMenu"
+            Accessible.role: Accessible.PopupMenu
+            Accessible.name: qsTr("a11y_menu")
             x: button.width - width // qmllint disable unqualified
             y: button.height // qmllint disable unqualified
             width: 230
@@ -75,6 +77,8 @@ ShellIconButton {
                     required property int index
 
                     objectName: "moreMenuEntry" + (index + 1)
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: modelData.title
                     height: 48
                     leftPadding: 16
                     rightPadding: 16

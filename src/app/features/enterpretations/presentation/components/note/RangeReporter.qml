@@ -70,6 +70,8 @@ Item {
         id: dialog
 
         objectName: "rangeReporterDialog"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("Add_note")
         anchors.centerIn: parent
         width: Math.min(560, form.width - 80)
         height: Math.min(content.implicitHeight + 32, form.height - 48)
@@ -119,6 +121,7 @@ Item {
                     }
                     ToolButton {
                         objectName: "reporterCloseButton"
+                        Accessible.name: qsTr("Close")
                         implicitWidth: 46
                         implicitHeight: 46
                         onClicked: AppServices.popBottomSheet()
@@ -288,6 +291,7 @@ Item {
             id: line
 
             objectName: field.objectName + "Input"
+            Accessible.name: field.label
             visible: !field.multiLine
             Layout.fillWidth: true
             topPadding: 20
@@ -313,6 +317,23 @@ Item {
             readonly property real lineHeight: area.font.pixelSize * 1.4
 
             objectName: field.objectName + "Scroll"
+            // The style's bars, with names for screen readers.
+            ScrollBar.vertical: ScrollBar {
+                parent: areaView
+                x: areaView.mirrored ? 0 : areaView.width - width
+                y: areaView.topPadding
+                height: areaView.availableHeight
+                active: areaView.ScrollBar.horizontal.active
+                Accessible.name: qsTr("a11y_scroll_bar")
+            }
+            ScrollBar.horizontal: ScrollBar {
+                parent: areaView
+                x: areaView.leftPadding
+                y: areaView.height - height
+                width: areaView.availableWidth
+                active: areaView.ScrollBar.vertical.active
+                Accessible.name: qsTr("a11y_scroll_bar")
+            }
             visible: field.multiLine
             Layout.fillWidth: true
             Layout.preferredHeight: 3 * lineHeight + 40
@@ -323,6 +344,7 @@ Item {
                 id: area
 
                 objectName: field.objectName + "Input"
+                Accessible.name: field.label
                 topPadding: 20
                 bottomPadding: 20
                 leftPadding: 0

@@ -13,6 +13,8 @@ Item {
     readonly property color ink: theme.reading.ink
 
     objectName: "chapterInformation"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: AccessibleText.section(title, content)
     implicitHeight: card.y + card.height
 
     Rectangle {

@@ -16,6 +16,8 @@ Item {
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 20
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: qsTr("a11y_error_retry").arg(qsTr(textKey))
 
     Column {
         id: column

@@ -21,6 +21,8 @@ Item {
     readonly property color ink: theme.reading.ink
 
     objectName: "rangeDetails"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("a11y_card").arg(range.subject || "")
     implicitHeight: 20 + background.height
 
     BookmarkMark {
@@ -56,6 +58,9 @@ Item {
                 readonly property real inset: 16
 
                 objectName: "subjectButton"
+                Accessible.role: Accessible.Button
+                Accessible.name: card.range.subject || ""
+                Accessible.description: qsTr("a11y_open_range")
                 anchors.horizontalCenter: parent.horizontalCenter
                 implicitWidth: Math.min(310, subjectText.implicitWidth + 2 * inset + 20 + 22)
                 width: Math.min(implicitWidth, parent.width)
@@ -134,6 +139,10 @@ Item {
                 height: 20
             }
 
+            SectionReadingList {
+                sections: card.range.sections || []
+            }
+
             Repeater {
                 model: card.range.sections || []
 
@@ -198,7 +207,7 @@ Item {
                     iconColor: card.theme.reading.secondaryIcon
                     hoverColor: card.theme.reading.hover
                     rippleColor: card.theme.reading.ripple
-                    label: AppServices.t("Write_note")
+                    label: qsTr("Write_note")
                     onClicked: noteArea.open()
                 }
 

@@ -58,6 +58,10 @@ Column {
         radius: 10
         color: panel.theme.reading.versesBox
 
+        VerseReadingList {
+            rangeId: panel.rangeId
+        }
+
         Column {
             id: box
 
@@ -150,6 +154,8 @@ Column {
         id: play
 
         objectName: "playButton"
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr(verses.playing ? "a11y_stop_recitation" : "a11y_recite_range")
         width: 80
         height: 30
         hoverEnabled: true

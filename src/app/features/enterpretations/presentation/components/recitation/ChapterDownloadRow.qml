@@ -28,6 +28,8 @@ Row {
         id: start
 
         objectName: "chapterDownloadButton"
+        Accessible.role: Accessible.Button
+        Accessible.name: label.text
         visible: !download.running
         height: 30
         width: label.implicitWidth + 44

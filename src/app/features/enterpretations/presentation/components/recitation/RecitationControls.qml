@@ -22,6 +22,10 @@ Row {
         id: continuous
 
         objectName: "continuousButton"
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: qsTr("Recitation_continuous")
+        Accessible.checkable: true
+        Accessible.checked: checked
         width: 30
         height: 30
         hoverEnabled: true
@@ -51,6 +55,8 @@ Row {
         id: more
 
         objectName: "recitationOptionsButton"
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: qsTr("Recitation_options")
         width: 30
         height: 30
         hoverEnabled: true
@@ -177,6 +183,9 @@ Row {
                                     readonly property bool underCursor: popup.cursorRow === row.index && popup.cursorColumn === index // qmllint disable unqualified
 
                                     objectName: row.modelData.name + "Choice" + index // qmllint disable unqualified
+                                    Accessible.role: Accessible.RadioButton
+                                    Accessible.name: qsTr(row.modelData.key) + " " + choice.modelData // qmllint disable unqualified
+                                    Accessible.checked: chosen
                                     width: 44
                                     height: 26
                                     focusPolicy: Qt.NoFocus

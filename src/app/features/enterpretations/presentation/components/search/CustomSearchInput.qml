@@ -32,6 +32,8 @@ Rectangle {
         id: field
 
         objectName: "goToVerseField"
+        Accessible.name: qsTr("Goto_aya")
+        Accessible.description: logic.hint
         anchors.left: parent.left
         anchors.right: button.left
         anchors.leftMargin: 12
@@ -56,6 +58,8 @@ Rectangle {
         id: button
 
         objectName: "goToVerseButton"
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Goto_aya")
         anchors.right: parent.right
         width: parent.height
         height: parent.height

@@ -1,0 +1,31 @@
+import QtQuick
+import Mirvale
+
+// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
+// component) and takes such a use for unqualified access: the lines that make one say so.
+
+// A card's commentary for a screen reader: one accessible text per section, heading first, in
+// reading order; nothing is drawn.
+Item {
+    id: list
+
+    required property var sections
+
+    objectName: "sectionReadingList"
+    // Takes no room where it stands.
+    width: 0
+    height: 0
+
+    Repeater {
+        model: AccessibleText.sectionReadings(list.sections, qsTr("a11y_meaning"))
+
+        Item {
+            required property string modelData
+
+            width: 1
+            height: 1
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData
+        }
+    }
+}

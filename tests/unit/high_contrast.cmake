@@ -1,0 +1,1 @@
+mirvale_add_test(NAME high_contrast_theme_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/high_contrast_theme_test.cpp)
