@@ -89,6 +89,7 @@ Column {
 
                 // The verse the keyboard is on (Tab to the verses, arrows, Enter recites from it).
                 property int keyVerse: 0
+                property int clickedVerse: 0
 
                 objectName: "versesParagraph"
                 width: parent.width
@@ -110,10 +111,25 @@ Column {
                 Keys.onEnterPressed: verses.playFrom(keyVerse)
 
                 SelectionLayer {
+                    id: selection
+
                     text: parent
                     // A click that selects nothing recites from the verse under it.
                     passesClicks: true
-                    onClicked: at => verses.playFrom(verses.verseAt(at.x, at.y, paragraph.width, paragraph.font))
+                    onClicked: at => {
+                        paragraph.clickedVerse = verses.verseAt(at.x, at.y, paragraph.width, paragraph.font)
+                        reciteClicked.restart()
+                    }
+                }
+
+                // A second click would make a double-click, which selects a word: the recitation waits
+                // that long, and does not start once a word is selected (it would set the text anew).
+                Timer {
+                    id: reciteClicked
+
+                    interval: verses.doubleClickMs
+                    onTriggered: if (((selection.edit as TextEdit)?.selectedText ?? "") === "")
+                                     verses.playFrom(paragraph.clickedVerse)
                 }
 
                 // Where the recited verse lies, for the page to keep it in view.

@@ -6,6 +6,8 @@
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -182,6 +184,8 @@ bool VersesPanelModel::playing() const { return m_audio && m_audio->isPlayingRan
 bool VersesPanelModel::waiting() const { return m_audio && m_audio->isWaitingRange(m_rangeId); }
 
 int VersesPanelModel::recitedVerse() const { return m_audio ? int(m_audio->highlightedVerse(m_rangeId)) : 0; }
+
+int VersesPanelModel::doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 void VersesPanelModel::playFrom(int order)
 {

@@ -38,6 +38,8 @@ class VersesPanelModel : public mirvale::ContainerElement
     Q_PROPERTY(bool playing READ playing NOTIFY contentChanged FINAL)
     // The range is about to be recited: its first verse's file is on its way, nothing plays yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY contentChanged FINAL)
+    // How long a click on a verse waits to be sure it is no double-click (which selects a word).
+    Q_PROPERTY(int doubleClickMs READ doubleClickMs CONSTANT FINAL)
     // The verse of this range being recited (0: none).
     Q_PROPERTY(int recitedVerse READ recitedVerse NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString invocation READ invocation CONSTANT FINAL)
@@ -98,6 +100,7 @@ public:
 
     [[nodiscard]] bool waiting() const;
     [[nodiscard]] int recitedVerse() const;
+    [[nodiscard]] static int doubleClickMs();
 
     // Pause when this range is playing, else play it.
     Q_INVOKABLE void toggle();
