@@ -248,7 +248,7 @@ void SearchIndexBuild(benchmark::State &state)
     content.openExisting(store->dir.filePath(QStringLiteral("main.db")), SqliteConnection::Access::ReadOnly);
     const QString path = store->dir.filePath(QStringLiteral("built-by-benchmark.db"));
     for (auto _ : state)
-        SearchIndex::build(SearchIndex::readDocuments(content)).save(path, QStringLiteral("benchmark"));
+        SearchIndex::write(content, path, QStringLiteral("benchmark"));
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(SearchIndexBuild)

@@ -40,18 +40,30 @@ struct Frame
 {
     double at = 0; // s, the message's time after process start
     int ms = 0;
+    int render = -1; // of which rendering the scene and presenting it, where the loop says
+    int swap = -1;
 };
+
+int median(QList<int> values)
+{
+    values.removeAll(-1);
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
 
 QList<Frame> framesIn(const QString &log)
 {
     // "<time> ... rendered ... in <n>ms", as the threaded, basic and software loops word it.
     static const QRegularExpression line(
-        QStringLiteral("^\\s*(\\d+\\.\\d+) .*rendered(?: with '\\w+' renderloop)? in (\\d+)ms"),
+        QStringLiteral("^\\s*(\\d+\\.\\d+) .*rendered(?: with '\\w+' renderloop)? in (\\d+)ms[^\\n]*"),
         QRegularExpression::MultilineOption);
     QList<Frame> frames;
     for (auto it = line.globalMatch(log); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        frames.append({m.captured(1).toDouble(), m.captured(2).toInt()});
+        static const QRegularExpression parts(QStringLiteral("render=(\\d+), swap=(\\d+)"));
+        const QRegularExpressionMatch p = parts.match(m.captured(0));
+        frames.append({m.captured(1).toDouble(), m.captured(2).toInt(), p.hasMatch() ? p.captured(1).toInt() : -1,
+                       p.hasMatch() ? p.captured(2).toInt() : -1});
     }
     return frames;
 }
@@ -123,6 +135,12 @@ int main(int argc, char **argv)
         << kSlowShareGoalPercent << " %: " << (share <= kSlowShareGoalPercent ? "met" : "missed") << Qt::endl;
     out << "longest frame: " << longest << " ms; goal none over " << kLongestGoalMs
         << " ms: " << (longest <= kLongestGoalMs ? "met" : "missed") << Qt::endl;
+    QList<int> renders, swaps;
+    for (const Frame &f : frames) {
+        renders << f.render;
+        swaps << f.swap;
+    }
+    out << "median frame parts: render " << median(renders) << " ms, swap " << median(swaps) << " ms" << Qt::endl;
     out << "longest wait between two frames while scrolling: " << QString::number(longestGap, 'f', 0) << " ms"
         << Qt::endl;
     return 0;

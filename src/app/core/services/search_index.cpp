@@ -173,7 +173,10 @@ public:
         const char16_t *units = reinterpret_cast<const char16_t *>(body.utf16());
         const qsizetype size = body.size();
         for (qsizetype i = 0; i < size; ++i) {
-            m_units[units[i]].addDocument(doc);
+            PostingWriter &unit = m_units[units[i]];
+            if (unit.isEmpty())
+                m_touchedUnits.push_back(units[i]);
+            unit.addDocument(doc);
             if (i + 1 < size)
                 entry(pairKey(units[i], units[i + 1])).addDocument(doc);
             if (i + 2 < size)
@@ -241,8 +244,10 @@ private:
             run.add(key, {QByteArrayView(data)});
         };
         write(kAllKey, m_all);
-        for (int u = 0; u < 0x10000; ++u)
-            write(unitKey(char16_t(u)), m_units[u]);
+        std::sort(m_touchedUnits.begin(), m_touchedUnits.end());
+        for (char16_t u : m_touchedUnits)
+            write(unitKey(u), m_units[u]);
+        m_touchedUnits.clear();
         std::vector<std::pair<quint64, quint32>> order;
         order.reserve(m_entries.size());
         for (std::size_t e = 0; e < m_entries.size(); ++e)
@@ -327,7 +332,8 @@ private:
     std::unique_ptr<Statement> m_insertRun;
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
-    std::vector<Entry> m_entries; // pairs and triples
+    std::vector<char16_t> m_touchedUnits; // the units holding something, in the order first seen
+    std::vector<Entry> m_entries;         // pairs and triples
     QHash<quint64, quint32> m_index;
     qsizetype m_pending = 0;
     qint64 m_part = 0;
