@@ -132,9 +132,14 @@ void ResumeReading::record(int chapterNumber, int fromVerse, int toVerse)
 QCoro::Task<> ResumeReading::save(ReadingPosition position)
 {
     StorageService &storage = m_container.read(storageServiceProvider);
-    co_await storage.write(key(kChapterKey), position.chapterNumber);
-    co_await storage.write(key(kFromVerseKey), position.fromVerse);
-    co_await storage.write(key(kToVerseKey), position.toVerse);
+    // Each write takes its value at once and the file is written in their order, so nothing waits
+    // between them: once the first is on disk the store (and this holder) may already be gone.
+    QCoro::Task<> chapter = storage.write(key(kChapterKey), position.chapterNumber);
+    QCoro::Task<> fromVerse = storage.write(key(kFromVerseKey), position.fromVerse);
+    QCoro::Task<> toVerse = storage.write(key(kToVerseKey), position.toVerse);
+    co_await std::move(chapter);
+    co_await std::move(fromVerse);
+    co_await std::move(toVerse);
 }
 
 void ResumeReading::dismiss()
