@@ -39,6 +39,11 @@ bool FocusChain::moveWithin(QQuickItem *scope, QQuickItem *from, bool forward)
 
 void FocusChain::returnInside(QQuickItem *scope, QQuickItem *last, QQuickItem *now)
 {
+    // A pop-up opened over the sheet (a file dialog, a menu) takes the focus while it is open.
+    for (QQuickItem *item = now; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return;
+    }
     // Tab from an item outside the chain (a sheet's own root) starts the chain from the window's top.
     QQuickItem *top = now && now->window() ? now->window()->contentItem() : nullptr;
     const auto after = [now](QQuickItem *item, bool forward) {

@@ -31,8 +31,8 @@ ShellIconButton {
             id: menu
 
             objectName: "moreMenu"
-            Accessible.role: Accessible.PopupMenu
-            Accessible.name: qsTr("a11y_menu")
+            // A pop-up is no Item: its title is what its menu announces itself as.
+            title: qsTr("a11y_menu")
             x: button.width - width // qmllint disable unqualified
             y: button.height // qmllint disable unqualified
             width: 230
