@@ -17,7 +17,8 @@ Item {
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 20
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: AppServices.t("a11y_error_retry").arg(AppServices.t(textKey))
+    // Named once it shows, so the name's change says the read failed, and how to try again.
+    Accessible.name: visible ? AppServices.t("a11y_error_retry").arg(AppServices.t(textKey)) : ""
 
     Column {
         id: column
