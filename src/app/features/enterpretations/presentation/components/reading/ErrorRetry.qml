@@ -17,7 +17,8 @@ Item {
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 20
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: qsTr("a11y_error_retry").arg(qsTr(textKey))
+    // Named once it shows, so the name's change says the read failed, and how to try again.
+    Accessible.name: visible ? qsTr("a11y_error_retry").arg(qsTr(textKey)) : ""
 
     Column {
         id: column
