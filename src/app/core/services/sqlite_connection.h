@@ -51,7 +51,7 @@ public:
     SqlRows query(const QString &sql, const QVariantList &values = {});
     void execute(const QString &sql) { query(sql); }
 
-    // For statements prepared once and run many times (SqliteStatement); null when closed.
+    // For statements prepared once and stepped row by row (the search index); null when closed.
     [[nodiscard]] sqlite3 *handle() const { return m_db; }
 
 private:
