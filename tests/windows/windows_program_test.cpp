@@ -370,6 +370,33 @@ private slots:
         closeAndExpectZero(run, *window);
     }
 
+    // A user whose Windows speaks Traditional Chinese (Taiwan) reads in traditional characters from
+    // the first start, with the dictionaries the bundle carries.
+    void showsTraditionalForATaiwanUser()
+    {
+        auto prefix =
+            freshPrefix(QStringLiteral("taiwan"),
+                        kOpenGL
+                            + QStringList{QStringLiteral("QT_LOGGING_RULES=mirvale.timing.debug=true;"
+                                                         "mirvale.host.debug=true;mirvale.settings.debug=true")});
+        QVERIFY(prefix);
+        const QString folder = prefix->driveC() + QStringLiteral("/Mirvale");
+        QVERIFY(copyFolder(bundleFolder(), folder));
+        for (const char *file : {"s2tw.json", "s2hk.json", "STPhrases.ocd2", "TWVariants.ocd2", "HKVariants.ocd2"})
+            QVERIFY2(QFileInfo(folder + QStringLiteral("/opencc/") + QLatin1String(file)).isFile(), file);
+        LocalBackend backend;
+        // Wine gives the program the user's display language from the locale it runs in.
+        WineRun run(*prefix, prefix->windowsPath(folder + QStringLiteral("/mirvale.exe")),
+                    programEnvironment(backend) + QStringList{QStringLiteral("LANG=zh_TW.UTF-8")});
+        const std::optional<std::uint32_t> window = waitForChapterOne(run);
+        QVERIFY(window);
+        QVERIFY2(run.log().contains("Chinese shown as zh-Hant-TW, the system's"), run.log().constData());
+        QVERIFY2(!run.log().contains("no dictionary"), run.log().constData());
+        const WindowLook look = lookAtWindow(*window, QStringLiteral("traditional-taiwan.png"), nullptr);
+        QVERIFY2(look.showsContent(), qPrintable(describe(look)));
+        closeAndExpectZero(run, *window);
+    }
+
     void exitsOneWithoutItsDataFolder()
     {
         auto prefix = freshPrefix(QStringLiteral("no-data"));

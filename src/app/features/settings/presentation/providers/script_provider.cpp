@@ -45,6 +45,10 @@ ScriptNotifier::ScriptNotifier(Container &container, ChineseDisplay systemDispla
     m_choice = choice.value_or(ScriptChoice::System);
     m_display = displayFor(m_choice, m_systemDisplay);
     m_container.read(localizationProvider).setDisplay(m_display);
+    qCDebug(lcSettings).noquote() << QStringLiteral("Chinese shown as %1, %2")
+                                         .arg(languageTag(),
+                                              m_choice == ScriptChoice::System ? QStringLiteral("the system's")
+                                                                               : QStringLiteral("the reader's choice"));
 }
 
 void ScriptNotifier::apply(ScriptChoice choice)
