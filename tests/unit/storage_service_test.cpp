@@ -70,6 +70,23 @@ private slots:
         QCOMPARE(reopened.readText("font_size_multiplier"), std::optional<QString>("50"));
     }
 
+    // A write awaited by a caller that goes on with the store: the store is closed before the answer
+    // arrives. The value is on disk and the caller's chain ends with an error instead of going on
+    // with the store that is gone.
+    void aWriteOutlivingItsStoreEndsTheChain()
+    {
+        TestEnvironment env;
+        const QString path = env.home() + "/config/settings.json";
+        auto storage = std::make_unique<StorageService>(path);
+        await(storage->initialize());
+        QCoro::Task<> pending = storage->write("mainDBVersion", qint64(9));
+        storage.reset();
+        QVERIFY(thrownMessage([&] { await(std::move(pending)); }).contains("closed"));
+        StorageService reopened(path);
+        await(reopened.initialize());
+        QCOMPARE(reopened.readInt("mainDBVersion"), std::optional<qint64>(9));
+    }
+
     // Integers are read back only when exact; anything else is absent (the default), with one warning,
     // and nothing throws.
     void readsOnlyExactIntegers_data()

@@ -166,6 +166,16 @@ void writeFile(const QString &path, const QJsonObject &values)
 }
 } // namespace
 
+namespace {
+// The store was destroyed while the write's task waited (its writer wrote the file first): the
+// caller's next step would use the store, so the chain ends here.
+void requireAlive(const std::weak_ptr<const bool> &alive)
+{
+    if (alive.expired())
+        throw std::runtime_error("the settings store was closed while a write was on its way");
+}
+} // namespace
+
 QCoro::Task<> StorageService::persist()
 {
     {
@@ -193,7 +203,9 @@ QCoro::Task<> StorageService::persist()
             throw;
         }
     });
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await std::move(written);
+    requireAlive(alive);
 }
 
 } // namespace mirvale

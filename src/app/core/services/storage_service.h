@@ -59,6 +59,9 @@ private:
     struct Pending;
     std::shared_ptr<Pending> m_pending;
     std::unique_ptr<SerialWorker> m_writer;
+    // Gone with the store: a write's task that completes after it must wake nobody who would go on
+    // with the store.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 extern const Provider<StorageService> storageServiceProvider;
