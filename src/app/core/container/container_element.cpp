@@ -1,4 +1,5 @@
 #include "core/container/container_element.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 
@@ -25,7 +26,7 @@ void ContainerElement::setContainer(Container *container)
 void ContainerElement::componentComplete()
 {
     if (!container()) {
-        qWarning("%s: no container is attached to the QML engine", metaObject()->className());
+        qCWarning(lcApp, "%s: no container is attached to the QML engine", metaObject()->className());
         return;
     }
     becomeReady();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/container.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -15,7 +16,7 @@ T *qmlSingleton(QQmlEngine *engine, const Provider<T> &provider)
 {
     Container *container = Container::of(engine);
     if (!container) {
-        qWarning("%s: no container is attached to the QML engine", provider.name);
+        qCWarning(lcApp, "%s: no container is attached to the QML engine", provider.name);
         return nullptr;
     }
     T *instance = &container->read(provider);

@@ -10,12 +10,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcReading)       // chapters, ranges, links, go-to-ve
 Q_DECLARE_LOGGING_CATEGORY(lcSearch)        // the search and its index
 Q_DECLARE_LOGGING_CATEGORY(lcChineseScript) // traditional and simplified Chinese
 Q_DECLARE_LOGGING_CATEGORY(lcBookmarks)     // the reader's bookmarks
+Q_DECLARE_LOGGING_CATEGORY(lcStudy)         // the study file: notes, highlights and their list
 Q_DECLARE_LOGGING_CATEGORY(lcRecitation)    // each verse started and each failure
 Q_DECLARE_LOGGING_CATEGORY(lcAudioOutput)   // the audio device and what it plays
 Q_DECLARE_LOGGING_CATEGORY(lcMediaControls) // the desktop's media controls
 Q_DECLARE_LOGGING_CATEGORY(lcProvisioning)  // the content file: first copy and updates
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)      // the settings file
-Q_DECLARE_LOGGING_CATEGORY(lcLocalization)  // interface texts
+Q_DECLARE_LOGGING_CATEGORY(lcLocalization)  // interface texts and Qt's own translations
 Q_DECLARE_LOGGING_CATEGORY(lcFileDialog)    // the system's file dialogs
 Q_DECLARE_LOGGING_CATEGORY(lcInspection)    // the test inspection socket
 Q_DECLARE_LOGGING_CATEGORY(lcTiming)        // start-up time stamps (debug only)

@@ -1,4 +1,5 @@
 #include "core/platform/dialog_translations.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/services/asset_bundle.h"
 #include "core/services/localization.h"
@@ -11,8 +12,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
-
-Q_LOGGING_CATEGORY(lcDialogTranslations, "mirvale.translations", QtWarningMsg)
 
 namespace mirvale {
 
@@ -66,7 +65,7 @@ int DialogTranslations::install()
                 && QCoreApplication::installTranslator(translator)) {
                 ++count;
             } else {
-                qCWarning(lcDialogTranslations, "Qt's Chinese texts \"%s\" are not in %s; its dialogs speak English",
+                qCWarning(lcLocalization, "Qt's Chinese texts \"%s\" are not in %s; its dialogs speak English",
                           qPrintable(catalogue), qPrintable(folder()));
                 delete translator;
             }

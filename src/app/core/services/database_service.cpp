@@ -1,4 +1,5 @@
 #include "core/services/database_service.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/services/asset_bundle.h"
 #include "core/services/content_search.h"
@@ -52,7 +53,7 @@ struct DatabaseService::Worker : QObject
             if (restored || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB))
                 throw;
             restored = true;
-            qWarning("main.db is damaged: %s", e.what());
+            qCWarning(lcProvisioning, "main.db is damaged: %s", e.what());
             connection.close();
             restore();
             // The index was made from the damaged content; searches read every text until a new one.
@@ -95,7 +96,7 @@ struct DatabaseService::Worker : QObject
                     searchPrepared = true;
                 });
             } catch (const std::exception &e) {
-                qWarning("search index not prepared: %s", e.what());
+                qCWarning(lcSearch, "search index not prepared: %s", e.what());
             }
         }));
         builder->setObjectName(QStringLiteral("mirvale-search-index"));

@@ -104,12 +104,14 @@ bool adjacentIn(const std::vector<Cursor> &cursors, const QList<quint32> &offset
             anchor = i;
     }
     for (quint32 q : positions[anchor]) {
-        if (q < offsets[anchor])
+        const quint32 anchorOffset = offsets[qsizetype(anchor)];
+        if (q < anchorOffset)
             continue;
-        const quint32 p = q - offsets[anchor];
+        const quint32 p = q - anchorOffset;
         bool all = true;
         for (std::size_t i = 0; i < cursors.size() && all; ++i)
-            all = i == anchor || std::binary_search(positions[i].begin(), positions[i].end(), p + offsets[i]);
+            all =
+                i == anchor || std::binary_search(positions[i].begin(), positions[i].end(), p + offsets[qsizetype(i)]);
         if (all)
             return true;
     }

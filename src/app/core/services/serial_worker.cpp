@@ -1,4 +1,5 @@
 #include "core/services/serial_worker.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QThread>
 
@@ -6,10 +7,10 @@
 
 namespace mirvale {
 
-SerialWorker::SerialWorker(QString name)
+SerialWorker::SerialWorker(const QString &name)
     : m_thread(QThread::create([this] { loop(); }))
 {
-    m_thread->setObjectName(std::move(name));
+    m_thread->setObjectName(name);
     m_thread->start();
 }
 
@@ -52,7 +53,7 @@ void SerialWorker::loop()
         try {
             job();
         } catch (const std::exception &e) {
-            qWarning("%s: a job failed: %s", qPrintable(QThread::currentThread()->objectName()), e.what());
+            qCWarning(lcApp, "%s: a job failed: %s", qPrintable(QThread::currentThread()->objectName()), e.what());
         }
         lock.lock();
         m_busy = false;

@@ -25,7 +25,7 @@ namespace mirvale {
 class SerialWorker
 {
 public:
-    explicit SerialWorker(QString name);
+    explicit SerialWorker(const QString &name);
     ~SerialWorker();
     SerialWorker(const SerialWorker &) = delete;
     SerialWorker &operator=(const SerialWorker &) = delete;

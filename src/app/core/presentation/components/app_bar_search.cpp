@@ -1,4 +1,5 @@
 #include "core/presentation/components/app_bar_search.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/services/context_service.h"
@@ -45,7 +46,7 @@ bool AppBarSearch::submit()
 {
     Container *c = container();
     if (!c) {
-        qWarning("The title bar's search has no container");
+        qCWarning(lcNavigation, "The title bar's search has no container");
         return false;
     }
     if (m_text.isEmpty()) {

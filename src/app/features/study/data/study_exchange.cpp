@@ -159,7 +159,7 @@ QJsonArray listOf(const QJsonObject &root, const char *name, bool required, int 
         return {};
     if (!value.isArray())
         throw StudyImportError(Reason::NotBookmarks, QStringLiteral("no list of %1").arg(QLatin1String(name)));
-    const QJsonArray array = value.toArray();
+    QJsonArray array = value.toArray();
     if (array.size() > maxEntries)
         throw StudyImportError(
             Reason::TooMany,

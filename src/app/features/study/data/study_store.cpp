@@ -1,4 +1,5 @@
 #include "features/study/data/study_store.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "features/study/data/study_tables.h"
 
@@ -209,7 +210,7 @@ void StudyStore::setAside(const QString &path, const QString &why)
     for (const char *companion : {"-journal", "-wal", "-shm"})
         if (QFileInfo::exists(path + QLatin1String(companion)))
             QFile::rename(path + QLatin1String(companion), aside + QLatin1String(companion));
-    qWarning().noquote()
+    qCWarning(lcStudy).noquote()
         << QStringLiteral("%1 cannot be used (%2); moved it to %3 and started an empty store").arg(path, why, aside);
     m_setAside = aside;
 }

@@ -1,4 +1,5 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/qml_singleton.h"
@@ -73,7 +74,7 @@ QString BookmarkShelf::t(const char *key) const
 
 void BookmarkShelf::toast(const QString &text) { m_container.read(contextServiceProvider).showToast(text); }
 
-void BookmarkShelf::submit(Job job, std::function<void(int)> done, QString failedText)
+void BookmarkShelf::submit(Job job, std::function<void(int)> done, const QString &failedText)
 {
     ++m_inFlight;
     // A failed job leaves a file it set aside to the reading that follows it.
@@ -111,10 +112,10 @@ QCoro::Task<> BookmarkShelf::finish(QCoro::Task<Stored> ran, std::function<void(
     try {
         std::rethrow_exception(failure);
     } catch (const StudyImportError &e) {
-        qWarning("bookmarks not imported: %s", e.what());
+        qCWarning(lcBookmarks, "bookmarks not imported: %s", e.what());
         sayImportFailure(e);
     } catch (const std::exception &e) {
-        qWarning("bookmarks not written: %s", e.what());
+        qCWarning(lcBookmarks, "bookmarks not written: %s", e.what());
         toast(failedText);
     }
     // What the views show may be ahead of the store: read it again.
@@ -248,7 +249,7 @@ bool BookmarkShelf::exportTo(const QUrl &file)
 {
     const QString path = localPath(file);
     if (path.isEmpty()) {
-        qWarning("bookmarks not exported: not a local file: %s", qPrintable(file.toString()));
+        qCWarning(lcBookmarks, "bookmarks not exported: not a local file: %s", qPrintable(file.toString()));
         toast(t("Bookmarks_export_failed"));
         return false;
     }

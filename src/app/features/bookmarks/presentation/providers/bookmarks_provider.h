@@ -80,7 +80,7 @@ private:
     // Runs the job on the store's thread after every earlier one, then shows what the store holds
     // unless later changes are still on their way. `done` gets the job's count; a failure is logged
     // and said with `failedText` (empty: the usual text), and the store read again.
-    void submit(Job job, std::function<void(int)> done, QString failedText = {});
+    void submit(Job job, std::function<void(int)> done, const QString &failedText = {});
     QCoro::Task<> finish(QCoro::Task<Stored> ran, std::function<void(int)> done, QString failedText);
     void adopt(Stored stored);
     void sayImportFailure(const StudyImportError &error);

@@ -24,8 +24,7 @@ QString cached(QHash<QString, QString> &cache, const QString &source, ChineseDis
         return *it;
     if (cache.size() >= kCacheLimit)
         cache.clear();
-    const QString converted =
-        html ? ChineseScript::convertHtml(source, display) : ChineseScript::convert(source, display);
+    QString converted = html ? ChineseScript::convertHtml(source, display) : ChineseScript::convert(source, display);
     cache.insert(source, converted);
     return converted;
 }

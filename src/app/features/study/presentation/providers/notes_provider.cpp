@@ -1,4 +1,5 @@
 #include "features/study/presentation/providers/notes_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -39,7 +40,7 @@ QCoro::Task<> NoteShelf::load()
     try {
         stored = co_await std::move(read);
     } catch (const std::exception &e) {
-        qWarning("notes not read: %s", e.what());
+        qCWarning(lcStudy, "notes not read: %s", e.what());
     }
     if (guard)
         adopt(std::move(stored));

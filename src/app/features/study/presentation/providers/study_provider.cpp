@@ -1,4 +1,5 @@
 #include "features/study/presentation/providers/study_provider.h"
+#include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -56,7 +57,7 @@ QCoro::Task<> StudyShelf::load()
     try {
         list = co_await std::move(read);
     } catch (const std::exception &e) {
-        qWarning("study list not read: %s", e.what());
+        qCWarning(lcStudy, "study list not read: %s", e.what());
     }
     if (!guard)
         co_return;
