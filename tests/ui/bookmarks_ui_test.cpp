@@ -53,16 +53,19 @@ class BookmarksUiTest : public QObject
     static QQuickItem *openSheet(ReadingFrame &frame)
     {
         frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        // The list grows in as it opens: the entry is clicked once it stays put.
+        // The list grows in as it opens: the entry is clicked once it has stayed put for three looks
+        // 50 ms apart (on a loaded machine two looks can fall between the same two frames).
         qreal lastY = -1;
+        int same = 0;
         const bool still = QTest::qWaitFor(
             [&] {
                 QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry10"));
                 const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
-                const bool same = entry && y == lastY;
+                same = entry && y == lastY ? same + 1 : 0;
                 lastY = y;
                 frame.settle();
-                return same;
+                QTest::qWait(50);
+                return same >= 3;
             },
             5000);
         if (!still)
