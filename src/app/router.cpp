@@ -1,4 +1,5 @@
 #include "router.h"
+#include "route_names.h"
 
 #include <QDirIterator>
 #include <QHash>
@@ -138,16 +139,16 @@ Route AppRouter::screenRoute(const QString &name, const QString &typeName, QVari
 Route AppRouter::generateRoute(const RouteSettings &settings) const
 {
     const QString &name = settings.name;
-    if (name == QLatin1String("/"))
+    if (name == routes::home)
         return screenRoute(name, QStringLiteral("ChapterScreen"), {{QStringLiteral("chapterNumber"), 1}},
                            RouteKind::standard);
-    if (name == QLatin1String("/chapter"))
+    if (name == routes::chapter)
         return screenRoute(name, QStringLiteral("ChapterScreen"),
                            {{QStringLiteral("chapterNumber"), integerArgument(settings)}}, RouteKind::noTransition);
-    if (name == QLatin1String("/range"))
+    if (name == routes::range)
         return screenRoute(name, QStringLiteral("RangeNavigatorScreen"), rangeProperties(settings),
                            RouteKind::standard);
-    if (name == QLatin1String("/search"))
+    if (name == routes::search)
         // The search screen makes its own scroll position controller, one per page.
         return screenRoute(name, QStringLiteral("SearchScreen"),
                            {{QStringLiteral("searchText"), stringArgument(settings)}}, RouteKind::fullScreenDialog);

@@ -1,4 +1,5 @@
 #include "core/services/navigation_service.h"
+#include "route_names.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -162,7 +163,7 @@ void NavigationService::attachContentNavigator(QQuickItem *navigator)
     // A newly mounted navigator is empty: its pages of a former frame are gone with it.
     m_content.clear();
     // Nobody waits for the first page.
-    (void)pushRoute(Mode::push, QString::fromLatin1(kInitialRoute), {});
+    (void)pushRoute(Mode::push, routes::home, {});
 }
 
 void NavigationService::attachRootNavigator(QQuickItem *navigator)
@@ -171,8 +172,7 @@ void NavigationService::attachRootNavigator(QQuickItem *navigator)
         return;
     m_rootNavigator = navigator;
     m_root.clear();
-    m_root.push_back(
-        {++m_nextId, QString::fromLatin1(kInitialRoute), RouteKind::standard, std::make_shared<RouteCompletion>()});
+    m_root.push_back({++m_nextId, routes::home, RouteKind::standard, std::make_shared<RouteCompletion>()});
     emit rootStackChanged();
 }
 

@@ -65,8 +65,6 @@ class MIRVALE_APP_EXPORT NavigationService : public QObject
     Q_PROPERTY(bool canPop READ canPop NOTIFY contentStackChanged FINAL)
     Q_PROPERTY(int rootDepth READ rootDepth NOTIFY rootStackChanged FINAL)
 public:
-    static constexpr const char *kInitialRoute = "/";
-
     explicit NavigationService(AppRouter router = AppRouter(), QObject *parent = nullptr);
     ~NavigationService() override;
 

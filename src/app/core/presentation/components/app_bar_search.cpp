@@ -1,4 +1,5 @@
 #include "core/presentation/components/app_bar_search.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -55,7 +56,7 @@ bool AppBarSearch::submit()
         return false;
     }
     // Nobody waits for the search page to close.
-    auto ignored = c->read(navigationServiceProvider).pushNamed(QString::fromLatin1(kSearchRoute), m_text);
+    auto ignored = c->read(navigationServiceProvider).pushNamed(routes::search, m_text);
     Q_UNUSED(ignored);
     // The new query belongs to the new page; this page's results stay those of its own query.
     if (!m_pageQuery.isEmpty())

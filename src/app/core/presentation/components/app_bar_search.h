@@ -25,7 +25,6 @@ class MIRVALE_APP_EXPORT AppBarSearch : public mirvale::ContainerElement
     Q_PROPERTY(QString pageQuery READ pageQuery WRITE setPageQuery NOTIFY pageQueryChanged FINAL)
     Q_PROPERTY(int maxLength READ maxLength CONSTANT FINAL)
 public:
-    static constexpr const char *kSearchRoute = "/search";
     static constexpr const char *kEmptySearchKey = "enter_search_text";
     // Far above any real query, far below SQLite's limit on a LIKE pattern (50,000 bytes): a pasted
     // page of text is cut here instead of failing the search.

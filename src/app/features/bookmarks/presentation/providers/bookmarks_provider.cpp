@@ -1,4 +1,5 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -27,14 +28,11 @@ const Provider<BookmarkShelf> bookmarkShelfProvider{"bookmarkShelfProvider",
 namespace {
 
 // Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
-void openRange(Container &container, qint64 rangeId)
-{
-    ReadingActions::pushNamed(container, QStringLiteral("/range"), rangeId);
-}
+void openRange(Container &container, qint64 rangeId) { ReadingActions::pushNamed(container, routes::range, rangeId); }
 
 void openChapter(Container &container, qint64 chapterNumber)
 {
-    ReadingActions::pushNamedAndRemoveAll(container, QStringLiteral("/chapter"), chapterNumber);
+    ReadingActions::pushNamedAndRemoveAll(container, routes::chapter, chapterNumber);
 }
 
 void tellGone(Container &container)

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -19,7 +20,6 @@ const Provider<AudioPlayerProvider> audioPlayerProvider{
 
 namespace {
 constexpr qint64 kLastChapter = 114;
-const QString kChapterRoute = QStringLiteral("/chapter");
 } // namespace
 
 AudioPlayerProvider::AudioPlayerProvider(Container &container)
@@ -321,14 +321,13 @@ QCoro::Task<> AudioPlayerProvider::continueWithNextRange()
 void AudioPlayerProvider::followChapter(qint64 chapterNumber)
 {
     NavigationService &navigation = m_container.read(navigationServiceProvider);
-    const QStringList routes = navigation.routeNames();
+    const QStringList pages = navigation.routeNames();
     // The home page is a chapter page too.
-    const bool onChapterPage = !routes.isEmpty()
-        && (routes.last() == kChapterRoute || routes.last() == QLatin1String(NavigationService::kInitialRoute));
+    const bool onChapterPage = !pages.isEmpty() && (pages.last() == routes::chapter || pages.last() == routes::home);
     if (!navigation.contentNavigator() || !onChapterPage || navigation.topRouteId() != m_ownerRoute)
         return;       // the reader is elsewhere: the recitation goes on without moving the page
     m_ownerRoute = 0; // this page change is the recitation's own
-    ReadingActions::pushNamedAndRemoveAll(m_container, kChapterRoute, chapterNumber);
+    ReadingActions::pushNamedAndRemoveAll(m_container, routes::chapter, chapterNumber);
     m_ownerRoute = navigation.topRouteId();
 }
 

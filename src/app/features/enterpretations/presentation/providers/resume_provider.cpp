@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/providers/resume_provider.h"
+#include "route_names.h"
 
 #include "core/container/container.h"
 #include "core/container/qml_singleton.h"
@@ -28,8 +29,8 @@ ResumeReading::ResumeReading(Container &container)
     connect(&m_container.read(scriptProvider), &ScriptNotifier::stateChanged, this, &ResumeReading::stateChanged);
     NavigationService &navigation = m_container.read(navigationServiceProvider);
     // Only the start page makes the offer; any page the reader goes to afterwards ends it.
-    const QStringList routes = navigation.routeNames();
-    if (routes.size() == 1 && routes.first() == QLatin1String(NavigationService::kInitialRoute))
+    const QStringList pages = navigation.routeNames();
+    if (pages.size() == 1 && pages.first() == routes::home)
         m_homeRouteId = navigation.topRouteId();
     else
         m_ended = true;
@@ -160,9 +161,9 @@ void ResumeReading::resume()
     const qint64 rangeId = m_rangeId;
     dismiss();
     if (rangeId > 0)
-        ReadingActions::pushNamed(m_container, QStringLiteral("/range"), rangeId);
+        ReadingActions::pushNamed(m_container, routes::range, rangeId);
     else
-        ReadingActions::pushNamedAndRemoveAll(m_container, QStringLiteral("/chapter"), offer.chapterNumber);
+        ReadingActions::pushNamedAndRemoveAll(m_container, routes::chapter, offer.chapterNumber);
 }
 
 ResumeReading *ResumeReading::create(QQmlEngine *qmlEngine, QJSEngine *)

@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/drawer/drawer_controller.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -18,9 +19,6 @@ namespace mirvale {
 
 namespace {
 
-const char *const kChapterRoute = "/chapter";
-const char *const kRangeRoute = "/range";
-
 void logFailedLookup(int part, const char *what)
 {
     qCWarning(lcNavigation).noquote()
@@ -33,13 +31,12 @@ QCoro::Task<> openPartTask(Container *container, int part)
         co_await DrawerController::partRangeId(&container->read(rangeRepositoryProvider), part);
     if (!rangeId)
         co_return;
-    co_await container->read(navigationServiceProvider).pushNamedAndRemoveAll(QLatin1String(kRangeRoute), *rangeId);
+    co_await container->read(navigationServiceProvider).pushNamedAndRemoveAll(routes::range, *rangeId);
 }
 
 QCoro::Task<> openChapterTask(Container *container, int chapterNumber)
 {
-    co_await container->read(navigationServiceProvider)
-        .pushNamedAndRemoveAll(QLatin1String(kChapterRoute), chapterNumber);
+    co_await container->read(navigationServiceProvider).pushNamedAndRemoveAll(routes::chapter, chapterNumber);
 }
 
 } // namespace

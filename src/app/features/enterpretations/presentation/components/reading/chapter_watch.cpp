@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
+#include "route_names.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -16,7 +17,6 @@ namespace mirvale {
 namespace {
 QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges"); }
 QString loadWhat() { return QStringLiteral("Reading a chapter again"); }
-const QString kChapterRoute = QStringLiteral("/chapter");
 // How long the view stands still before its place is kept.
 constexpr int kPlaceDelayMs = 400;
 // The step down the view when looking for the first card below the introduction.
@@ -262,13 +262,13 @@ void ChapterWatch::headerResized(QQuickItem *list, qreal previousHeight)
 void ChapterWatch::goToPreviousChapter()
 {
     if (container() && hasPreviousChapter())
-        ReadingActions::pushNamedAndRemoveAll(*container(), kChapterRoute, m_chapterNumber - 1);
+        ReadingActions::pushNamedAndRemoveAll(*container(), routes::chapter, m_chapterNumber - 1);
 }
 
 void ChapterWatch::goToNextChapter()
 {
     if (container() && hasNextChapter())
-        ReadingActions::pushNamedAndRemoveAll(*container(), kChapterRoute, m_chapterNumber + 1);
+        ReadingActions::pushNamedAndRemoveAll(*container(), routes::chapter, m_chapterNumber + 1);
 }
 
 } // namespace mirvale

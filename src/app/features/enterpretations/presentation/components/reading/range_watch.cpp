@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/reading/range_watch.h"
+#include "route_names.h"
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
@@ -94,7 +95,7 @@ void RangeWatch::syncChapterNumber()
 void RangeWatch::openChapter()
 {
     if (container() && !loading() && hasRange())
-        ReadingActions::pushNamed(*container(), QStringLiteral("/chapter"), chapterNumber());
+        ReadingActions::pushNamed(*container(), routes::chapter, chapterNumber());
 }
 
 } // namespace mirvale

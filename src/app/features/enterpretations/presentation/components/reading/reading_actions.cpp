@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -107,7 +108,7 @@ bool ReadingActions::openNoteForm(qint64 rangeId)
 void ReadingActions::openRange(qint64 rangeId)
 {
     if (Container *c = container())
-        pushNamed(*c, QStringLiteral("/range"), rangeId);
+        pushNamed(*c, routes::range, rangeId);
 }
 
 bool ReadingActions::opensExternally(const QString &link)

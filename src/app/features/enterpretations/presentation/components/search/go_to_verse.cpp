@@ -1,4 +1,5 @@
 #include "features/enterpretations/presentation/components/search/go_to_verse.h"
+#include "route_names.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -17,7 +18,6 @@ namespace mirvale {
 
 namespace {
 QString goWhat() { return QStringLiteral("Going to a verse"); }
-QString rangeRoute() { return QStringLiteral("/range"); }
 
 constexpr char16_t kFullWidthZero = 0xFF10;
 
@@ -114,7 +114,7 @@ QCoro::Task<std::optional<qint64>> GoToVerse::run(QString text)
     // The input's page may have gone while the lookup ran: then there is nothing to open it above.
     if (!rangeId || !self)
         co_return std::nullopt;
-    ReadingActions::pushNamed(*c, rangeRoute(), rangeArgument(*rangeId, *verse));
+    ReadingActions::pushNamed(*c, routes::range, rangeArgument(*rangeId, *verse));
     co_return rangeId;
 }
 
