@@ -122,13 +122,21 @@ QVariantMap RangeCard::toVariant(const Range &range, ScriptNotifier *script)
 {
     const auto text = [script](const QString &t) { return script ? script->text(t) : t; };
     const auto html = [script](const QString &h) { return script ? script->html(h) : h; };
+    const bool converting = script && script->traditional();
     QVariantList sectionList;
     for (const Section &s : sections(range)) {
         QVariantList blocks;
-        for (const Block &b : s.blocks)
-            blocks.append(QVariantMap{{QStringLiteral("html"), html(b.html)}, {QStringLiteral("gap"), b.gap}});
+        QString joined;
+        for (const Block &b : s.blocks) {
+            const QString shown = html(b.html);
+            if (converting && s.blocks.size() > 1)
+                joined += shown;
+            blocks.append(QVariantMap{{QStringLiteral("html"), shown}, {QStringLiteral("gap"), b.gap}});
+        }
+        // A long text converted once: its whole is its converted blocks one after the other.
+        const QString whole = converting && s.blocks.size() > 1 ? joined : html(s.html);
         sectionList.append(QVariantMap{{QStringLiteral("title"), text(s.title)},
-                                       {QStringLiteral("html"), html(s.html)},
+                                       {QStringLiteral("html"), whole},
                                        {QStringLiteral("blocks"), blocks}});
     }
     return {

@@ -9,6 +9,7 @@
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
 #include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -52,7 +53,9 @@ QCoro::Task<> RangeCopy::copyRange(Container *container, qint64 rangeId, QSizeF 
 {
     const Range range = co_await container->read(rangeRepositoryProvider).getSingle(rangeId);
     const QList<Verse> verses = co_await container->read(verseRepositoryProvider).get(rangeId);
-    co_await Helpers::shareText(*container, windowSize, plainText(range, verses, BuildSettings::productSite()));
+    // In the script the reader reads; the verses and the address are not Chinese and stay as they are.
+    const QString text = container->read(scriptProvider).text(plainText(range, verses, BuildSettings::productSite()));
+    co_await Helpers::shareText(*container, windowSize, text);
     container->read(contextServiceProvider)
         .showToast(container->read(localizationProvider).translate(QString::fromLatin1(kCopiedKey)));
 }
