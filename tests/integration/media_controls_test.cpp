@@ -2,6 +2,7 @@
 #include "core/platform/mpris/mpris_media_controls.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "support/coro_test.h"
 #include "support/fake_audio_player.h"
@@ -103,6 +104,22 @@ private slots:
                                         .value()
                                         .value<QDBusArgument>());
         QCOMPARE(next.value("xesam:title").toString(), sura + " 2:6");
+    }
+
+    // The title follows the reader's script, as the chapter list does, and is announced again.
+    void titleInTheReadersScript()
+    {
+        await(holder().play(10));
+        m_container->read(scriptProvider).select(int(ScriptChoice::Taiwan));
+        QDBusInterface props(MprisMediaControls::kServiceName, MprisMediaControls::kObjectPath,
+                             "org.freedesktop.DBus.Properties");
+        QTRY_COMPARE(
+            qdbus_cast<QVariantMap>(QDBusReply<QVariant>(props.call("Get", "org.mpris.MediaPlayer2.Player", "Metadata"))
+                                        .value()
+                                        .value<QDBusArgument>())
+                .value("xesam:title")
+                .toString(),
+            QStringLiteral("第二章 黃牛章 2:5"));
     }
 
     void controlsDriveTheRecitation()

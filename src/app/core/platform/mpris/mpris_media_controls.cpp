@@ -7,6 +7,7 @@
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -27,6 +28,8 @@ MprisMediaControls::MprisMediaControls(Container &container, AudioPlayerProvider
     m_lastMetadata = metadata();
     m_lastCanGo = {m_recitation.canGoNext(), m_recitation.canGoPrevious()};
     connect(&m_recitation, &AudioPlayerProvider::stateChanged, this, &MprisMediaControls::announceChanges);
+    connect(&m_container.read(scriptProvider), &ScriptNotifier::stateChanged, this,
+            &MprisMediaControls::announceChanges);
     // Continuous play decides whether there is a verse after the range's last.
     connect(&m_container.read(recitationOptionsProvider), &RecitationOptions::changed, this,
             &MprisMediaControls::announceChanges);
@@ -80,7 +83,9 @@ QVariantMap MprisMediaControls::metadata() const
 QString MprisMediaControls::chapterName(qint64 chapterNumber) const
 {
     try {
-        return DrawerTables::chapterName(int(chapterNumber)).chinese.simplified();
+        // In the reader's script, as the chapter list shows it.
+        return m_container.read(scriptProvider)
+            .text(DrawerTables::chapterName(int(chapterNumber)).chinese.simplified());
     } catch (const std::out_of_range &) {
         // A chapter the table lacks is named by its number.
         return m_container.read(localizationProvider).translate(QStringLiteral("Sura")) + QLatin1Char(' ')
