@@ -118,11 +118,12 @@ private slots:
     }
 
     // Digits, brackets and quotes inside Chinese come from the Chinese face of the script, with the
-    // quotes and brackets as wide as a character; each traditional script has its region's face.
+    // quotes and brackets as wide as a character; each script has its own face (a Song/Ming one).
     void chineseTextKeepsOneFace_data()
     {
         QTest::addColumn<int>("display");
         QTest::addColumn<QString>("face");
+        QTest::newRow("simplified") << int(ChineseDisplay::Simplified) << "CJK SC";
         QTest::newRow("taiwan") << int(ChineseDisplay::Taiwan) << "CJK TC";
         QTest::newRow("hong kong") << int(ChineseDisplay::HongKong) << "CJK HK";
     }

@@ -56,7 +56,7 @@ QString textFamily(ChineseDisplay display)
     case ChineseDisplay::HongKong: return QString::fromLatin1(kTextFamily) + QStringLiteral("_hk");
     case ChineseDisplay::Simplified: break;
     }
-    return QString::fromLatin1(kTextFamily);
+    return QString::fromLatin1(kTextFamily) + QStringLiteral("_sc");
 }
 
 const std::vector<LogicalFont> &logicalFonts()
@@ -95,11 +95,10 @@ QStringList registerAppFonts()
         QFont::insertSubstitutions(QString::fromLatin1(font.family),
                                    QStringList{QString::fromLatin1(font.realFamily)} + cjkFallbacks());
     }
-    // The traditional text families: Chinese faces first, the shipped serif for the letters they lack.
-    // The simplified one keeps the shipped serif first, as the reading card's block layout is measured
-    // against its metrics.
+    // The Chinese text families: the script's Chinese faces first, so that digits, brackets and quotes
+    // inside Chinese are the Chinese face's (full width), the shipped serif for the letters they lack.
     const QString serif = QString::fromLatin1(logicalFonts().front().realFamily);
-    for (ChineseDisplay display : {ChineseDisplay::Taiwan, ChineseDisplay::HongKong})
+    for (ChineseDisplay display : {ChineseDisplay::Simplified, ChineseDisplay::Taiwan, ChineseDisplay::HongKong})
         QFont::insertSubstitutions(textFamily(display), chineseFaces(display) + QStringList{serif} + cjkFallbacks());
     return failed;
 }

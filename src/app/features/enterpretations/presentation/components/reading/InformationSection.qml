@@ -19,9 +19,9 @@ Rectangle {
     readonly property color ink: theme.reading.ink
     readonly property font contentFont: theme.bodyLarge.scaled(multiplier).font
     readonly property real contentLineHeight: theme.bodyLarge.size * multiplier * 1.8
-    // Rich text gives its last line only the font's own height; the rest of its line height goes
-    // below it, as every other line has.
-    readonly property real contentBottomPadding: Math.max(0, contentLineHeight - contentMetrics.height)
+    // Rich text gives its last line only the font's own height, in whole pixels; the rest of its line
+    // height goes below it, as every other line has.
+    readonly property real contentBottomPadding: Math.max(0, contentLineHeight - Math.ceil(contentMetrics.height))
 
     objectName: "informationSection"
     implicitHeight: column.implicitHeight + 2 * column.y
