@@ -2,7 +2,7 @@
 #include "core/presentation/components/responsive_builder.h"
 #include "core/presentation/components/screen_config.h"
 #include "core/services/storage_service.h"
-#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_watch.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"
 #include "support/coro_test.h"
 #include "support/settings_home.h"
@@ -370,11 +370,11 @@ private slots:
     {
         const QList<Verse> verses{Verse({.id = 1, .order = 1, .content = QStringLiteral("ا"), .chapterNumber = 2}),
                                   Verse({.id = 2, .order = 2, .content = QStringLiteral("ب"), .chapterNumber = 2})};
-        const QString light = VersesPanelModel::paragraphFor(verses, 2, 20, {});
+        const QString light = VersesPanelWatch::paragraphFor(verses, 2, 20, {});
         QVERIFY(light.contains("background-color:#ffff00;"));
         QVERIFY(!light.contains("color:#000000"));
         const QString dark =
-            VersesPanelModel::paragraphFor(verses, 2, 20, {}, {QColor(0xE6, 0xC8, 0x4A), QColor(Qt::black)});
+            VersesPanelWatch::paragraphFor(verses, 2, 20, {}, {QColor(0xE6, 0xC8, 0x4A), QColor(Qt::black)});
         QVERIFY(dark.contains("background-color:#e6c84a;color:#000000;"));
         QVERIFY(!dark.contains("#ffff00"));
     }

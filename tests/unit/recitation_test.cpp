@@ -2,7 +2,7 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/data/repositories/verse_repository_imp.h"
-#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_watch.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/verses_provider.h"
 #include "support/coro_test.h"
@@ -238,15 +238,15 @@ private slots:
         QFETCH(bool, invocation);
         FakeVerseRepository repo;
         repo.addRange(1, chapter, from, from + 1);
-        QCOMPARE(VersesPanelModel::showsInvocationFor(repo.ranges.value(1)), invocation);
-        QCOMPARE(VersesPanelModel::invocation().size(), 37);
+        QCOMPARE(VersesPanelWatch::showsInvocationFor(repo.ranges.value(1)), invocation);
+        QCOMPARE(VersesPanelWatch::invocation().size(), 37);
     }
 
     void paragraphNumbersAndHighlight()
     {
         FakeVerseRepository repo;
         repo.addRange(1, 2, 11, 12);
-        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 12, 20);
+        const QString html = VersesPanelWatch::paragraphFor(repo.ranges.value(1), 12, 20);
         // Each number hangs on its verse by a no-break space, so it never starts a line by itself.
         const QString noBreak(QChar(0x00A0));
         QVERIFY(html.contains(QStringLiteral("آية 11</span><span style=\"font-size:20px;\">") + noBreak
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(html.indexOf("background-color:#ffff00") > html.indexOf(QStringLiteral("١١")));
         QVERIFY(html.contains("dir=\"rtl\""));
         QVERIFY(html.contains("line-height:40px")); // twice the font size, not a share of the font's own
-        QVERIFY(!VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));
+        QVERIFY(!VersesPanelWatch::paragraphFor(repo.ranges.value(1), 0, 20).contains("background-color"));
     }
 
     // A verse's trailing space would be a place to break before its number.
@@ -267,7 +267,7 @@ private slots:
     {
         FakeVerseRepository repo;
         repo.addRange(1, 2, 5, 5, QStringLiteral("كلمة  "));
-        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, 20);
+        const QString html = VersesPanelWatch::paragraphFor(repo.ranges.value(1), 0, 20);
         QVERIFY(html.contains(QStringLiteral("كلمة</span>")));
     }
 
@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, line);
         FakeVerseRepository repo;
         repo.addRange(1, 2, 1, 2);
-        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), 0, size);
+        const QString html = VersesPanelWatch::paragraphFor(repo.ranges.value(1), 0, size);
         QCOMPARE(html.count(font), 4);
         QVERIFY(!html.contains(QStringLiteral(".")));
         QVERIFY(html.contains(line));
@@ -322,7 +322,7 @@ private slots:
         QFETCH(QStringList, backgrounds);
         FakeVerseRepository repo;
         repo.addRange(1, 2, 1, 3);
-        const QString html = VersesPanelModel::paragraphFor(repo.ranges.value(1), recited, 20, {spotlit, strength});
+        const QString html = VersesPanelWatch::paragraphFor(repo.ranges.value(1), recited, 20, {spotlit, strength});
         for (int order = 1; order <= 3; ++order) {
             const QString verseStart = QStringLiteral("\">آية %1<").arg(order);
             const qsizetype at = html.indexOf(verseStart);

@@ -54,7 +54,7 @@ Item {
         }
     }
 
-    RangeReporterModel {
+    RangeReporterWatch {
         id: model
 
         // A 64-bit integer, a type qmllint 6.4 does not know.

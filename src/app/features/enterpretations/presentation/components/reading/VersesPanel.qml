@@ -23,7 +23,7 @@ Column {
     objectName: "versesPanel"
     spacing: 10
 
-    VersesPanelModel {
+    VersesPanelWatch {
         id: verses
 
         // A 64-bit integer, a type qmllint 6.4 does not know.

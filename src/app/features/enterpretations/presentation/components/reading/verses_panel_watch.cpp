@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/reading/verses_panel_model.h"
+#include "features/enterpretations/presentation/components/reading/verses_panel_watch.h"
 
 #include "core/utils/helpers.h"
 #include "core/utils/invocation.h"
@@ -17,14 +17,14 @@ namespace {
 constexpr QChar kNoBreakSpace(0x00A0);
 } // namespace
 
-VersesPanelModel::VersesPanelModel(QObject *parent)
+VersesPanelWatch::VersesPanelWatch(QObject *parent)
     : ContainerElement(parent)
 {
 }
 
-QString VersesPanelModel::invocation() { return invocationText(); }
+QString VersesPanelWatch::invocation() { return invocationText(); }
 
-bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
+bool VersesPanelWatch::showsInvocationFor(const QList<Verse> &verses)
 {
     if (verses.isEmpty())
         return false;
@@ -32,7 +32,7 @@ bool VersesPanelModel::showsInvocationFor(const QList<Verse> &verses)
     return first.order() == 1 && first.chapterNumber() != 1 && first.chapterNumber() != 9;
 }
 
-QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
+QString VersesPanelWatch::paragraphFor(const QList<Verse> &verses, qint64 highlightedOrder, double fontPixelSize,
                                        Spotlight spotlight, const VerseHighlightColors &colors,
                                        const QString &matchQuery)
 {
@@ -66,7 +66,7 @@ QString VersesPanelModel::paragraphFor(const QList<Verse> &verses, qint64 highli
     return html + QStringLiteral("</div>");
 }
 
-void VersesPanelModel::setRangeId(qint64 rangeId)
+void VersesPanelWatch::setRangeId(qint64 rangeId)
 {
     if (rangeId == m_rangeId)
         return;
@@ -75,7 +75,7 @@ void VersesPanelModel::setRangeId(qint64 rangeId)
     watch();
 }
 
-void VersesPanelModel::setMatchQuery(const QString &query)
+void VersesPanelWatch::setMatchQuery(const QString &query)
 {
     if (query == m_matchQuery)
         return;
@@ -83,7 +83,7 @@ void VersesPanelModel::setMatchQuery(const QString &query)
     emit contentChanged();
 }
 
-void VersesPanelModel::setFontPixelSize(double size)
+void VersesPanelWatch::setFontPixelSize(double size)
 {
     if (size == m_fontPixelSize)
         return;
@@ -91,28 +91,28 @@ void VersesPanelModel::setFontPixelSize(double size)
     emit contentChanged();
 }
 
-void VersesPanelModel::containerReady()
+void VersesPanelWatch::containerReady()
 {
     m_audio = &container()->read(audioPlayerProvider);
-    connect(m_audio, &AudioPlayerProvider::stateChanged, this, &VersesPanelModel::contentChanged);
+    connect(m_audio, &AudioPlayerProvider::stateChanged, this, &VersesPanelWatch::contentChanged);
     watch();
 }
 
-void VersesPanelModel::watch()
+void VersesPanelWatch::watch()
 {
     if (!ready())
         return;
-    m_verses.watch(*container(), versesProvider, m_rangeId, this, &VersesPanelModel::versesChanged);
+    m_verses.watch(*container(), versesProvider, m_rangeId, this, &VersesPanelWatch::versesChanged);
     versesChanged();
 }
 
-void VersesPanelModel::versesChanged()
+void VersesPanelWatch::versesChanged()
 {
     startSpotlight();
     emit contentChanged();
 }
 
-void VersesPanelModel::setSpotlightVerse(int order)
+void VersesPanelWatch::setSpotlightVerse(int order)
 {
     if (order == m_spotlightVerse)
         return;
@@ -124,7 +124,7 @@ void VersesPanelModel::setSpotlightVerse(int order)
     startSpotlight();
 }
 
-void VersesPanelModel::setSpotlightStrength(double strength)
+void VersesPanelWatch::setSpotlightStrength(double strength)
 {
     if (strength == m_spotlightStrength)
         return;
@@ -133,7 +133,7 @@ void VersesPanelModel::setSpotlightStrength(double strength)
     emit contentChanged();
 }
 
-void VersesPanelModel::startSpotlight()
+void VersesPanelWatch::startSpotlight()
 {
     if (!m_spotlightPending || !ready())
         return;
@@ -147,21 +147,21 @@ void VersesPanelModel::startSpotlight()
     emit spotlightStarted();
 }
 
-const QList<Verse> &VersesPanelModel::verses() const
+const QList<Verse> &VersesPanelWatch::verses() const
 {
     static const QList<Verse> none;
     return m_verses ? m_verses->state().verses : none;
 }
 
-bool VersesPanelModel::showsInvocation() const { return showsInvocationFor(verses()); }
+bool VersesPanelWatch::showsInvocation() const { return showsInvocationFor(verses()); }
 
-QString VersesPanelModel::paragraph() const
+QString VersesPanelWatch::paragraph() const
 {
     return paragraphFor(verses(), m_audio ? m_audio->highlightedVerse(m_rangeId) : 0, m_fontPixelSize,
                         {m_spotlightVerse, m_spotlightStrength}, m_highlight, m_matchQuery);
 }
 
-void VersesPanelModel::setHighlightColor(const QColor &color)
+void VersesPanelWatch::setHighlightColor(const QColor &color)
 {
     if (color == m_highlight.background || !color.isValid())
         return;
@@ -169,7 +169,7 @@ void VersesPanelModel::setHighlightColor(const QColor &color)
     emit contentChanged();
 }
 
-void VersesPanelModel::setHighlightInk(const QColor &color)
+void VersesPanelWatch::setHighlightInk(const QColor &color)
 {
     if (color == m_highlight.ink)
         return;
@@ -177,23 +177,23 @@ void VersesPanelModel::setHighlightInk(const QColor &color)
     emit contentChanged();
 }
 
-int VersesPanelModel::verseCount() const { return int(verses().size()); }
+int VersesPanelWatch::verseCount() const { return int(verses().size()); }
 
-bool VersesPanelModel::playing() const { return m_audio && m_audio->isPlayingRange(m_rangeId); }
+bool VersesPanelWatch::playing() const { return m_audio && m_audio->isPlayingRange(m_rangeId); }
 
-bool VersesPanelModel::waiting() const { return m_audio && m_audio->isWaitingRange(m_rangeId); }
+bool VersesPanelWatch::waiting() const { return m_audio && m_audio->isWaitingRange(m_rangeId); }
 
-int VersesPanelModel::recitedVerse() const { return m_audio ? int(m_audio->highlightedVerse(m_rangeId)) : 0; }
+int VersesPanelWatch::recitedVerse() const { return m_audio ? int(m_audio->highlightedVerse(m_rangeId)) : 0; }
 
-int VersesPanelModel::doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+int VersesPanelWatch::doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
-void VersesPanelModel::playFrom(int order)
+void VersesPanelWatch::playFrom(int order)
 {
     if (m_audio && order > 0)
         m_audio->playVerseOf(m_rangeId, order);
 }
 
-void VersesPanelModel::layOut(qreal width, const QFont &font)
+void VersesPanelWatch::layOut(qreal width, const QFont &font)
 {
     QStringList numbers;
     for (const Verse &verse : verses())
@@ -201,14 +201,14 @@ void VersesPanelModel::layOut(qreal width, const QFont &font)
     m_layout.update(paragraph(), numbers, font, width);
 }
 
-int VersesPanelModel::verseAt(qreal x, qreal y, qreal width, const QFont &font)
+int VersesPanelWatch::verseAt(qreal x, qreal y, qreal width, const QFont &font)
 {
     layOut(width, font);
     const int index = m_layout.verseAt(QPointF(x, y));
     return index >= 0 && index < verses().size() ? int(verses().at(index).order()) : 0;
 }
 
-QRectF VersesPanelModel::verseBounds(int order, qreal width, const QFont &font)
+QRectF VersesPanelWatch::verseBounds(int order, qreal width, const QFont &font)
 {
     layOut(width, font);
     const QList<Verse> &shown = verses();
@@ -216,7 +216,7 @@ QRectF VersesPanelModel::verseBounds(int order, qreal width, const QFont &font)
     return at == shown.end() ? QRectF() : m_layout.boundsOf(int(at - shown.begin()));
 }
 
-int VersesPanelModel::neighbourVerse(int order, int step) const
+int VersesPanelWatch::neighbourVerse(int order, int step) const
 {
     const QList<Verse> &shown = verses();
     if (shown.isEmpty())
@@ -228,7 +228,7 @@ int VersesPanelModel::neighbourVerse(int order, int step) const
     return int(shown.at(index).order());
 }
 
-void VersesPanelModel::toggle()
+void VersesPanelWatch::toggle()
 {
     if (m_audio)
         m_audio->toggle(m_rangeId);

@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/note/range_reporter_model.h"
+#include "features/enterpretations/presentation/components/note/range_reporter_watch.h"
 
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
@@ -11,12 +11,12 @@
 
 namespace mirvale {
 
-RangeReporterModel::RangeReporterModel(QObject *parent)
+RangeReporterWatch::RangeReporterWatch(QObject *parent)
     : ContainerElement(parent)
 {
 }
 
-void RangeReporterModel::setRangeId(qint64 rangeId)
+void RangeReporterWatch::setRangeId(qint64 rangeId)
 {
     if (rangeId == m_rangeId)
         return;
@@ -25,9 +25,9 @@ void RangeReporterModel::setRangeId(qint64 rangeId)
     watch();
 }
 
-void RangeReporterModel::containerReady() { watch(); }
+void RangeReporterWatch::containerReady() { watch(); }
 
-void RangeReporterModel::watch()
+void RangeReporterWatch::watch()
 {
     if (!ready())
         return;
@@ -50,7 +50,7 @@ void RangeReporterModel::watch()
     emit stateChanged();
 }
 
-QString RangeReporterModel::titleOf(const Range &range)
+QString RangeReporterWatch::titleOf(const Range &range)
 {
     return QStringLiteral("%1 (%2:%3-%4)")
         .arg(ChapterTitles::buttonText(range.chapterNumber()))
@@ -59,7 +59,7 @@ QString RangeReporterModel::titleOf(const Range &range)
         .arg(range.toVerseNumber());
 }
 
-void RangeReporterModel::setRangeTitle(const QString &title)
+void RangeReporterWatch::setRangeTitle(const QString &title)
 {
     if (title == m_rangeTitle)
         return;
@@ -67,7 +67,7 @@ void RangeReporterModel::setRangeTitle(const QString &title)
     emit rangeTitleChanged();
 }
 
-QCoro::Task<> RangeReporterModel::loadTitle(QPointer<RangeReporterModel> self, Container *container, qint64 rangeId)
+QCoro::Task<> RangeReporterWatch::loadTitle(QPointer<RangeReporterWatch> self, Container *container, qint64 rangeId)
 {
     std::optional<Range> range;
     try {
@@ -80,18 +80,18 @@ QCoro::Task<> RangeReporterModel::loadTitle(QPointer<RangeReporterModel> self, C
     self->setRangeTitle(titleOf(*range));
 }
 
-bool RangeReporterModel::loading() const { return m_holder && m_holder->state().loading; }
-bool RangeReporterModel::sent() const { return m_holder && m_holder->state().sent; }
-QString RangeReporterModel::error() const { return m_holder ? m_holder->state().error.value_or(QString()) : QString(); }
-bool RangeReporterModel::hasError() const { return m_holder && m_holder->state().error.has_value(); }
+bool RangeReporterWatch::loading() const { return m_holder && m_holder->state().loading; }
+bool RangeReporterWatch::sent() const { return m_holder && m_holder->state().sent; }
+QString RangeReporterWatch::error() const { return m_holder ? m_holder->state().error.value_or(QString()) : QString(); }
+bool RangeReporterWatch::hasError() const { return m_holder && m_holder->state().error.has_value(); }
 
-void RangeReporterModel::send(const QString &email, const QString &name, const QString &note)
+void RangeReporterWatch::send(const QString &email, const QString &name, const QString &note)
 {
     if (m_holder)
         fireAndForget(m_holder->send(email, name, note), QStringLiteral("Sending a note"));
 }
 
-void RangeReporterModel::keepDraft(const QString &name, const QString &email, const QString &note)
+void RangeReporterWatch::keepDraft(const QString &name, const QString &email, const QString &note)
 {
     if (!ready() || sent())
         return;
@@ -99,7 +99,7 @@ void RangeReporterModel::keepDraft(const QString &name, const QString &email, co
     container()->read(noteDraftsProvider).keep(m_rangeId, m_draft);
 }
 
-void RangeReporterModel::limitNote(QQuickItem *edit) const
+void RangeReporterWatch::limitNote(QQuickItem *edit) const
 {
     if (!edit)
         return;
@@ -112,12 +112,12 @@ void RangeReporterModel::limitNote(QQuickItem *edit) const
         QMetaObject::invokeMethod(edit, "remove", Q_ARG(int, int(cut.start)), Q_ARG(int, int(cut.end)));
 }
 
-QString RangeReporterModel::noteCount(int length) const
+QString RangeReporterWatch::noteCount(int length) const
 {
     return QStringLiteral("%1/%2").arg(length).arg(noteMaxLength());
 }
 
-QString RangeReporterModel::upperCaseText(const QString &key) const
+QString RangeReporterWatch::upperCaseText(const QString &key) const
 {
     Container *found = container();
     const QString text = found ? found->read(localizationProvider).translate(key) : key;

@@ -20,7 +20,7 @@ namespace mirvale {
 // The note form's view of its holder. Watches rangeReporterProvider(rangeId) for the life of the form,
 // so every opening starts with no error; what was typed and not sent comes back from the range's draft.
 // `noteSent` fires once when a note has arrived.
-class RangeReporterModel : public mirvale::ContainerElement
+class RangeReporterWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +38,7 @@ class RangeReporterModel : public mirvale::ContainerElement
     Q_PROPERTY(QString draftEmail READ draftEmail NOTIFY draftChanged FINAL)
     Q_PROPERTY(QString draftNote READ draftNote NOTIFY draftChanged FINAL)
 public:
-    explicit RangeReporterModel(QObject *parent = nullptr);
+    explicit RangeReporterWatch(QObject *parent = nullptr);
 
     [[nodiscard]] qint64 rangeId() const { return m_rangeId; }
     void setRangeId(qint64 rangeId);
@@ -78,7 +78,7 @@ private:
     void containerReady() override;
     void watch();
     void setRangeTitle(const QString &title);
-    static QCoro::Task<> loadTitle(QPointer<RangeReporterModel> self, Container *container, qint64 rangeId);
+    static QCoro::Task<> loadTitle(QPointer<RangeReporterWatch> self, Container *container, qint64 rangeId);
 
     qint64 m_rangeId = 0;
     QString m_rangeTitle;

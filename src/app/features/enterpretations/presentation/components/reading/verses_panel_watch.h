@@ -26,7 +26,7 @@ struct VerseHighlightColors
 // What a verses panel shows for one range: the invocation line rule, the verse paragraph with the
 // recited verse highlighted, and the play/stop button's state. A panel opened by going to a verse
 // briefly spotlights that verse with the same highlight, fading as `spotlightStrength` falls to 0.
-class VersesPanelModel : public mirvale::ContainerElement
+class VersesPanelWatch : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
@@ -60,7 +60,7 @@ public:
         double strength = 0;
     };
 
-    explicit VersesPanelModel(QObject *parent = nullptr);
+    explicit VersesPanelWatch(QObject *parent = nullptr);
 
     // "بِسْمِ اللَّهِ الرَّحْمَنِ الرَّحِيمِ"
     [[nodiscard]] static QString invocation();
