@@ -1,7 +1,7 @@
 // The high-contrast page colours: every text at 7:1 or more on what it is set on, the focus ring at
 // 3:1 or more on every surface a control sits on, and the choice that selects them.
 #include "core/presentation/components/responsive_builder.h"
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 #include "themes/contrast.h"
 #include "themes/high_contrast_theme.h"
 #include "themes/theme_mode.h"

@@ -1,6 +1,6 @@
 #include "core/container/container.h"
 #include "core/presentation/components/responsive_builder.h"
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 #include "core/services/storage_service.h"
 #include "features/enterpretations/presentation/components/reading/verses_panel_watch.h"
 #include "features/settings/presentation/providers/theme_mode_provider.h"

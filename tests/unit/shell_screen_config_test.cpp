@@ -1,6 +1,6 @@
 #include "core/presentation/components/dots_loading.h"
 #include "core/presentation/components/responsive_builder.h"
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 #include "themes/light_theme.h"
 
 #include <QGuiApplication>

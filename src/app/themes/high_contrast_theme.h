@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 #include "themes/light_theme.h"
 
 namespace mirvale {

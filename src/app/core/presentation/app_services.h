@@ -2,7 +2,7 @@
 
 #include "core/platform/window_manager.h"
 #include "core/presentation/components/responsive_builder.h"
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 #include "core/services/context_service.h"
 #include "core/services/navigation_service.h"
 #include "themes/light_theme.h"

@@ -1,4 +1,4 @@
-#include "core/presentation/components/screen_config.h"
+#include "themes/screen_config.h"
 
 #include <algorithm>
 #include <cmath>
