@@ -1,5 +1,7 @@
 #include "core/services/navigation_service.h"
 #include "route_names.h"
+#include "core/container/fire_and_forget.h"
+#include "core/diagnostics/log_categories.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -101,6 +103,31 @@ QCoro::Task<QVariant> NavigationService::pushNamed(const QString &name, const QV
 QCoro::Task<QVariant> NavigationService::pushNamedAndRemoveAll(const QString &name, const QVariant &argument)
 {
     return awaitRouteCompletion(pushRoute(Mode::replaceAll, name, argument));
+}
+
+namespace {
+QCoro::Task<> ignoreOutcome(QCoro::Task<QVariant> page) { (void)co_await std::move(page); }
+
+template<class F>
+void openWithoutWaiting(const QString &name, F &&start)
+{
+    try {
+        fireAndForget(ignoreOutcome(start()), QStringLiteral("Opening ") + name);
+    } catch (const std::exception &e) {
+        qCWarning(lcNavigation).noquote()
+            << QStringLiteral("Opening %1 failed: %2").arg(name, QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+void NavigationService::open(const QString &name, const QVariant &argument)
+{
+    openWithoutWaiting(name, [&] { return pushNamed(name, argument); });
+}
+
+void NavigationService::openAlone(const QString &name, const QVariant &argument)
+{
+    openWithoutWaiting(name, [&] { return pushNamedAndRemoveAll(name, argument); });
 }
 
 bool NavigationService::pop(QVariant result)

@@ -72,6 +72,10 @@ public:
     QCoro::Task<QVariant> pushNamed(const QString &name, const QVariant &argument = {});
     // Pushes the page for name and removes every other page: the new page is the only one.
     QCoro::Task<QVariant> pushNamedAndRemoveAll(const QString &name, const QVariant &argument = {});
+    // The same, for callers that do not wait for the page to close: a route that cannot be opened is
+    // logged, never thrown.
+    void open(const QString &name, const QVariant &argument = {});
+    void openAlone(const QString &name, const QVariant &argument = {});
     // Pops the top page of the content navigator (the back arrow). False when it is the only page.
     bool pop(QVariant result = {});
     [[nodiscard]] bool canPop() const { return m_content.size() > 1; }

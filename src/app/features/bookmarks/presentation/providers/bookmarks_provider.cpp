@@ -1,5 +1,6 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "route_names.h"
+#include "core/services/navigation_service.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -11,7 +12,6 @@
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
-#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
@@ -28,11 +28,14 @@ const Provider<BookmarkShelf> bookmarkShelfProvider{"bookmarkShelfProvider",
 namespace {
 
 // Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
-void openRange(Container &container, qint64 rangeId) { ReadingActions::pushNamed(container, routes::range, rangeId); }
+void openRange(Container &container, qint64 rangeId)
+{
+    container.read(navigationServiceProvider).open(routes::range, rangeId);
+}
 
 void openChapter(Container &container, qint64 chapterNumber)
 {
-    ReadingActions::pushNamedAndRemoveAll(container, routes::chapter, chapterNumber);
+    container.read(navigationServiceProvider).openAlone(routes::chapter, chapterNumber);
 }
 
 void tellGone(Container &container)

@@ -10,7 +10,6 @@
 #include "core/services/recitation_cache.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
-#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 namespace mirvale {
@@ -327,7 +326,7 @@ void AudioPlayerProvider::followChapter(qint64 chapterNumber)
     if (!navigation.contentNavigator() || !onChapterPage || navigation.topRouteId() != m_ownerRoute)
         return;       // the reader is elsewhere: the recitation goes on without moving the page
     m_ownerRoute = 0; // this page change is the recitation's own
-    ReadingActions::pushNamedAndRemoveAll(m_container, routes::chapter, chapterNumber);
+    m_container.read(navigationServiceProvider).openAlone(routes::chapter, chapterNumber);
     m_ownerRoute = navigation.topRouteId();
 }
 

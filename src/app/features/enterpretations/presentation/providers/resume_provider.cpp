@@ -9,7 +9,6 @@
 #include "core/services/storage_service.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 namespace mirvale {
@@ -161,9 +160,9 @@ void ResumeReading::resume()
     const qint64 rangeId = m_rangeId;
     dismiss();
     if (rangeId > 0)
-        ReadingActions::pushNamed(m_container, routes::range, rangeId);
+        m_container.read(navigationServiceProvider).open(routes::range, rangeId);
     else
-        ReadingActions::pushNamedAndRemoveAll(m_container, routes::chapter, offer.chapterNumber);
+        m_container.read(navigationServiceProvider).openAlone(routes::chapter, offer.chapterNumber);
 }
 
 ResumeReading *ResumeReading::create(QQmlEngine *qmlEngine, QJSEngine *)

@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 #include "route_names.h"
 
+#include "core/services/navigation_service.h"
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/startup_timing.h"
@@ -262,13 +263,13 @@ void ChapterWatch::headerResized(QQuickItem *list, qreal previousHeight)
 void ChapterWatch::goToPreviousChapter()
 {
     if (container() && hasPreviousChapter())
-        ReadingActions::pushNamedAndRemoveAll(*container(), routes::chapter, m_chapterNumber - 1);
+        container()->read(navigationServiceProvider).openAlone(routes::chapter, m_chapterNumber - 1);
 }
 
 void ChapterWatch::goToNextChapter()
 {
     if (container() && hasNextChapter())
-        ReadingActions::pushNamedAndRemoveAll(*container(), routes::chapter, m_chapterNumber + 1);
+        container()->read(navigationServiceProvider).openAlone(routes::chapter, m_chapterNumber + 1);
 }
 
 } // namespace mirvale

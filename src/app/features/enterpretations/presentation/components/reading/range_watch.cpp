@@ -1,6 +1,7 @@
 #include "features/enterpretations/presentation/components/reading/range_watch.h"
 #include "route_names.h"
 
+#include "core/services/navigation_service.h"
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/presentation/components/reading/chapter_titles.h"
@@ -95,7 +96,7 @@ void RangeWatch::syncChapterNumber()
 void RangeWatch::openChapter()
 {
     if (container() && !loading() && hasRange())
-        ReadingActions::pushNamed(*container(), routes::chapter, chapterNumber());
+        container()->read(navigationServiceProvider).open(routes::chapter, chapterNumber());
 }
 
 } // namespace mirvale

@@ -52,17 +52,6 @@ ReadingActions *ReadingActions::create(QQmlEngine *qmlEngine, QJSEngine *) { ret
 
 Container *ReadingActions::container() const { return Container::of(m_engine); }
 
-void ReadingActions::pushNamed(Container &container, const QString &name, const QVariant &argument)
-{
-    navigate("Opening a page", [&] { return container.read(navigationServiceProvider).pushNamed(name, argument); });
-}
-
-void ReadingActions::pushNamedAndRemoveAll(Container &container, const QString &name, const QVariant &argument)
-{
-    navigate("Opening a page",
-             [&] { return container.read(navigationServiceProvider).pushNamedAndRemoveAll(name, argument); });
-}
-
 QString ReadingActions::shareTextFor(Container &container, qint64 rangeId)
 {
     return RangeCard::shareText(container.read(localizationProvider).translate(shareKey()),
@@ -108,7 +97,7 @@ bool ReadingActions::openNoteForm(qint64 rangeId)
 void ReadingActions::openRange(qint64 rangeId)
 {
     if (Container *c = container())
-        pushNamed(*c, routes::range, rangeId);
+        c->read(navigationServiceProvider).open(routes::range, rangeId);
 }
 
 bool ReadingActions::opensExternally(const QString &link)

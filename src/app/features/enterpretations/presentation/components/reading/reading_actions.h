@@ -24,11 +24,6 @@ public:
     explicit ReadingActions(QQmlEngine *engine, QObject *parent = nullptr);
     static ReadingActions *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    // Opens a page on the content navigator: above the current one, or in place of every page.
-    // A navigator that is not mounted is a programming error, logged instead of thrown into QML.
-    static void pushNamed(Container &container, const QString &name, const QVariant &argument);
-    static void pushNamedAndRemoveAll(Container &container, const QString &name, const QVariant &argument);
-
     // Hands the range's share text to the share facility with the window's size, then says that the
     // link was copied (the desktop's share facility is the clipboard).
     static QCoro::Task<> shareRange(Container *container, qint64 rangeId, QSizeF windowSize);

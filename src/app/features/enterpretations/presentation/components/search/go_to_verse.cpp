@@ -1,5 +1,6 @@
 #include "features/enterpretations/presentation/components/search/go_to_verse.h"
 #include "route_names.h"
+#include "core/services/navigation_service.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"
@@ -114,7 +115,7 @@ QCoro::Task<std::optional<qint64>> GoToVerse::run(QString text)
     // The input's page may have gone while the lookup ran: then there is nothing to open it above.
     if (!rangeId || !self)
         co_return std::nullopt;
-    ReadingActions::pushNamed(*c, routes::range, rangeArgument(*rangeId, *verse));
+    c->read(navigationServiceProvider).open(routes::range, rangeArgument(*rangeId, *verse));
     co_return rangeId;
 }
 
