@@ -6,7 +6,7 @@
 #include "core/utils/build_settings.h"
 #include "support/coro_test.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 #include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/search_provider.h"

@@ -1,7 +1,7 @@
 #include "navigation_fakes.h"
 
 #include "features/enterpretations/presentation/components/drawer/drawer_controller.h"
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 #include "support/coro_test.h"
 
 #include <QTextBlock>

@@ -4,7 +4,7 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 #include "features/settings/presentation/providers/script_provider.h"

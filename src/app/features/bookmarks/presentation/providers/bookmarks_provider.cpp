@@ -11,7 +11,7 @@
 #include "features/study/data/study_access.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>

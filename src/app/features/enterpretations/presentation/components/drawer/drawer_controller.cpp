@@ -7,7 +7,7 @@
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/settings/presentation/providers/script_provider.h"
 

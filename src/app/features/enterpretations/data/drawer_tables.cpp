@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/drawer/drawer_tables.h"
+#include "features/enterpretations/data/drawer_tables.h"
 
 #include <algorithm>
 #include <array>
