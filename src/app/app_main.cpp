@@ -6,7 +6,7 @@
 #include "core/diagnostics/inspection_hook.h"
 #include "core/diagnostics/startup_timing.h"
 #include "core/platform/quick_window_manager.h"
-#include "core/platform/system_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/system_media_controls.h"
 #include "core/presentation/appearance.h"
 #include "core/presentation/local_only_network.h"
 #include "core/services/asset_bundle.h"

@@ -1,5 +1,5 @@
 #include "core/container/container.h"
-#include "core/platform/mpris/mpris_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/mpris/mpris_media_controls.h"
 #include "core/services/localization.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/settings/presentation/providers/script_provider.h"

@@ -2,9 +2,6 @@
 
 #include "core/container/container.h"
 #include "core/platform/audio/mp3_decoder.h"
-#include "core/services/context_service.h"
-#include "core/services/localization.h"
-#include "features/enterpretations/presentation/providers/recitation_options_provider.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
@@ -38,17 +35,6 @@ signals:
     void finished();
 };
 
-const Provider<RecitationCache> recitationCacheProvider{
-    "recitationCacheProvider", [](Container &c) {
-        auto cache = std::make_unique<RecitationCache>(
-            QString(), [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
-        cache->setDiskFullReport([&c] {
-            c.read(contextServiceProvider)
-                .showToast(c.read(localizationProvider).translate(QStringLiteral("Recitation_disk_full")));
-        });
-        return cache;
-    }};
-
 RecitationFetchError::RecitationFetchError(Kind kind, const QString &message)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
@@ -78,8 +64,7 @@ RecitationCache::RecitationCache(QString folder, std::function<qint64()> limitBy
     : m_folder(folder.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                       .filePath(QStringLiteral("recitation"))
                                 : std::move(folder))
-    , m_limitBytes(limitBytes ? std::move(limitBytes)
-                              : [] { return RecitationOptions::kDefaultCacheLimitMb * 1024 * 1024; })
+    , m_limitBytes(limitBytes ? std::move(limitBytes) : [] { return kDefaultLimitMb * 1024 * 1024; })
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
 }

@@ -63,6 +63,8 @@ public:
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
     // No verse is larger: a file above it is refused, never held.
     static constexpr qint64 kMaxVerseBytes = 20 * 1024 * 1024;
+    // What the folder may hold until the reader chooses otherwise.
+    static constexpr qint64 kDefaultLimitMb = 500;
     // Whether remote is kept.
     [[nodiscard]] virtual bool contains(const QUrl &remote) const;
 

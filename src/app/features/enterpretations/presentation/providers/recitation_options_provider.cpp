@@ -3,6 +3,9 @@
 #include "core/container/container.h"
 #include "core/container/qml_singleton.h"
 #include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
+#include "core/services/recitation_cache.h"
 #include "core/services/storage_service.h"
 
 #include <iterator>
@@ -11,6 +14,18 @@ namespace mirvale {
 
 const Provider<RecitationOptions> recitationOptionsProvider{
     "recitationOptionsProvider", [](Container &c) { return std::make_unique<RecitationOptions>(c); }};
+
+// The cache's recipe: its size limit is the reader's choice here.
+const Provider<RecitationCache> recitationCacheProvider{
+    "recitationCacheProvider", [](Container &c) {
+        auto cache = std::make_unique<RecitationCache>(
+            QString(), [&c] { return c.read(recitationOptionsProvider).cacheLimitBytes(); });
+        cache->setDiskFullReport([&c] {
+            c.read(contextServiceProvider)
+                .showToast(c.read(localizationProvider).translate(QStringLiteral("Recitation_disk_full")));
+        });
+        return cache;
+    }};
 
 namespace {
 // The index of value among the choices, or fallback when it is none of them.

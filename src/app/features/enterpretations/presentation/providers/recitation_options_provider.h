@@ -2,6 +2,7 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
+#include "core/services/recitation_cache.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlEngine>
@@ -41,7 +42,7 @@ public:
     static constexpr int kPausesMs[] = {0, 500, 1000, 2000, 3000};
     static constexpr int kSpeedsPercent[] = {75, 100, 125, 150, 200};
     static constexpr int kCacheLimitsMb[] = {100, 250, 500, 1000, 2000};
-    static constexpr qint64 kDefaultCacheLimitMb = 500;
+    static constexpr qint64 kDefaultCacheLimitMb = RecitationCache::kDefaultLimitMb;
 
     explicit RecitationOptions(Container &container);
     // QML reads the container's one instance: `RecitationSettings.…`.

@@ -1,4 +1,4 @@
-#include "core/platform/mpris/mpris_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/mpris/mpris_media_controls.h"
 #include "core/diagnostics/log_categories.h"
 
 #include "core/container/container.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/system_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/system_media_controls.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>

@@ -1,9 +1,9 @@
-#include "core/platform/system_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/system_media_controls.h"
 
 #include <QtGlobal>
 
 #ifdef MIRVALE_HAS_MPRIS
-#include "core/platform/mpris/mpris_media_controls.h"
+#include "features/enterpretations/presentation/media_controls/mpris/mpris_media_controls.h"
 #endif
 
 namespace mirvale {
