@@ -660,7 +660,7 @@ private slots:
         QVERIFY(aboutSheetInPlace(frame));
         QQuickItem *body = frame.find(QStringLiteral("infoDialogText"));
         QTRY_VERIFY(body->height() > 0);
-        // The spec's text is kept as it stands, reserved rights included.
+        // The about text itself is kept as it stands, reserved rights included.
         QVERIFY(text(body).contains(u"一切权利归泰萨罗基金会所有"_qs));
 
         QStringList shown;
