@@ -106,6 +106,7 @@ QCoro::Task<QVariant> NavigationService::pushNamedAndRemoveAll(const QString &na
 }
 
 namespace {
+// A page's outcome is of no interest to these callers; the task is kept until the page goes.
 QCoro::Task<> ignoreOutcome(QCoro::Task<QVariant> page) { (void)co_await std::move(page); }
 
 template<class F>
@@ -128,6 +129,11 @@ void NavigationService::open(const QString &name, const QVariant &argument)
 void NavigationService::openAlone(const QString &name, const QVariant &argument)
 {
     openWithoutWaiting(name, [&] { return pushNamedAndRemoveAll(name, argument); });
+}
+
+void NavigationService::openSheet(const QUrl &componentUrl, const QVariantMap &properties)
+{
+    openWithoutWaiting(componentUrl.fileName(), [&] { return showSheet(componentUrl, properties); });
 }
 
 bool NavigationService::pop(QVariant result)

@@ -76,6 +76,7 @@ public:
     // logged, never thrown.
     void open(const QString &name, const QVariant &argument = {});
     void openAlone(const QString &name, const QVariant &argument = {});
+    void openSheet(const QUrl &componentUrl, const QVariantMap &properties = {});
     // Pops the top page of the content navigator (the back arrow). False when it is the only page.
     bool pop(QVariant result = {});
     [[nodiscard]] bool canPop() const { return m_content.size() > 1; }

@@ -27,19 +27,6 @@ QCoro::Task<> openAddress(Container *container, QString address)
     co_await Helpers::openUrl(*container, std::move(address));
 }
 
-// A page's outcome is of no interest here; the task is kept until the page goes.
-QCoro::Task<> ignoreOutcome(QCoro::Task<QVariant> task) { co_await std::move(task); }
-
-template<class F>
-void navigate(const char *what, F &&start)
-{
-    try {
-        fireAndForget(ignoreOutcome(start()), QString::fromLatin1(what));
-    } catch (const std::exception &e) {
-        qCWarning(lcReading).noquote() << QString::fromLatin1(what) + QStringLiteral(" failed: ")
-                + QString::fromUtf8(e.what());
-    }
-}
 } // namespace
 
 ReadingActions::ReadingActions(QQmlEngine *engine, QObject *parent)
@@ -82,9 +69,7 @@ bool ReadingActions::openNoteForm(Container &container, qint64 rangeId)
     const QUrl form = navigation.router().componentUrl(QString::fromLatin1(kNoteFormType));
     if (form.isEmpty())
         return false;
-    navigate("Opening the note form", [&] {
-        return navigation.showSheet(form, {{QStringLiteral("rangeId"), rangeId}});
-    });
+    navigation.openSheet(form, {{QStringLiteral("rangeId"), rangeId}});
     return true;
 }
 
