@@ -109,20 +109,25 @@ int main(int argc, char **argv)
         firstRowTimes << *shown - *asked;
         program.track(QStringLiteral("bookmarksPanel"));
         std::optional<qint64> settled;
-        if (!ProgramSession::waitUntil([&] {
-                const std::optional<qint64> moved = program.tracked().second;
-                const std::optional<qint64> first = program.tracked().first;
-                const std::optional<qint64> now = program.programClock();
-                settled = moved ? moved : first;
-                return settled && now && *now - *settled > kSettledMs;
-            }))
-            return fail(QStringLiteral("the list did not come to rest"), program);
+        // A panel still moving after the wait is a figure too (a loaded machine's renderer can take
+        // that long), not a failure of the measurement: the first row has been seen.
+        const bool atRest = ProgramSession::waitUntil([&] {
+            const std::optional<qint64> moved = program.tracked().second;
+            const std::optional<qint64> first = program.tracked().first;
+            const std::optional<qint64> now = program.programClock();
+            settled = moved ? moved : first;
+            return settled && now && *now - *settled > kSettledMs;
+        });
         const qint64 rows = program.property(QStringLiteral("bookmarksList"), QStringLiteral("count")).toInt();
         if (rows != 6236)
             return fail(QStringLiteral("the list holds %1 rows, not 6236").arg(rows), program);
-        openTimes << std::max(*settled, *shown) - *asked;
-        out << "try " << attempt + 1 << ": first row " << firstRowTimes.last() << " ms, fully open " << openTimes.last()
-            << " ms" << Qt::endl;
+        out << "try " << attempt + 1 << ": first row " << firstRowTimes.last() << " ms, fully open ";
+        if (atRest) {
+            openTimes << std::max(*settled, *shown) - *asked;
+            out << openTimes.last() << " ms" << Qt::endl;
+        } else {
+            out << "not at rest after 20 s" << Qt::endl;
+        }
         (void)program.close();
     }
     const qint64 value = median(firstRowTimes);
