@@ -15,7 +15,11 @@
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace mirvale;
 
@@ -57,6 +61,52 @@ QRect sceneRectOf(QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
 }
+
+// A shell frame whose note backend is a real HTTP server on loopback that keeps every note posted to
+// it; `answer` replies to the n-th note (by default each is taken).
+class NoteBackendFrame
+{
+public:
+    using Answer = std::function<void(qsizetype received, httplib::Response &res)>;
+
+    explicit NoteBackendFrame(Answer answer = [](qsizetype, httplib::Response &res) { res.status = 201; })
+    {
+        m_server.server().Post(
+            "/api/note", [this, answer = std::move(answer)](const httplib::Request &req, httplib::Response &res) {
+                qsizetype received = 0;
+                {
+                    const QMutexLocker lock(&m_mutex);
+                    m_posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+                    received = m_posted.size();
+                }
+                answer(received, res);
+            });
+        m_server.start();
+        qputenv("MIRVALE_BACKEND_URL", m_server.url("/api").toUtf8());
+        m_frame = std::make_unique<ShellFrame>();
+    }
+    ~NoteBackendFrame()
+    {
+        m_frame.reset();
+        qunsetenv("MIRVALE_BACKEND_URL");
+    }
+    NoteBackendFrame(const NoteBackendFrame &) = delete;
+    NoteBackendFrame &operator=(const NoteBackendFrame &) = delete;
+
+    ShellFrame &frame() { return *m_frame; }
+    // The notes received so far, in their order.
+    QList<QJsonObject> posted() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_posted;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<QJsonObject> m_posted;
+    HttpTestServer m_server;
+    std::unique_ptr<ShellFrame> m_frame;
+};
 } // namespace
 
 class NoteAndSettingsTest : public QObject
@@ -74,11 +124,9 @@ private slots:
     void rejectedThenAcceptedNote()
     {
         TestEnvironment env;
-        HttpTestServer backend;
-        QList<QJsonObject> posted;
-        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
-            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            if (posted.size() == 1) {
+        // The first note is rejected, the second taken.
+        NoteBackendFrame backend([](qsizetype received, httplib::Response &res) {
+            if (received == 1) {
                 res.status = 422;
                 res.set_content(R"({"message": {"user_name": ["required"], "note": ["required"]}})",
                                 "application/json");
@@ -86,10 +134,7 @@ private slots:
                 res.status = 201;
             }
         });
-        backend.start();
-        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
-
-        ShellFrame frame;
+        ShellFrame &frame = backend.frame();
         QVERIFY(frame.waitUntilSettled());
         (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
         QTRY_VERIFY(frame.find("rangeReporterDialog"));
@@ -102,9 +147,9 @@ private slots:
         frame.click(frame.find("reporterSave"));
         QTRY_VERIFY(frame.find("reporterErrorBox"));
         QCOMPARE(frame.find("reporterErrorText")->property("text").toString(), t(frame, "Err_name"));
-        QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().keys().size(), 4);
-        QCOMPARE(posted.first().value("range_id").toInt(), 7);
+        QCOMPARE(backend.posted().size(), 1);
+        QCOMPARE(backend.posted().first().keys().size(), 4);
+        QCOMPARE(backend.posted().first().value("range_id").toInt(), 7);
         QVERIFY(frame.find("reporterButtons"));
 
         typeInto(frame, frame.find("reporterNameInput"), "Amina");
@@ -113,16 +158,15 @@ private slots:
         frame.click(frame.find("reporterSave"));
         QTRY_COMPARE(frame.navigation().rootDepth(), 1); // closed
         QCOMPARE(frame.container->read(contextServiceProvider).toasts()->text(), t(frame, "Note_sent"));
-        QCOMPARE(posted.last().value("user_name").toString(), QStringLiteral("Amina"));
-        QCOMPARE(posted.last().value("user_email").toString(), QStringLiteral("amina@example.org"));
-        QCOMPARE(posted.last().value("note").toString(), QStringLiteral("typo"));
+        QCOMPARE(backend.posted().last().value("user_name").toString(), QStringLiteral("Amina"));
+        QCOMPARE(backend.posted().last().value("user_email").toString(), QStringLiteral("amina@example.org"));
+        QCOMPARE(backend.posted().last().value("note").toString(), QStringLiteral("typo"));
 
         // A new opening starts fresh.
         (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
         QTRY_VERIFY(frame.find("rangeReporterDialog"));
         QVERIFY(!frame.find("reporterErrorBox"));
         QCOMPARE(frame.find("reporterNameInput")->property("text").toString(), QString());
-        qunsetenv("MIRVALE_BACKEND_URL");
     }
 
     // About 100 KB pasted into the note: cut to the limit, counted under the field and scrolled
@@ -130,16 +174,8 @@ private slots:
     void longNoteScrollsInsideTheDialog()
     {
         TestEnvironment env;
-        HttpTestServer backend;
-        QList<QJsonObject> posted;
-        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
-            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            res.status = 201;
-        });
-        backend.start();
-        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
-
-        ShellFrame frame;
+        NoteBackendFrame backend;
+        ShellFrame &frame = backend.frame();
         QVERIFY(frame.waitUntilSettled());
         (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
         QTRY_VERIFY(frame.find("reporterButtons") && frame.find("reporterButtons")->opacity() == 1.0);
@@ -174,33 +210,24 @@ private slots:
         QVERIFY(note->height() > 10 * scroll->height());
 
         frame.click(frame.find("reporterSave"));
-        QTRY_COMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().value("note").toString(), pasted.left(limit));
-        qunsetenv("MIRVALE_BACKEND_URL");
+        QTRY_COMPARE(backend.posted().size(), 1);
+        QCOMPARE(backend.posted().first().value("note").toString(), pasted.left(limit));
     }
 
     // The limit holds where the note is sent, whatever hands it over.
     void noteIsCutWhereItIsSent()
     {
         TestEnvironment env;
-        HttpTestServer backend;
-        QList<QJsonObject> posted;
-        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
-            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            res.status = 201;
-        });
-        backend.start();
-        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
-        ShellFrame frame;
+        NoteBackendFrame backend;
+        ShellFrame &frame = backend.frame();
         QVERIFY(frame.waitUntilSettled());
         auto holder = frame.container->watch(rangeReporterProvider, qint64(4));
         await(holder->send(QStringLiteral("amina@example.org"), QStringLiteral("Amina"),
                            QString(5000, QLatin1Char('n'))));
         QVERIFY(holder->state().sent);
-        QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().value("note").toString(),
+        QCOMPARE(backend.posted().size(), 1);
+        QCOMPARE(backend.posted().first().value("note").toString(),
                  QString(RangeReporterProvider::kNoteMaxLength, QLatin1Char('n')));
-        qunsetenv("MIRVALE_BACKEND_URL");
     }
 
     void unreachableBackendBringsTheButtonsBack()
@@ -271,15 +298,8 @@ private slots:
     {
         QFETCH(QString, closing);
         TestEnvironment env;
-        HttpTestServer backend;
-        QList<QJsonObject> posted;
-        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
-            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            res.status = 201;
-        });
-        backend.start();
-        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
-        ShellFrame frame;
+        NoteBackendFrame backend;
+        ShellFrame &frame = backend.frame();
         QVERIFY(frame.waitUntilSettled());
         const auto open = [&](int rangeId) {
             (void)frame.navigation().showSheet(kReporter, {{"rangeId", rangeId}});
@@ -315,19 +335,18 @@ private slots:
         QCOMPARE(shown("reporterNameInput"), QStringLiteral("Amina"));
         QCOMPARE(shown("reporterEmailInput"), QStringLiteral("amina@example.org"));
         QCOMPARE(shown("reporterNoteInput"), note);
-        QVERIFY(posted.isEmpty());
+        QVERIFY(backend.posted().isEmpty());
 
         frame.find("reporterNoteInput")->forceActiveFocus();
         QTest::keyClick(frame.view.get(), Qt::Key_Return, Qt::ControlModifier);
-        QTRY_COMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().value("note").toString(), note); // no line break added by the key
-        QCOMPARE(posted.first().value("user_name").toString(), QStringLiteral("Amina"));
+        QTRY_COMPARE(backend.posted().size(), 1);
+        QCOMPARE(backend.posted().first().value("note").toString(), note); // no line break added by the key
+        QCOMPARE(backend.posted().first().value("user_name").toString(), QStringLiteral("Amina"));
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
 
         open(7);
         QCOMPARE(shown("reporterNameInput"), QString());
         QCOMPARE(shown("reporterNoteInput"), QString());
-        qunsetenv("MIRVALE_BACKEND_URL");
     }
 
     // Ctrl+Enter sends from the name and e-mail fields as well (the keypad's Enter too).
@@ -343,25 +362,17 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, key);
         TestEnvironment env;
-        HttpTestServer backend;
-        QList<QJsonObject> posted;
-        backend.server().Post("/api/note", [&](const httplib::Request &req, httplib::Response &res) {
-            posted << QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            res.status = 201;
-        });
-        backend.start();
-        qputenv("MIRVALE_BACKEND_URL", backend.url("/api").toUtf8());
-        ShellFrame frame;
+        NoteBackendFrame backend;
+        ShellFrame &frame = backend.frame();
         QVERIFY(frame.waitUntilSettled());
         (void)frame.navigation().showSheet(kReporter, {{"rangeId", 7}});
         QTRY_VERIFY(frame.find("rangeReporterDialog"));
         typeInto(frame, frame.find("reporterNoteInput"), "typo");
         typeInto(frame, frame.find(field), "x");
         QTest::keyClick(frame.view.get(), Qt::Key(key), Qt::ControlModifier);
-        QTRY_COMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().value("note").toString(), QStringLiteral("typo"));
+        QTRY_COMPARE(backend.posted().size(), 1);
+        QCOMPARE(backend.posted().first().value("note").toString(), QStringLiteral("typo"));
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
-        qunsetenv("MIRVALE_BACKEND_URL");
     }
 
     // The typed text is drawn at its label's size: the same two characters, as label and as typed
