@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace mirvale {
 
@@ -179,88 +180,69 @@ void requireAlive(const std::weak_ptr<const bool> &alive)
 }
 } // namespace
 
-QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
+template<typename Result>
+QCoro::Task<Result> DatabaseService::onWorker(std::function<Result(Worker &)> job, std::function<void(Worker &)> after)
 {
-    auto promise = std::make_shared<QPromise<SqlRows>>();
-    QFuture<SqlRows> future = promise->future();
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
     promise->start();
     Worker *worker = m_worker;
     QMetaObject::invokeMethod(
         worker,
-        [worker, promise, sql = std::move(sql), values = std::move(values)] {
+        [worker, promise, job = std::move(job), after = std::move(after)] {
             setSqliteTempDirectory(worker->tempFolder);
             try {
-                promise->addResult(worker->run(sql, values));
+                if constexpr (std::is_void_v<Result>)
+                    job(*worker);
+                else
+                    promise->addResult(job(*worker));
             } catch (...) {
                 promise->setException(std::current_exception());
             }
             promise->finish();
+            if (after)
+                after(*worker);
         },
         Qt::QueuedConnection);
     const std::weak_ptr<const bool> alive = m_alive;
-    SqlRows rows = co_await future;
-    requireAlive(alive);
-    co_return rows;
+    if constexpr (std::is_void_v<Result>) {
+        co_await future;
+        requireAlive(alive);
+    } else {
+        Result result = co_await future;
+        requireAlive(alive);
+        co_return result;
+    }
+}
+
+QCoro::Task<SqlRows> DatabaseService::query(QString sql, QVariantList values)
+{
+    return onWorker<SqlRows>(
+        [sql = std::move(sql), values = std::move(values)](Worker &worker) { return worker.run(sql, values); });
 }
 
 QCoro::Task<QList<qint64>> DatabaseService::searchRangeIds(QString query)
 {
-    auto promise = std::make_shared<QPromise<QList<qint64>>>();
-    QFuture<QList<qint64>> future = promise->future();
-    promise->start();
-    Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, promise, query = std::move(query), version] {
-            setSqliteTempDirectory(worker->tempFolder);
-            try {
-                promise->addResult(worker->search->rangeIds(worker->content(), query));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-            // Not waited for: the first search is answered by reading every text.
-            worker->prepareSearchInBackground(version);
-        },
-        Qt::QueuedConnection);
-    const std::weak_ptr<const bool> alive = m_alive;
-    QList<qint64> ids = co_await future;
-    requireAlive(alive);
-    co_return ids;
+    return onWorker<QList<qint64>>(
+        [query = std::move(query)](Worker &worker) { return worker.search->rangeIds(worker.content(), query); },
+        // Not waited for: the first search is answered by reading every text.
+        [version](Worker &worker) { worker.prepareSearchInBackground(version); });
 }
 
 QCoro::Task<SqlRows> DatabaseService::searchPage(QString query, qint64 limit, qint64 offset, PageStatement read)
 {
-    auto promise = std::make_shared<QPromise<SqlRows>>();
-    QFuture<SqlRows> future = promise->future();
-    promise->start();
-    Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, promise, query = std::move(query), limit, offset, read = std::move(read), version] {
-            setSqliteTempDirectory(worker->tempFolder);
-            try {
-                const QList<qint64> ids = worker->search->rangeIds(worker->content(), query);
-                const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
-                SqlRows rows;
-                if (limit != 0 && from < ids.size()) {
-                    const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
-                    rows = worker->run(sql, values);
-                }
-                promise->addResult(std::move(rows));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-            worker->prepareSearchInBackground(version);
+    return onWorker<SqlRows>(
+        [query = std::move(query), limit, offset, read = std::move(read)](Worker &worker) {
+            const QList<qint64> ids = worker.search->rangeIds(worker.content(), query);
+            const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+            if (limit == 0 || from >= ids.size())
+                return SqlRows{};
+            const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));
+            return worker.run(sql, values);
         },
-        Qt::QueuedConnection);
-    const std::weak_ptr<const bool> alive = m_alive;
-    SqlRows rows = co_await future;
-    requireAlive(alive);
-    co_return rows;
+        [version](Worker &worker) { worker.prepareSearchInBackground(version); });
 }
 
 void DatabaseService::scheduleSearchIndex()
@@ -275,26 +257,8 @@ void DatabaseService::scheduleSearchIndex()
 
 QCoro::Task<> DatabaseService::prepareSearchIndex()
 {
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
-    Worker *worker = m_worker;
     const qint64 version = m_contentVersion;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, promise, version] {
-            setSqliteTempDirectory(worker->tempFolder);
-            try {
-                worker->prepareSearch(version);
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        },
-        Qt::QueuedConnection);
-    const std::weak_ptr<const bool> alive = m_alive;
-    co_await future;
-    requireAlive(alive);
+    return onWorker<void>([version](Worker &worker) { worker.prepareSearch(version); });
 }
 
 } // namespace mirvale

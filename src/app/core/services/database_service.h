@@ -128,6 +128,10 @@ private:
     std::unique_ptr<QLockFile> m_updateLock;
 
     struct Worker;
+    // Runs `job` on the worker's thread and gives back its result or its exception; `after` runs there
+    // once the answer is on its way. Throws when the service was closed before the answer came.
+    template<typename Result>
+    QCoro::Task<Result> onWorker(std::function<Result(Worker &)> job, std::function<void(Worker &)> after = {});
     std::unique_ptr<QThread> m_thread;
     Worker *m_worker = nullptr; // lives on m_thread
     // Gone with the service: an answer of the worker that arrives later must wake nobody who would go
