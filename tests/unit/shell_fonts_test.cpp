@@ -1,12 +1,17 @@
 #include "themes/app_fonts.h"
 
+#include "core/presentation/components/responsive_builder.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace mirvale;
 
@@ -20,6 +25,29 @@ QList<QGlyphRun> shape(const QString &text, const QString &family)
     layout.createLine();
     layout.endLayout();
     return layout.glyphRuns();
+}
+
+// The theme's text style `name` (one of its nine, or "reading": the body text in the reading family)
+// for the reader's script `display`, as the program builds it.
+TextStyle themeStyle(ChineseDisplay display, const QString &name)
+{
+    ResponsiveBuilder builder;
+    builder.setTextFamilies(interfaceFamily(display), textFamily(display));
+    const LightTheme &theme = builder.theme();
+    if (name == QLatin1String("reading"))
+        return theme.bodyLarge.withFamily(theme.readingFamily);
+    const QMetaProperty property =
+        LightTheme::staticMetaObject.property(LightTheme::staticMetaObject.indexOfProperty(name.toLatin1()));
+    return property.readOnGadget(&theme).value<TextStyle>();
+}
+
+// Whether the quotes and brackets of `font` are as wide as its Chinese characters.
+bool fullWidthPunctuation(const QRawFont &font)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUtf8("节（“”）"));
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    return std::all_of(advances.begin(), advances.end(),
+                       [&](const QPointF &advance) { return advance.x() == advances.first().x(); });
 }
 
 } // namespace
@@ -142,6 +170,54 @@ private slots:
         const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
         for (qsizetype i = 1; i < advances.size(); ++i)
             QCOMPARE(advances[i].x(), advances[0].x());
+    }
+
+    // The controls are set in the system's interface face of the script (a sans, Noto Sans CJK here),
+    // the commentary's reading text in its Song/Ming face; a control's text with digits, brackets and
+    // quotes is shaped as one run of that face, its punctuation full width.
+    void textStylesUseTheirFaces_data()
+    {
+        QTest::addColumn<int>("display");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("face");
+        const struct
+        {
+            ChineseDisplay display;
+            const char *name;
+            const char *cut;
+        } scripts[] = {{ChineseDisplay::Simplified, "simplified", "SC"},
+                       {ChineseDisplay::Taiwan, "taiwan", "TC"},
+                       {ChineseDisplay::HongKong, "hong kong", "HK"}};
+        for (const auto &script : scripts) {
+            for (const char *style : {"headlineLarge", "headlineMedium", "headlineSmall", "titleLarge", "titleMedium",
+                                      "titleSmall", "bodyLarge", "bodyMedium", "bodySmall"})
+                QTest::addRow("%s, %s", script.name, style)
+                    << int(script.display) << QString::fromLatin1(style)
+                    << QStringLiteral("Noto Sans CJK ") + QLatin1String(script.cut);
+            QTest::addRow("%s, reading text", script.name)
+                << int(script.display) << QStringLiteral("reading")
+                << QStringLiteral("Noto Serif CJK ") + QLatin1String(script.cut);
+        }
+    }
+
+    void textStylesUseTheirFaces()
+    {
+        QFETCH(int, display);
+        QFETCH(QString, style);
+        QFETCH(QString, face);
+        const TextStyle textStyle = themeStyle(ChineseDisplay(display), style);
+        QVERIFY(!textStyle.family().isEmpty());
+        const QString text = QString::fromUtf8("第（284）节“真主”说：下载本章朗诵");
+        QTextLayout layout(text, textStyle.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        const QRawFont font = runs.first().rawFont();
+        QVERIFY2(font.familyName().compare(face, Qt::CaseInsensitive) == 0, qPrintable(font.familyName()));
+        QVERIFY(!runs.first().glyphIndexes().contains(0));
+        QVERIFY2(fullWidthPunctuation(font), qPrintable(font.familyName()));
     }
 };
 

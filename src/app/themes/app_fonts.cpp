@@ -19,33 +19,70 @@ QString fontAsset(const QString &file) { return QStringLiteral("assets/fonts/") 
 QStringList cjkFallbacks() { return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")}; }
 
 const char *const kTextFamily = "times_new_roman";
+const char *const kInterfaceFamily = "interface";
+
+} // namespace
+
+namespace {
+
+// Noto CJK of the region, serif or sans: the faces elsewhere than on Windows, and on Windows where
+// they are installed (the system's own faces come first there).
+QStringList notoFaces(ChineseDisplay display, bool serif)
+{
+    const QString kind = serif ? QStringLiteral("Noto Serif CJK ") : QStringLiteral("Noto Sans CJK ");
+    switch (display) {
+    case ChineseDisplay::Taiwan: return {kind + QStringLiteral("TC")};
+    // Noto has no Hong Kong cut everywhere; the Taiwan one is the nearer.
+    case ChineseDisplay::HongKong: return {kind + QStringLiteral("HK"), kind + QStringLiteral("TC")};
+    case ChineseDisplay::Simplified: break;
+    }
+    return {kind + QStringLiteral("SC")};
+}
+
+#if defined(Q_OS_WIN)
+QStringList windowsSongFaces(ChineseDisplay display)
+{
+    switch (display) {
+    case ChineseDisplay::Taiwan: return {QStringLiteral("PMingLiU"), QStringLiteral("MingLiU_HKSCS")};
+    case ChineseDisplay::HongKong: return {QStringLiteral("MingLiU_HKSCS"), QStringLiteral("PMingLiU")};
+    case ChineseDisplay::Simplified: break;
+    }
+    return {QStringLiteral("SimSun")};
+}
+
+QStringList windowsInterfaceFaces(ChineseDisplay display)
+{
+    if (display == ChineseDisplay::Simplified)
+        return {QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei")};
+    return {QStringLiteral("Microsoft JhengHei UI"), QStringLiteral("Microsoft JhengHei")};
+}
+#endif
 
 } // namespace
 
 QStringList chineseFaces(ChineseDisplay display)
 {
 #if defined(Q_OS_WIN)
-    // Song/Ming first, then the interface face, then the neighbouring region's.
-    switch (display) {
-    case ChineseDisplay::Taiwan:
-        return {QStringLiteral("PMingLiU"), QStringLiteral("Microsoft JhengHei UI"),
-                QStringLiteral("Microsoft JhengHei"), QStringLiteral("MingLiU_HKSCS")};
-    case ChineseDisplay::HongKong:
-        return {QStringLiteral("MingLiU_HKSCS"), QStringLiteral("Microsoft JhengHei UI"),
-                QStringLiteral("Microsoft JhengHei"), QStringLiteral("PMingLiU")};
-    case ChineseDisplay::Simplified: break;
-    }
-    return {QStringLiteral("SimSun"), QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei")};
+    return windowsSongFaces(display) + windowsInterfaceFaces(display) + notoFaces(display, true)
+        + notoFaces(display, false);
 #else
-    switch (display) {
-    case ChineseDisplay::Taiwan: return {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("Noto Sans CJK TC")};
-    case ChineseDisplay::HongKong:
-        // Noto Serif has no Hong Kong cut everywhere; the Taiwan serif is the nearer Ming face.
-        return {QStringLiteral("Noto Serif CJK HK"), QStringLiteral("Noto Sans CJK HK"),
-                QStringLiteral("Noto Serif CJK TC"), QStringLiteral("Noto Sans CJK TC")};
-    case ChineseDisplay::Simplified: break;
-    }
-    return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+    QStringList faces;
+    const QStringList serif = notoFaces(display, true);
+    const QStringList sans = notoFaces(display, false);
+    // Each cut's serif before its sans, so a missing Hong Kong serif falls to the Hong Kong sans.
+    for (qsizetype i = 0; i < serif.size(); ++i)
+        faces << serif[i] << sans[i];
+    return faces;
+#endif
+}
+
+QStringList chineseInterfaceFaces(ChineseDisplay display)
+{
+#if defined(Q_OS_WIN)
+    return windowsInterfaceFaces(display) + windowsSongFaces(display) + notoFaces(display, false)
+        + notoFaces(display, true);
+#else
+    return notoFaces(display, false) + notoFaces(display, true);
 #endif
 }
 
@@ -57,6 +94,16 @@ QString textFamily(ChineseDisplay display)
     case ChineseDisplay::Simplified: break;
     }
     return QString::fromLatin1(kTextFamily) + QStringLiteral("_sc");
+}
+
+QString interfaceFamily(ChineseDisplay display)
+{
+    switch (display) {
+    case ChineseDisplay::Taiwan: return QString::fromLatin1(kInterfaceFamily) + QStringLiteral("_tw");
+    case ChineseDisplay::HongKong: return QString::fromLatin1(kInterfaceFamily) + QStringLiteral("_hk");
+    case ChineseDisplay::Simplified: break;
+    }
+    return QString::fromLatin1(kInterfaceFamily) + QStringLiteral("_sc");
 }
 
 const std::vector<LogicalFont> &logicalFonts()
@@ -98,8 +145,11 @@ QStringList registerAppFonts()
     // The Chinese text families: the script's Chinese faces first, so that digits, brackets and quotes
     // inside Chinese are the Chinese face's (full width), the shipped serif for the letters they lack.
     const QString serif = QString::fromLatin1(logicalFonts().front().realFamily);
-    for (ChineseDisplay display : {ChineseDisplay::Simplified, ChineseDisplay::Taiwan, ChineseDisplay::HongKong})
+    for (ChineseDisplay display : {ChineseDisplay::Simplified, ChineseDisplay::Taiwan, ChineseDisplay::HongKong}) {
         QFont::insertSubstitutions(textFamily(display), chineseFaces(display) + QStringList{serif} + cjkFallbacks());
+        QFont::insertSubstitutions(interfaceFamily(display),
+                                   chineseInterfaceFaces(display) + QStringList{serif} + cjkFallbacks());
+    }
     return failed;
 }
 

@@ -20,16 +20,21 @@ struct LogicalFont
 
 [[nodiscard]] MIRVALE_APP_EXPORT const std::vector<LogicalFont> &logicalFonts();
 
-// The Chinese faces text is set in for a display, best first: a Song/Ming face for the reading text,
-// then the system's interface face; on Windows the system's own, elsewhere Noto CJK of the region.
+// The Chinese faces the commentary's reading text is set in for a display, best first: a Song/Ming
+// face, then the system's interface face; on Windows the system's own, elsewhere Noto CJK of the region.
 [[nodiscard]] MIRVALE_APP_EXPORT QStringList chineseFaces(ChineseDisplay display);
-// The logical text family for a display: "times_new_roman" for simplified, the same with the
-// region's Chinese faces for traditional ("times_new_roman_tw", "times_new_roman_hk").
+// The Chinese faces of the controls (buttons, menus, fields, bars, lists, toasts), best first: the
+// system's interface face of the region, then its Song/Ming face.
+[[nodiscard]] MIRVALE_APP_EXPORT QStringList chineseInterfaceFaces(ChineseDisplay display);
+// The logical family of the reading text for a display: "times_new_roman_sc", "times_new_roman_tw",
+// "times_new_roman_hk".
 [[nodiscard]] MIRVALE_APP_EXPORT QString textFamily(ChineseDisplay display);
+// The logical family of the controls for a display: "interface_sc", "interface_tw", "interface_hk".
+[[nodiscard]] MIRVALE_APP_EXPORT QString interfaceFamily(ChineseDisplay display);
 
 // Loads the shipped fonts and maps each logical family onto its real one, with the CJK fonts of the
-// system behind it so Chinese text never shows boxes. The traditional text families put the
-// region's Chinese face first, so that digits, quotes and brackets inside Chinese are the Chinese
+// system behind it so Chinese text never shows boxes. The reading and interface families put the
+// region's Chinese faces first, so that digits, quotes and brackets inside Chinese are the Chinese
 // face's (full-width where it draws them so) rather than the Latin serif's. Returns the files that
 // could not be loaded.
 MIRVALE_APP_EXPORT QStringList registerAppFonts();

@@ -92,6 +92,7 @@ LightTheme lightTheme(const ScreenConfig &config)
     theme.onPrimaryColor = QColor(Qt::white);
     theme.backgroundColor = QColor::fromRgba(LightTheme::kPageBackground);
     theme.fontFamily = family;
+    theme.readingFamily = family;
     theme.appBarColor = amber;
     theme.appBarElevation = 0;
     theme.appBarCenterTitle = true;

@@ -291,6 +291,7 @@ class LightTheme
     Q_PROPERTY(QColor onPrimaryColor MEMBER onPrimaryColor CONSTANT FINAL)
     Q_PROPERTY(QColor backgroundColor MEMBER backgroundColor CONSTANT FINAL)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT FINAL)
+    Q_PROPERTY(QString readingFamily MEMBER readingFamily CONSTANT FINAL)
     Q_PROPERTY(QColor appBarColor MEMBER appBarColor CONSTANT FINAL)
     Q_PROPERTY(qreal appBarElevation MEMBER appBarElevation CONSTANT FINAL)
     Q_PROPERTY(bool appBarCenterTitle MEMBER appBarCenterTitle CONSTANT FINAL)
@@ -323,7 +324,10 @@ public:
     // (the subject buttons have reading.onPrimaryInk).
     QColor onPrimaryColor;
     QColor backgroundColor;
+    // The family of the nine text styles, which the controls are set in.
     QString fontFamily;
+    // The family of the commentary's reading text (the text styles with this family).
+    QString readingFamily;
     QColor appBarColor;
     qreal appBarElevation = 0;
     bool appBarCenterTitle = true;

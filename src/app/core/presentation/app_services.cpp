@@ -101,14 +101,15 @@ void AppServices::followScript() const
     m_followsScript = true;
     ScriptNotifier &script = c->read(scriptProvider);
     auto *self = const_cast<AppServices *>(this);
-    connect(&script, &ScriptNotifier::stateChanged, self,
-            [self, &script] { self->m_responsive.setTextFamily(textFamily(script.display())); });
+    connect(&script, &ScriptNotifier::stateChanged, self, [self, &script] {
+        self->m_responsive.setTextFamilies(interfaceFamily(script.display()), textFamily(script.display()));
+    });
     connect(&script, &ScriptNotifier::stateChanged, self, [self] {
         if (self->m_engine)
             self->m_engine->retranslate();
     });
     // Possibly from inside a read of the theme: set, not announced.
-    m_responsive.setTextFamily(textFamily(script.display()), false);
+    m_responsive.setTextFamilies(interfaceFamily(script.display()), textFamily(script.display()), false);
 }
 
 WindowManager *AppServices::windowManager() const

@@ -36,11 +36,12 @@ void ResponsiveBuilder::setHighContrast(bool highContrast)
     emit changed();
 }
 
-void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
+void ResponsiveBuilder::setTextFamilies(const QString &controls, const QString &reading, bool notify)
 {
-    if (family == m_textFamily)
+    if (controls == m_interfaceFamily && reading == m_readingFamily)
         return;
-    m_textFamily = family;
+    m_interfaceFamily = controls;
+    m_readingFamily = reading;
     m_theme = build();
     if (notify)
         emit changed();
@@ -49,13 +50,15 @@ void ResponsiveBuilder::setTextFamily(const QString &family, bool notify)
 LightTheme ResponsiveBuilder::build() const
 {
     LightTheme theme = themeFor(m_config, m_dark, m_highContrast);
-    if (m_textFamily.isEmpty() || m_textFamily == theme.fontFamily)
+    if (!m_readingFamily.isEmpty())
+        theme.readingFamily = m_readingFamily;
+    if (m_interfaceFamily.isEmpty() || m_interfaceFamily == theme.fontFamily)
         return theme;
-    theme.fontFamily = m_textFamily;
+    theme.fontFamily = m_interfaceFamily;
     for (TextStyle *style :
          {&theme.headlineLarge, &theme.headlineMedium, &theme.headlineSmall, &theme.titleLarge, &theme.titleMedium,
           &theme.titleSmall, &theme.bodyLarge, &theme.bodyMedium, &theme.bodySmall})
-        *style = style->withFamily(m_textFamily);
+        *style = style->withFamily(m_interfaceFamily);
     return theme;
 }
 

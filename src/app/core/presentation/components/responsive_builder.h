@@ -20,9 +20,10 @@ public:
     void setWindowSize(QSizeF size);
     void setDevicePixelRatio(qreal ratio);
     void setDark(bool dark);
-    // The family of every text style: the one of the reader's Chinese script.
-    // `notify` false while the theme is being read (the first time it is known).
-    void setTextFamily(const QString &family, bool notify = true);
+    // The families of the reader's Chinese script: `controls` for every text style, which the
+    // controls are set in, `reading` for the commentary's text. `notify` false while the theme is
+    // being read (the first time they are known).
+    void setTextFamilies(const QString &controls, const QString &reading, bool notify = true);
     [[nodiscard]] bool dark() const { return m_dark; }
     void setHighContrast(bool highContrast);
     [[nodiscard]] bool highContrast() const { return m_highContrast; }
@@ -41,7 +42,8 @@ private:
     [[nodiscard]] LightTheme build() const;
 
     bool m_dark = false;
-    QString m_textFamily;
+    QString m_interfaceFamily;
+    QString m_readingFamily;
     bool m_highContrast = false;
     LightTheme m_theme;
 };

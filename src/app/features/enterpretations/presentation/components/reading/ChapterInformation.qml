@@ -38,7 +38,7 @@ Item {
             wrapMode: Text.Wrap
             text: information.content
             color: information.ink
-            font: information.theme.bodyLarge.scaled(information.multiplier).font
+            font: information.theme.bodyLarge.withFamily(information.theme.readingFamily).scaled(information.multiplier).font
             lineHeightMode: Text.FixedHeight
             lineHeight: information.theme.bodyLarge.size * information.multiplier * 1.8
 
@@ -67,7 +67,7 @@ Item {
             elide: Text.ElideRight
             text: information.title
             color: information.ink
-            font: information.theme.titleLarge.withWeight(500).font
+            font: information.theme.titleLarge.withFamily(information.theme.readingFamily).withWeight(500).font
         }
     }
 }

@@ -17,7 +17,7 @@ Rectangle {
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
-    readonly property font contentFont: theme.bodyLarge.scaled(multiplier).font
+    readonly property font contentFont: theme.bodyLarge.withFamily(theme.readingFamily).scaled(multiplier).font
     readonly property real contentLineHeight: theme.bodyLarge.size * multiplier * 1.8
     // Rich text gives its last line only the font's own height, in whole pixels; the rest of its line
     // height goes below it, as every other line has.

@@ -100,7 +100,7 @@ Item {
                     textFormat: Text.PlainText
                     text: card.range.subject || ""
                     color: card.theme.reading.onPrimaryInk
-                    font: card.theme.bodyLarge.withWeight(500).font
+                    font: card.theme.bodyLarge.withFamily(card.theme.readingFamily).withWeight(500).font
                     lineHeightMode: Text.FixedHeight
                     lineHeight: card.theme.bodyLarge.size * 1.2
 
