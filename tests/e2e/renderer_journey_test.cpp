@@ -7,9 +7,13 @@
 #include <QImage>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 const QString kSearchWord = QStringLiteral("石榴");
 const QRgb kAmber = 0xFFE49423;
+// The settings sheet's header.
+const QRgb kMaroon = 0xFF800000;
 
 bool near(QRgb a, QRgb b)
 {
@@ -46,8 +50,11 @@ class RendererJourneyTest : public QObject
 
     // The screen comes to show the title bar in amber and dark text on light ground in the item
     // `card` (pages slide in and cards arrive a frame later, so it is read until it does, or the
-    // time is up); the last reading is saved for a person to look at.
-    static void checkScreen(ProgramSession &program, const QString &card, const QString &fileName)
+    // time is up); the last reading is saved for a person to look at. With `header`, the card's top
+    // rows must show in that colour too: the page under a sheet has amber and dark text as well, so
+    // only the sheet's own header tells that the sheet is on the screen.
+    static void checkScreen(ProgramSession &program, const QString &card, const QString &fileName,
+                            std::optional<QRgb> header = std::nullopt)
     {
         QImage pixels;
         QString last;
@@ -55,7 +62,8 @@ class RendererJourneyTest : public QObject
             [&] {
                 pixels = program.screenPixels();
                 const QRect bar = rectOf(program.item(QStringLiteral("customAppBar")));
-                const QRect text = rectOf(program.item(card)) & pixels.rect().adjusted(0, bar.bottom() + 1, 0, 0);
+                const QRect cardRect = rectOf(program.item(card));
+                const QRect text = cardRect & pixels.rect().adjusted(0, bar.bottom() + 1, 0, 0);
                 if (pixels.isNull() || bar.isEmpty() || text.isEmpty()) {
                     last = QStringLiteral("no screen, title bar or %1").arg(card);
                     return false;
@@ -64,7 +72,14 @@ class RendererJourneyTest : public QObject
                 // Ink, not a black window: some dark pixels, most of them light.
                 const double dark = share(pixels, text, [](QRgb p) { return qGray(p) < 140; });
                 last = QStringLiteral("title bar %1 amber, %2 of the text area dark").arg(amber).arg(dark);
-                return amber > 0.5 && dark > 0.002 && dark < 0.4;
+                double headerShare = 1;
+                if (header) {
+                    // Below the rounded corners, above the header's own text.
+                    const QRect top(cardRect.left() + 12, cardRect.top() + 2, cardRect.width() - 24, 6);
+                    headerShare = share(pixels, top, [&](QRgb p) { return near(p, *header); });
+                    last += QStringLiteral(", %1 of the header in its colour").arg(headerShare);
+                }
+                return amber > 0.5 && dark > 0.002 && dark < 0.4 && headerShare > 0.9;
             },
             10000);
         QVERIFY(!pixels.isNull());
@@ -124,7 +139,8 @@ private slots:
         QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry2")));
         QVERIFY(program.click(QStringLiteral("moreMenuEntry2")));
         QVERIFY(program.waitForItem(QStringLiteral("fontSizeSlider")));
-        checkScreen(program, QStringLiteral("settingsPanel"), QStringLiteral("renderer_%1_settings.png").arg(suffix));
+        checkScreen(program, QStringLiteral("settingsPanel"), QStringLiteral("renderer_%1_settings.png").arg(suffix),
+                    kMaroon);
         if (QTest::currentTestFailed())
             return;
 
