@@ -8,9 +8,13 @@
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/resume_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QPointer>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <atomic>
@@ -110,6 +114,55 @@ private slots:
         QCOMPARE(frame.container->read(chapterNumberProvider).value(), 1);
         // The verses of the range, numbered in Arabic-Indic digits.
         QTRY_VERIFY(text(frame.find("versesParagraph", page)).contains(s("٧")));
+    }
+
+    // The commentary is set in the script's Song/Ming face, the controls around it in its interface
+    // face: a Chinese line with digits, brackets and quotes, in the font each text is drawn with,
+    // shapes as one run of that face, its brackets and quotes as wide as a character.
+    void textsAreSetInTheirFaces_data()
+    {
+        QTest::addColumn<int>("script");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("face");
+        const struct
+        {
+            ScriptChoice choice;
+            const char *name;
+            const char *cut;
+        } scripts[] = {{ScriptChoice::Simplified, "simplified", "SC"}, {ScriptChoice::Taiwan, "taiwan", "TC"}};
+        for (const auto &script : scripts) {
+            const QString serif = QStringLiteral("Noto Serif CJK ") + QLatin1String(script.cut);
+            const QString sans = QStringLiteral("Noto Sans CJK ") + QLatin1String(script.cut);
+            for (const char *item : {"introductionContent", "introductionTitle", "subjectText", "sectionContent"})
+                QTest::addRow("%s, %s", script.name, item) << int(script.choice) << QString::fromLatin1(item) << serif;
+            for (const char *item : {"appBarTitleText", "chapterRowText", "chapterDownloadLabel", "goToVerseField"})
+                QTest::addRow("%s, %s", script.name, item) << int(script.choice) << QString::fromLatin1(item) << sans;
+        }
+    }
+
+    void textsAreSetInTheirFaces()
+    {
+        QFETCH(int, script);
+        QFETCH(QString, item);
+        QFETCH(QString, face);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        await(frame.container->read(scriptProvider).setChoice(ScriptChoice(script)));
+        QTRY_VERIFY(frame.find("sectionContent", frame.page()));
+        frame.settle();
+        QQuickItem *shown = frame.find(item);
+        QVERIFY(shown);
+        QTextLayout layout(s("第（284）节“真主”说"), shown->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        const QRawFont font = runs.first().rawFont();
+        QVERIFY2(font.familyName().compare(face, Qt::CaseInsensitive) == 0, qPrintable(font.familyName()));
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(font.glyphIndexesForString(s("节（“”）")));
+        for (const QPointF &advance : advances)
+            QCOMPARE(advance.x(), advances.first().x());
     }
 
     // The introduction re-wraps when the window narrows (as it does while the window takes its
