@@ -15,8 +15,8 @@ Rectangle {
     property Component title: null
     // The query of the results page below the bar; empty on other pages.
     property string pageQuery
-    readonly property var theme: AppServices.theme
-    readonly property var screenConfig: AppServices.screenConfig
+    readonly property lightTheme theme: AppServices.theme
+    readonly property screenConfig screenConfig: AppServices.screenConfig
     readonly property alias search: search
     readonly property real searchPadding: screenConfig.isTablet ? 8 : 1
 

@@ -17,7 +17,7 @@ Item {
     property bool overPrimary: false
     // A click that selects nothing is passed on as `clicked` (the Text is a button's label).
     property bool passesClicks: false
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property alias edit: loader.item
 
     // Where, in the Text's coordinates.

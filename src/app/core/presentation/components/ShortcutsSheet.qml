@@ -9,7 +9,7 @@ import Mirvale
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "shortcutsSheet"
     focus: true

@@ -9,7 +9,7 @@ Item {
     id: toasts
 
     required property ToastController controller
-    readonly property var textStyle: AppServices.theme.bodyLarge
+    readonly property textStyle textStyle: AppServices.theme.bodyLarge
 
     objectName: "toastLayer"
 

@@ -11,7 +11,7 @@ import Mirvale
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property var shelf: Bookmarks
 
     objectName: "bookmarksSheet"
@@ -21,7 +21,7 @@ Item {
     component TextButton: Button {
         id: textButton
 
-        readonly property var theme: AppServices.theme
+        readonly property lightTheme theme: AppServices.theme
 
         implicitHeight: 37
         // A plain filled shape: the style's raised background needs a shader the software renderer

@@ -15,7 +15,7 @@ Item {
     readonly property alias watch: search
     // What a screen reader hears first on the page.
     readonly property string heading: qsTr("Search_results")
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "searchScreen"
 

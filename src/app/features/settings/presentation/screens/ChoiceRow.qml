@@ -21,7 +21,7 @@ ColumnLayout {
     property string labelFamily: theme.bodyMedium.family
     // The choices' texts grow by this many pixels from one to the next (the Arabic sizes).
     property int labelGrowth: 0
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // The chosen choice's fill: the sheet's own maroon.
     property color accent: theme.form.accent
 

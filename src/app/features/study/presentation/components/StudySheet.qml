@@ -10,7 +10,7 @@ import Mirvale
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property var study: Study
 
     objectName: "studySheet"

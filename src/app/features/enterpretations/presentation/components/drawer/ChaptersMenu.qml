@@ -9,7 +9,7 @@ Column {
     id: menu
 
     required property DrawerController controller
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // The part of the menu in the drawer's view, in the menu's own coordinates.
     property real viewTop: 0
     property real viewHeight: height

@@ -11,7 +11,7 @@ Rectangle {
 
     required property DrawerController controller
     property bool expanded: false
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "partsAccordion"
     color: accordion.theme.shell.drawer

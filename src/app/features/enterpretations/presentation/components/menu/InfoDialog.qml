@@ -7,7 +7,7 @@ import Mirvale
 Item {
     id: dialog
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "infoDialog"
     Accessible.role: Accessible.Dialog

@@ -12,7 +12,7 @@ Item {
     id: form
 
     required property int rangeId
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // While the range's draft is put back into the fields, their changes are not a new draft.
     property bool restoring: false
 

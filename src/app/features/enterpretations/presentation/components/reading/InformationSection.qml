@@ -14,7 +14,7 @@ Rectangle {
     required property string title
     required property string html
     property var blocks: []
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
     readonly property font contentFont: theme.bodyLarge.scaled(multiplier).font

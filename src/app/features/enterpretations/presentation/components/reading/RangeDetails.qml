@@ -17,7 +17,7 @@ Item {
     required property var range
     property int spotlightVerse: 0
     readonly property int rangeId: range.id || 0
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property color ink: theme.reading.ink
 
     objectName: "rangeDetails"

@@ -8,7 +8,7 @@ Rectangle {
     id: bar
 
     readonly property var reading: Resume
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "resumeBar"
     visible: reading !== null && reading.offered

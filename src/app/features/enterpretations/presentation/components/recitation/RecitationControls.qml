@@ -13,7 +13,7 @@ Row {
 
     required property color ink
     readonly property var options: RecitationSettings
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "recitationControls"
     spacing: 6
