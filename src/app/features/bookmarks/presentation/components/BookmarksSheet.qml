@@ -12,7 +12,6 @@ Item {
     id: host
 
     readonly property lightTheme theme: AppServices.theme
-    readonly property var shelf: Bookmarks
 
     objectName: "bookmarksSheet"
     focus: true
@@ -53,10 +52,10 @@ Item {
 
         active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.exportTo(file)) // qmllint disable type
+        onLoaded: item.chosen.connect(file => Bookmarks.exportTo(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
-                                         {saving: true, folder: host.shelf.folder,
-                                          suggestedFile: host.shelf.suggestedFile})
+                                         {saving: true, folder: Bookmarks.folder,
+                                          suggestedFile: Bookmarks.suggestedFile})
     }
 
     Loader {
@@ -64,10 +63,10 @@ Item {
 
         active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.importFrom(file)) // qmllint disable type
+        onLoaded: item.chosen.connect(file => Bookmarks.importFrom(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
-                                         {saving: false, folder: host.shelf.folder,
-                                          suggestedFile: host.shelf.suggestedFile})
+                                         {saving: false, folder: Bookmarks.folder,
+                                          suggestedFile: Bookmarks.suggestedFile})
     }
 
     function chooseFile(saving: bool) {
@@ -76,13 +75,13 @@ Item {
             return
         }
         const file = SystemFileDialog.choose(saving, qsTr(saving ? "Export_bookmarks" : "Import_bookmarks"),
-                                             qsTr("Bookmark_files"), "json", host.shelf.suggestedFile)
+                                             qsTr("Bookmark_files"), "json", Bookmarks.suggestedFile)
         if (file.toString() === "")
             return
         if (saving)
-            host.shelf.exportTo(file)
+            Bookmarks.exportTo(file)
         else
-            host.shelf.importFrom(file)
+            Bookmarks.importFrom(file)
     }
 
     Rectangle {
@@ -108,7 +107,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             // Only the rows in view are made: a list of thousands opens as fast as one of ten.
             reuseItems: true
-            model: host.shelf.entries
+            model: Bookmarks.entries
 
             ScrollBar.vertical: ScrollBar {
                 Accessible.name: qsTr("a11y_scroll_bar")
@@ -132,7 +131,7 @@ Item {
                         objectName: "bookmarksExport"
                         text: qsTr("Export")
                         visible: SystemFileDialog.available || exportDialog.status === Loader.Ready // qmllint disable unqualified
-                        enabled: host.shelf.count > 0 // qmllint disable unqualified
+                        enabled: Bookmarks.count > 0 // qmllint disable unqualified
                         onClicked: host.chooseFile(true) // qmllint disable unqualified
                     }
                     TextButton {
@@ -156,7 +155,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 12
                     Layout.bottomMargin: 12
-                    visible: host.shelf.count === 0 // qmllint disable unqualified
+                    visible: Bookmarks.count === 0 // qmllint disable unqualified
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("bookmarks_empty")
@@ -189,7 +188,7 @@ Item {
                         const chapter = entry.modelData.chapterNumber
                         const verse = entry.modelData.fromVerse
                         AppServices.popBottomSheet()
-                        host.shelf.open(chapter, verse)
+                        Bookmarks.open(chapter, verse)
                     }
 
                     background: Rectangle {
@@ -247,7 +246,7 @@ Item {
                     hoverColor: host.theme.reading.hover // qmllint disable unqualified
                     rippleColor: host.theme.reading.ripple // qmllint disable unqualified
                     label: qsTr("Remove_bookmark")
-                    onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
+                    onClicked: Bookmarks.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
                 }
             }
         }

@@ -11,12 +11,11 @@ Item {
     id: host
 
     readonly property lightTheme theme: AppServices.theme
-    readonly property var study: Study
 
     objectName: "studySheet"
     focus: true
     Component.onCompleted: {
-        study.refresh()
+        Study.refresh()
         forceActiveFocus()
     }
 
@@ -50,8 +49,8 @@ Item {
                 Switch {
                     objectName: "studyQuranOrder"
                     text: qsTr("Study_quran_order")
-                    checked: host.study.quranOrder
-                    onToggled: host.study.quranOrder = checked
+                    checked: Study.quranOrder
+                    onToggled: Study.quranOrder = checked
                 }
                 ShellIconButton {
                     objectName: "studyClose"
@@ -70,7 +69,7 @@ Item {
                 color: host.theme.reading.sheetInk
                 font: host.theme.bodyMedium.font
                 Accessible.name: qsTr("Study_search")
-                onTextEdited: host.study.search = text
+                onTextEdited: Study.search = text
             }
 
             Text {
@@ -78,7 +77,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
-                visible: host.study.loaded && host.study.rows.length === 0
+                visible: Study.loaded && Study.rows.length === 0
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Study_empty")
@@ -96,7 +95,7 @@ Item {
                 spacing: 6
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
-                model: host.study.rows
+                model: Study.rows
 
                 ScrollBar.vertical: ScrollBar {}
 
@@ -117,7 +116,7 @@ Item {
                         const chapter = row.modelData.chapterNumber
                         const verse = row.modelData.fromVerse
                         AppServices.popBottomSheet()
-                        host.study.open(chapter, verse) // qmllint disable unqualified
+                        Study.open(chapter, verse) // qmllint disable unqualified
                     }
 
                     background: Rectangle {

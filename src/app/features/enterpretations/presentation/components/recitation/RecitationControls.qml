@@ -12,7 +12,6 @@ Row {
     id: controls
 
     required property color ink
-    readonly property var options: RecitationSettings
     readonly property lightTheme theme: AppServices.theme
 
     objectName: "recitationControls"
@@ -31,8 +30,8 @@ Row {
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
         checkable: true
-        checked: controls.options ? controls.options.continuous : false
-        onToggled: controls.options.continuous = checked
+        checked: RecitationSettings.continuous
+        onToggled: RecitationSettings.continuous = checked
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Recitation_continuous")
 
@@ -147,12 +146,12 @@ Row {
                     id: rows
 
                     // Each row: its label, its choices, the chosen one, and how a choice is stored.
-                    model: controls.options ? [
-                        { key: "Recitation_verse_repeat", name: "verseRepeat", labels: controls.options.repeatLabels, chosen: controls.options.verseRepeatIndex },
-                        { key: "Recitation_range_repeat", name: "rangeRepeat", labels: controls.options.repeatLabels, chosen: controls.options.rangeRepeatIndex },
-                        { key: "Recitation_pause", name: "pause", labels: controls.options.pauseLabels, chosen: controls.options.pauseIndex },
-                        { key: "Recitation_speed", name: "speed", labels: controls.options.speedLabels, chosen: controls.options.speedIndex }
-                    ] : []
+                    model: [
+                        { key: "Recitation_verse_repeat", name: "verseRepeat", labels: RecitationSettings.repeatLabels, chosen: RecitationSettings.verseRepeatIndex },
+                        { key: "Recitation_range_repeat", name: "rangeRepeat", labels: RecitationSettings.repeatLabels, chosen: RecitationSettings.rangeRepeatIndex },
+                        { key: "Recitation_pause", name: "pause", labels: RecitationSettings.pauseLabels, chosen: RecitationSettings.pauseIndex },
+                        { key: "Recitation_speed", name: "speed", labels: RecitationSettings.speedLabels, chosen: RecitationSettings.speedIndex }
+                    ]
 
                     delegate: Column {
                         id: row
@@ -191,7 +190,7 @@ Row {
                                     focusPolicy: Qt.NoFocus
                                     onUnderCursorChanged: if (underCursor)
                                                               forceActiveFocus()
-                                    onClicked: controls.options.choose(row.modelData.name, index) // qmllint disable unqualified
+                                    onClicked: RecitationSettings.choose(row.modelData.name, index) // qmllint disable unqualified
                                     Keys.onLeftPressed: popup.moveCursor(row.index, index - 1) // qmllint disable unqualified
                                     Keys.onRightPressed: popup.moveCursor(row.index, index + 1) // qmllint disable unqualified
                                     Keys.onUpPressed: popup.moveCursor(row.index - 1, index) // qmllint disable unqualified
