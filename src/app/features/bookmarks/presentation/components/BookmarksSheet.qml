@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The bookmarks, newest first, in a panel at the centre of the window: a row opens its range, its
 // bin removes it; export and import go through the system's file dialog.
@@ -113,6 +113,7 @@ Item {
                 Accessible.name: qsTr("a11y_scroll_bar")
             }
 
+            // qmllint disable unqualified
             header: ColumnLayout {
                 width: ListView.view.width
                 spacing: 6
@@ -124,28 +125,28 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("bookmarks")
-                        color: host.theme.reading.sheetInk // qmllint disable unqualified
-                        font: host.theme.headlineSmall.withWeight(700).font // qmllint disable unqualified
+                        color: host.theme.reading.sheetInk
+                        font: host.theme.headlineSmall.withWeight(700).font
                     }
                     TextButton {
                         objectName: "bookmarksExport"
                         text: qsTr("Export")
-                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready // qmllint disable unqualified
-                        enabled: Bookmarks.count > 0 // qmllint disable unqualified
-                        onClicked: host.chooseFile(true) // qmllint disable unqualified
+                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready
+                        enabled: Bookmarks.count > 0
+                        onClicked: host.chooseFile(true)
                     }
                     TextButton {
                         objectName: "bookmarksImport"
                         text: qsTr("Import")
-                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready // qmllint disable unqualified
-                        onClicked: host.chooseFile(false) // qmllint disable unqualified
+                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready
+                        onClicked: host.chooseFile(false)
                     }
                     ShellIconButton {
                         objectName: "bookmarksClose"
                         iconName: "close"
-                        iconColor: host.theme.reading.sheetInk // qmllint disable unqualified
-                        hoverColor: host.theme.reading.hover // qmllint disable unqualified
-                        rippleColor: host.theme.reading.ripple // qmllint disable unqualified
+                        iconColor: host.theme.reading.sheetInk
+                        hoverColor: host.theme.reading.hover
+                        rippleColor: host.theme.reading.ripple
                         onClicked: AppServices.popBottomSheet()
                     }
                 }
@@ -155,15 +156,17 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 12
                     Layout.bottomMargin: 12
-                    visible: Bookmarks.count === 0 // qmllint disable unqualified
+                    visible: Bookmarks.count === 0
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("bookmarks_empty")
-                    color: host.theme.reading.sheetInk // qmllint disable unqualified
-                    font: host.theme.bodyMedium.font // qmllint disable unqualified
+                    color: host.theme.reading.sheetInk
+                    font: host.theme.bodyMedium.font
                 }
             }
+            // qmllint enable unqualified
 
+            // qmllint disable unqualified
             delegate: RowLayout {
                 id: entry
 
@@ -193,13 +196,13 @@ Item {
 
                     background: Rectangle {
                         radius: 6
-                        color: openButton.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
+                        color: openButton.hovered ? host.theme.reading.hover : "transparent"
 
                         InkRipple {
                             anchors.fill: parent
                             clipRadius: 6
                             control: openButton
-                            color: host.theme.reading.ripple // qmllint disable unqualified
+                            color: host.theme.reading.ripple
                         }
 
                         FocusRing {
@@ -221,8 +224,8 @@ Item {
                             width: openButton.width - 16
                             text: entry.modelData.title
                             elide: Text.ElideRight
-                            color: host.theme.primaryColor // qmllint disable unqualified
-                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                            color: host.theme.primaryColor
+                            font: host.theme.bodyMedium.withWeight(700).font
                         }
                         Text {
                             objectName: "bookmarkSubject"
@@ -232,8 +235,8 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                         }
                     }
                 }
@@ -242,13 +245,14 @@ Item {
                     objectName: "bookmarkRemove"
                     iconName: "delete"
                     iconSize: 22
-                    iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
-                    hoverColor: host.theme.reading.hover // qmllint disable unqualified
-                    rippleColor: host.theme.reading.ripple // qmllint disable unqualified
+                    iconColor: host.theme.reading.secondaryIcon
+                    hoverColor: host.theme.reading.hover
+                    rippleColor: host.theme.reading.ripple
                     label: qsTr("Remove_bookmark")
-                    onClicked: Bookmarks.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
+                    onClicked: Bookmarks.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }
