@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The text-size sheet: a 600-wide panel at the bottom, draggable between half and nine tenths of the
 // height, opening at three quarters, with the five-step slider, its legend and a live preview.
@@ -263,6 +263,7 @@ Item {
                     Repeater {
                         model: FontSize.labels
 
+                        // qmllint disable unqualified
                         Rectangle {
                             required property int index
                             required property string modelData
@@ -273,9 +274,9 @@ Item {
                             Layout.preferredWidth: 1
                             implicitHeight: legendText.implicitHeight + 8
                             radius: 4
-                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip // qmllint disable unqualified
+                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip
                             border.width: highlighted ? 2 : 1
-                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder // qmllint disable unqualified
+                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder
 
                             // A label chooses its size, as moving the slider there does.
                             TapHandler {
@@ -290,12 +291,13 @@ Item {
 
                                 anchors.centerIn: parent
                                 text: parent.modelData
-                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color // qmllint disable unqualified
+                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color
                                 font.family: "tahoma"
-                                font.pixelSize: sheet.theme.bodySmall.size // qmllint disable unqualified
+                                font.pixelSize: sheet.theme.bodySmall.size
                                 font.weight: parent.highlighted ? Font.Bold : Font.Medium
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
 

@@ -99,6 +99,7 @@ Item {
 
                 ScrollBar.vertical: ScrollBar {}
 
+                // qmllint disable unqualified
                 delegate: AbstractButton {
                     id: row
 
@@ -116,12 +117,12 @@ Item {
                         const chapter = row.modelData.chapterNumber
                         const verse = row.modelData.fromVerse
                         AppServices.popBottomSheet()
-                        Study.open(chapter, verse) // qmllint disable unqualified
+                        Study.open(chapter, verse)
                     }
 
                     background: Rectangle {
                         radius: 6
-                        color: row.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
+                        color: row.hovered ? host.theme.reading.hover : "transparent"
                     }
 
                     contentItem: Item {}
@@ -138,21 +139,22 @@ Item {
                             objectName: "studyRowTitle"
                             width: parent.width
                             text: row.modelData.title
-                            color: host.theme.primaryColor // qmllint disable unqualified
-                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                            color: host.theme.primaryColor
+                            font: host.theme.bodyMedium.withWeight(700).font
                         }
                         Text {
                             objectName: "studyRowText"
                             width: parent.width
                             text: row.modelData.text
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
