@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Drawn once during the start-up wait, under the page background, so never seen: the kinds of item
 // the first page is made of. With a GPU renderer that compiles their pipelines and fills the glyph
@@ -21,15 +21,17 @@ Item {
         Repeater {
             model: ["times_new_roman", "hafs", "dubai"]
 
+            // qmllint disable unqualified
             Text {
                 required property string modelData
 
                 width: 400
-                text: warmUp.text // qmllint disable unqualified
+                text: warmUp.text
                 wrapMode: Text.Wrap
                 font.family: modelData
                 font.pixelSize: 16
             }
+            // qmllint enable unqualified
         }
 
         Text {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The window's content: the page background until the frame is started.
 Rectangle {
@@ -20,9 +20,11 @@ Rectangle {
     Loader {
         z: -1
         active: String(root.frameSource) === ""
+        // qmllint disable unqualified
         sourceComponent: RenderWarmUp {
-            text: root.warmUpText // qmllint disable unqualified
+            text: root.warmUpText
         }
+        // qmllint enable unqualified
     }
 
     Loader {

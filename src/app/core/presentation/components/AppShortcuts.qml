@@ -8,24 +8,20 @@ Item {
     id: shortcuts
 
     readonly property bool sheetOpen: (AppServices.navigation ? AppServices.navigation.rootDepth : 1) > 1
-    readonly property var fontSize: FontSize
 
     objectName: "appShortcuts"
 
     Shortcut {
         sequences: KeyboardShortcuts.sequences("bigger")
-        enabled: shortcuts.fontSize !== null
-        onActivated: shortcuts.fontSize.step(1)
+        onActivated: FontSize.step(1)
     }
     Shortcut {
         sequences: KeyboardShortcuts.sequences("smaller")
-        enabled: shortcuts.fontSize !== null
-        onActivated: shortcuts.fontSize.step(-1)
+        onActivated: FontSize.step(-1)
     }
     Shortcut {
         sequences: KeyboardShortcuts.sequences("resetSize")
-        enabled: shortcuts.fontSize !== null
-        onActivated: shortcuts.fontSize.selectIndex(-1)
+        onActivated: FontSize.selectIndex(-1)
     }
     Shortcut {
         sequences: KeyboardShortcuts.sequences("help")

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The title bar: leading control, centred title, search and the more menu. The whole bar moves the
 // window when dragged and maximises or restores it on a double click.
@@ -15,8 +15,8 @@ Rectangle {
     property Component title: null
     // The query of the results page below the bar; empty on other pages.
     property string pageQuery
-    readonly property var theme: AppServices.theme
-    readonly property var screenConfig: AppServices.screenConfig
+    readonly property lightTheme theme: AppServices.theme
+    readonly property screenConfig screenConfig: AppServices.screenConfig
     readonly property alias search: search
     readonly property real searchPadding: screenConfig.isTablet ? 8 : 1
 
@@ -145,22 +145,23 @@ Rectangle {
             anchors.leftMargin: 8
             anchors.rightMargin: 8
 
+            // qmllint disable unqualified
             sourceComponent: TextField {
                 objectName: "searchField"
                 Accessible.name: qsTr("Search")
                 Accessible.description: qsTr("enter_search_text")
-                text: search.text // qmllint disable unqualified
-                maximumLength: search.maxLength // qmllint disable unqualified
-                onTextEdited: search.text = text // qmllint disable unqualified
-                onAccepted: search.submit() // qmllint disable unqualified
+                text: search.text
+                maximumLength: search.maxLength
+                onTextEdited: search.text = text
+                onAccepted: search.submit()
                 Component.onCompleted: forceActiveFocus()
-                color: bar.theme.onPrimaryColor // qmllint disable unqualified
-                font: bar.theme.titleMedium.font // qmllint disable unqualified
+                color: bar.theme.onPrimaryColor
+                font: bar.theme.titleMedium.font
                 placeholderText: qsTr("Search") + ".."
-                placeholderTextColor: bar.theme.onPrimaryColor // qmllint disable unqualified
+                placeholderTextColor: bar.theme.onPrimaryColor
                 selectByMouse: true
                 EnterKey.type: Qt.EnterKeyGo
-                Material.accent: bar.theme.onPrimaryColor // qmllint disable unqualified
+                Material.accent: bar.theme.onPrimaryColor
                 leftPadding: 0
                 rightPadding: 0
                 topPadding: 6
@@ -174,10 +175,11 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         height: 1
-                        color: bar.theme.onPrimaryColor // qmllint disable unqualified
+                        color: bar.theme.onPrimaryColor
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -42,7 +42,7 @@ Rectangle {
         width: 1
         height: 1
         Accessible.role: Accessible.Heading
-        Accessible.name: screen.page && screen.page.heading ? screen.page.heading : qsTr("Quran_tafsir") // qmllint disable
+        Accessible.name: screen.page && screen.page.heading ? screen.page.heading : qsTr("Quran_tafsir") // qmllint disable type
         Accessible.focusable: true
     }
     // Once the page is in place: a page that replaces the whole stack is activated before it shows.

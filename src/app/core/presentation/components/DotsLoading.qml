@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The loading indicator: three amber dots swelling one after another, centred in a 60 × 30 area.
 Item {
@@ -39,6 +39,7 @@ Item {
         Repeater {
             model: 3
 
+            // qmllint disable unqualified
             Rectangle {
                 required property int index
 
@@ -47,8 +48,9 @@ Item {
                 height: 15
                 radius: 7.5
                 color: AppServices.theme.primaryColor
-                scale: AppServices.dotScale(loading.phase, index) // qmllint disable unqualified
+                scale: AppServices.dotScale(loading.phase, index)
             }
+            // qmllint enable unqualified
         }
     }
 }

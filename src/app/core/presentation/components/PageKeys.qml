@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The keyboard of a reading page: arrows, Page Up/Down, Home/End scroll `flickable`; Ctrl+Right/Left
 // ask for the next/previous item, Ctrl+G for the go-to-verse input and Ctrl+D for a bookmark on the
@@ -29,6 +29,7 @@ Item {
     Repeater {
         model: ["lineUp", "lineDown", "pageUp", "pageDown", "top", "bottom"]
 
+        // qmllint disable unqualified
         Item {
             id: scrollKey
 
@@ -36,10 +37,11 @@ Item {
 
             Shortcut {
                 sequences: KeyboardShortcuts.sequences(scrollKey.modelData)
-                enabled: keys.live // qmllint disable unqualified
-                onActivated: keys.scroll(scrollKey.modelData) // qmllint disable unqualified
+                enabled: keys.live
+                onActivated: keys.scroll(scrollKey.modelData)
             }
         }
+        // qmllint enable unqualified
     }
 
     Shortcut {

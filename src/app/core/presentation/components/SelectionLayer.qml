@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Makes the Text it sits in selectable with the mouse: a drag selects, a double-click takes a word,
 // Ctrl+C copies (AppShortcuts, through TextSelection). A read-only TextEdit with the Text's own text
@@ -17,7 +17,7 @@ Item {
     property bool overPrimary: false
     // A click that selects nothing is passed on as `clicked` (the Text is a button's label).
     property bool passesClicks: false
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property alias edit: loader.item
 
     // Where, in the Text's coordinates.
@@ -37,10 +37,11 @@ Item {
 
         active: false
 
+        // qmllint disable unqualified
         sourceComponent: TextEdit {
             id: edit
 
-            readonly property real fixedLineHeight: host.text.lineHeightMode === Text.FixedHeight ? host.text.lineHeight : 0 // qmllint disable unqualified
+            readonly property real fixedLineHeight: host.text.lineHeightMode === Text.FixedHeight ? host.text.lineHeight : 0
 
             function fixLineHeight() {
                 TextSelection.fixLineHeight(edit.textDocument, edit.fixedLineHeight)
@@ -57,24 +58,24 @@ Item {
             objectName: "selectableText"
             // The text it lies under is read already.
             Accessible.ignored: true
-            width: host.text.width // qmllint disable unqualified
-            height: host.text.height // qmllint disable unqualified
+            width: host.text.width
+            height: host.text.height
             readOnly: true
             selectByMouse: true
             activeFocusOnPress: false
             persistentSelection: true
-            textFormat: host.text.textFormat === Text.RichText ? TextEdit.RichText : TextEdit.PlainText // qmllint disable unqualified
-            text: host.text.text // qmllint disable unqualified
-            font: host.text.font // qmllint disable unqualified
-            wrapMode: host.text.wrapMode // qmllint disable unqualified
-            horizontalAlignment: host.text.horizontalAlignment // qmllint disable unqualified
-            leftPadding: host.text.leftPadding // qmllint disable unqualified
-            rightPadding: host.text.rightPadding // qmllint disable unqualified
-            topPadding: host.text.topPadding // qmllint disable unqualified
-            bottomPadding: host.text.bottomPadding // qmllint disable unqualified
+            textFormat: host.text.textFormat === Text.RichText ? TextEdit.RichText : TextEdit.PlainText
+            text: host.text.text
+            font: host.text.font
+            wrapMode: host.text.wrapMode
+            horizontalAlignment: host.text.horizontalAlignment
+            leftPadding: host.text.leftPadding
+            rightPadding: host.text.rightPadding
+            topPadding: host.text.topPadding
+            bottomPadding: host.text.bottomPadding
             color: "transparent"
             selectedTextColor: "transparent"
-            selectionColor: host.overPrimary ? host.theme.reading.selectionOnPrimary : host.theme.reading.selection // qmllint disable unqualified
+            selectionColor: host.overPrimary ? host.theme.reading.selectionOnPrimary : host.theme.reading.selection
             onTextChanged: fixLineHeight()
             onFixedLineHeightChanged: fixLineHeight()
             onContentHeightChanged: align()
@@ -82,10 +83,11 @@ Item {
             onSelectedTextChanged: TextSelection.selectionChanged(edit)
 
             TapHandler {
-                enabled: host.passesClicks // qmllint disable unqualified
+                enabled: host.passesClicks
                 onTapped: if (edit.selectedText === "")
-                              host.clicked(Qt.point(point.position.x, point.position.y + edit.y)) // qmllint disable unqualified
+                              host.clicked(Qt.point(point.position.x, point.position.y + edit.y))
             }
         }
+        // qmllint enable unqualified
     }
 }

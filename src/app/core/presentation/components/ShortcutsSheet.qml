@@ -3,13 +3,13 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Every keyboard shortcut with what it does, in a panel at the centre of the window.
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "shortcutsSheet"
     focus: true
@@ -62,6 +62,7 @@ Item {
                 Repeater {
                     model: KeyboardShortcuts.entries
 
+                    // qmllint disable unqualified
                     RowLayout {
                         id: shortcut
 
@@ -75,18 +76,19 @@ Item {
                             objectName: "shortcutKeys"
                             Layout.preferredWidth: 150
                             text: shortcut.modelData.keys
-                            color: host.theme.primaryColor // qmllint disable unqualified
-                            font: host.theme.bodyMedium.withWeight(700).withFamily("tahoma").font // qmllint disable unqualified
+                            color: host.theme.primaryColor
+                            font: host.theme.bodyMedium.withWeight(700).withFamily("tahoma").font
                         }
                         Text {
                             objectName: "shortcutDescription"
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: shortcut.modelData.description
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -2,14 +2,14 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Toasts over the whole window: one at a time, faded in and out, never catching the pointer.
 Item {
     id: toasts
 
     required property ToastController controller
-    readonly property var textStyle: AppServices.theme.bodyLarge
+    readonly property textStyle textStyle: AppServices.theme.bodyLarge
 
     objectName: "toastLayer"
 
@@ -17,6 +17,7 @@ Item {
         // A new serial re-creates the delegate, so a new toast replaces the old one at once.
         model: toasts.controller && toasts.controller.serial > 0 ? [toasts.controller.serial] : []
 
+        // qmllint disable unqualified
         delegate: Rectangle {
             id: toast
 
@@ -31,12 +32,12 @@ Item {
             height: label.height + 8
             radius: 10
             color: AppServices.theme.shell.toast
-            opacity: appeared && toasts.controller.shown ? 1 : 0 // qmllint disable unqualified
+            opacity: appeared && toasts.controller.shown ? 1 : 0
             visible: opacity > 0
 
             Behavior on opacity {
                 NumberAnimation {
-                    duration: toasts.controller.fadeMilliseconds // qmllint disable unqualified
+                    duration: toasts.controller.fadeMilliseconds
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
                 }
@@ -49,15 +50,16 @@ Item {
 
                 x: 8
                 y: 4
-                width: Math.min(implicitWidth, toasts.width - 40 - 16) // qmllint disable unqualified
-                text: toasts.controller.text // qmllint disable unqualified
+                width: Math.min(implicitWidth, toasts.width - 40 - 16)
+                text: toasts.controller.text
                 color: AppServices.theme.shell.toastInk
-                font: toasts.textStyle.font // qmllint disable unqualified
+                font: toasts.textStyle.font
                 lineHeightMode: Text.FixedHeight
-                lineHeight: toasts.textStyle.lineHeightPixels // qmllint disable unqualified
+                lineHeight: toasts.textStyle.lineHeightPixels
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
         }
+        // qmllint enable unqualified
     }
 }

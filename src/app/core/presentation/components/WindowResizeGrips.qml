@@ -1,7 +1,7 @@
 import QtQuick
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Thin invisible grips along the frameless window's edges and corners. Pressing one hands the resize
 // to the window manager, as the border of a framed window does; a maximised window has none.
@@ -16,12 +16,14 @@ Item {
     objectName: "windowResizeGrips"
     visible: grips.windowManager && !grips.windowManager.maximized
 
+    // qmllint disable unqualified
     component Grip: MouseArea {
         required property int edges
 
         // No hover: the window's buttons near the rim keep theirs; the cursor shows all the same.
-        onPressed: grips.windowManager.startResizing(edges) // qmllint disable unqualified
+        onPressed: grips.windowManager.startResizing(edges)
     }
+    // qmllint enable unqualified
 
     Grip {
         objectName: "resizeGripLeft"

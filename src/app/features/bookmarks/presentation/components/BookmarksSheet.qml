@@ -4,15 +4,14 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The bookmarks, newest first, in a panel at the centre of the window: a row opens its range, its
 // bin removes it; export and import go through the system's file dialog.
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
-    readonly property var shelf: Bookmarks
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "bookmarksSheet"
     focus: true
@@ -21,7 +20,7 @@ Item {
     component TextButton: Button {
         id: textButton
 
-        readonly property var theme: AppServices.theme
+        readonly property lightTheme theme: AppServices.theme
 
         implicitHeight: 37
         // A plain filled shape: the style's raised background needs a shader the software renderer
@@ -53,10 +52,10 @@ Item {
 
         active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.exportTo(file)) // qmllint disable type
+        onLoaded: item.chosen.connect(file => Bookmarks.exportTo(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
-                                         {saving: true, folder: host.shelf.folder,
-                                          suggestedFile: host.shelf.suggestedFile})
+                                         {saving: true, folder: Bookmarks.folder,
+                                          suggestedFile: Bookmarks.suggestedFile})
     }
 
     Loader {
@@ -64,10 +63,10 @@ Item {
 
         active: !SystemFileDialog.available && QuickFileDialog.usable
         asynchronous: false
-        onLoaded: item.chosen.connect(file => host.shelf.importFrom(file)) // qmllint disable type
+        onLoaded: item.chosen.connect(file => Bookmarks.importFrom(file)) // qmllint disable type
         Component.onCompleted: setSource(AppServices.componentUrl("BookmarkFileDialog"),
-                                         {saving: false, folder: host.shelf.folder,
-                                          suggestedFile: host.shelf.suggestedFile})
+                                         {saving: false, folder: Bookmarks.folder,
+                                          suggestedFile: Bookmarks.suggestedFile})
     }
 
     function chooseFile(saving: bool) {
@@ -76,13 +75,13 @@ Item {
             return
         }
         const file = SystemFileDialog.choose(saving, qsTr(saving ? "Export_bookmarks" : "Import_bookmarks"),
-                                             qsTr("Bookmark_files"), "json", host.shelf.suggestedFile)
+                                             qsTr("Bookmark_files"), "json", Bookmarks.suggestedFile)
         if (file.toString() === "")
             return
         if (saving)
-            host.shelf.exportTo(file)
+            Bookmarks.exportTo(file)
         else
-            host.shelf.importFrom(file)
+            Bookmarks.importFrom(file)
     }
 
     Rectangle {
@@ -108,12 +107,13 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             // Only the rows in view are made: a list of thousands opens as fast as one of ten.
             reuseItems: true
-            model: host.shelf.entries
+            model: Bookmarks.entries
 
             ScrollBar.vertical: ScrollBar {
                 Accessible.name: qsTr("a11y_scroll_bar")
             }
 
+            // qmllint disable unqualified
             header: ColumnLayout {
                 width: ListView.view.width
                 spacing: 6
@@ -125,28 +125,28 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("bookmarks")
-                        color: host.theme.reading.sheetInk // qmllint disable unqualified
-                        font: host.theme.headlineSmall.withWeight(700).font // qmllint disable unqualified
+                        color: host.theme.reading.sheetInk
+                        font: host.theme.headlineSmall.withWeight(700).font
                     }
                     TextButton {
                         objectName: "bookmarksExport"
                         text: qsTr("Export")
-                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready // qmllint disable unqualified
-                        enabled: host.shelf.count > 0 // qmllint disable unqualified
-                        onClicked: host.chooseFile(true) // qmllint disable unqualified
+                        visible: SystemFileDialog.available || exportDialog.status === Loader.Ready
+                        enabled: Bookmarks.count > 0
+                        onClicked: host.chooseFile(true)
                     }
                     TextButton {
                         objectName: "bookmarksImport"
                         text: qsTr("Import")
-                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready // qmllint disable unqualified
-                        onClicked: host.chooseFile(false) // qmllint disable unqualified
+                        visible: SystemFileDialog.available || importDialog.status === Loader.Ready
+                        onClicked: host.chooseFile(false)
                     }
                     ShellIconButton {
                         objectName: "bookmarksClose"
                         iconName: "close"
-                        iconColor: host.theme.reading.sheetInk // qmllint disable unqualified
-                        hoverColor: host.theme.reading.hover // qmllint disable unqualified
-                        rippleColor: host.theme.reading.ripple // qmllint disable unqualified
+                        iconColor: host.theme.reading.sheetInk
+                        hoverColor: host.theme.reading.hover
+                        rippleColor: host.theme.reading.ripple
                         onClicked: AppServices.popBottomSheet()
                     }
                 }
@@ -156,15 +156,17 @@ Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 12
                     Layout.bottomMargin: 12
-                    visible: host.shelf.count === 0 // qmllint disable unqualified
+                    visible: Bookmarks.count === 0
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("bookmarks_empty")
-                    color: host.theme.reading.sheetInk // qmllint disable unqualified
-                    font: host.theme.bodyMedium.font // qmllint disable unqualified
+                    color: host.theme.reading.sheetInk
+                    font: host.theme.bodyMedium.font
                 }
             }
+            // qmllint enable unqualified
 
+            // qmllint disable unqualified
             delegate: RowLayout {
                 id: entry
 
@@ -189,18 +191,18 @@ Item {
                         const chapter = entry.modelData.chapterNumber
                         const verse = entry.modelData.fromVerse
                         AppServices.popBottomSheet()
-                        host.shelf.open(chapter, verse)
+                        Bookmarks.open(chapter, verse)
                     }
 
                     background: Rectangle {
                         radius: 6
-                        color: openButton.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
+                        color: openButton.hovered ? host.theme.reading.hover : "transparent"
 
                         InkRipple {
                             anchors.fill: parent
                             clipRadius: 6
                             control: openButton
-                            color: host.theme.reading.ripple // qmllint disable unqualified
+                            color: host.theme.reading.ripple
                         }
 
                         FocusRing {
@@ -222,8 +224,8 @@ Item {
                             width: openButton.width - 16
                             text: entry.modelData.title
                             elide: Text.ElideRight
-                            color: host.theme.primaryColor // qmllint disable unqualified
-                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                            color: host.theme.primaryColor
+                            font: host.theme.bodyMedium.withWeight(700).font
                         }
                         Text {
                             objectName: "bookmarkSubject"
@@ -233,8 +235,8 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                         }
                     }
                 }
@@ -243,13 +245,14 @@ Item {
                     objectName: "bookmarkRemove"
                     iconName: "delete"
                     iconSize: 22
-                    iconColor: host.theme.reading.secondaryIcon // qmllint disable unqualified
-                    hoverColor: host.theme.reading.hover // qmllint disable unqualified
-                    rippleColor: host.theme.reading.ripple // qmllint disable unqualified
+                    iconColor: host.theme.reading.secondaryIcon
+                    hoverColor: host.theme.reading.hover
+                    rippleColor: host.theme.reading.ripple
                     label: qsTr("Remove_bookmark")
-                    onClicked: host.shelf.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse) // qmllint disable unqualified
+                    onClicked: Bookmarks.remove(entry.modelData.chapterNumber, entry.modelData.fromVerse)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

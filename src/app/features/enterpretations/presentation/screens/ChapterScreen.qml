@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // A chapter: its introduction, the go-to-verse input and its ranges as cards. Every range has its
 // place from the start (a placeholder until it is read), so the scroll bar spans the whole chapter;
@@ -68,6 +68,7 @@ Item {
 
         anchors.fill: parent
         active: !watch.loading && watch.hasChapter
+        // qmllint disable unqualified
         sourceComponent: ListView {
             id: list
 
@@ -78,25 +79,25 @@ Item {
             // Cards off screen are let go, so a chapter read to its end keeps only what is near the view.
             cacheBuffer: 800
             boundsBehavior: Flickable.StopAtBounds
-            model: watch.ranges // qmllint disable unqualified
+            model: watch.ranges
 
             // Where the reader took the view to the very end, it stays there while the cards read in
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
             onContentYChanged: {
-                watch.scrolled(list) // qmllint disable unqualified
-                watch.viewMoved(list) // qmllint disable unqualified
+                watch.scrolled(list)
+                watch.viewMoved(list)
             }
-            Component.onCompleted: watch.viewMoved(list) // qmllint disable unqualified
+            Component.onCompleted: watch.viewMoved(list)
 
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
                     contentY = originY + contentHeight + bottomMargin - height
-                watch.scrolled(list) // qmllint disable unqualified
+                watch.scrolled(list)
             }
-            onHeightChanged: watch.scrolled(list) // qmllint disable unqualified
+            onHeightChanged: watch.scrolled(list)
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -114,21 +115,21 @@ Item {
 
             Shortcut {
                 sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
-                enabled: screen.visible // qmllint disable unqualified
+                enabled: screen.visible
                 onActivated: follower.togglePlay()
             }
 
             header: Item {
                 readonly property alias goToInput: goToInput
 
-                width: list.width // qmllint disable unqualified
+                width: list.width
                 height: top.implicitHeight
                 // The header grows after the list is built; the watch keeps a view that was at the
                 // start there.
                 property real previousHeight: 0
 
                 onHeightChanged: {
-                    watch.headerResized(list, previousHeight) // qmllint disable unqualified
+                    watch.headerResized(list, previousHeight)
                     previousHeight = height
                 }
 
@@ -152,14 +153,14 @@ Item {
 
                     ChapterInformation {
                         width: parent.width
-                        title: watch.introductionTitle // qmllint disable unqualified
-                        content: watch.introductionContent // qmllint disable unqualified
+                        title: watch.introductionTitle
+                        content: watch.introductionContent
                     }
 
                     ChapterDownloadRow {
                         topPadding: 10
-                        chapterNumber: screen.chapterNumber // qmllint disable unqualified
-                        versesCount: watch.versesCount // qmllint disable unqualified
+                        chapterNumber: screen.chapterNumber
+                        versesCount: watch.versesCount
                     }
 
                     Item {
@@ -171,8 +172,8 @@ Item {
                         id: goToInput
 
                         width: parent.width
-                        chapterNumber: screen.chapterNumber // qmllint disable unqualified
-                        versesCount: watch.versesCount // qmllint disable unqualified
+                        chapterNumber: screen.chapterNumber
+                        versesCount: watch.versesCount
                     }
 
                     Item {
@@ -191,9 +192,9 @@ Item {
 
                 objectName: loaded ? "chapterRangeSlot" : "chapterRangePlaceholder"
                 width: ListView.view.width
-                height: loaded ? (card.item ? (card.item as Item).implicitHeight : 0) + 16 : watch.placeholderHeight // qmllint disable unqualified
+                height: loaded ? (card.item ? (card.item as Item).implicitHeight : 0) + 16 : watch.placeholderHeight
 
-                Component.onCompleted: if (!loaded) watch.rowShown(index) // qmllint disable unqualified
+                Component.onCompleted: if (!loaded) watch.rowShown(index)
 
                 Loader {
                     id: card
@@ -202,36 +203,36 @@ Item {
                     width: parent.width - 40
                     active: row.loaded
                     sourceComponent: RangeDetails {
-                        width: card.width // qmllint disable unqualified
-                        range: row.range // qmllint disable unqualified
+                        width: card.width
+                        range: row.range
                     }
                 }
 
                 // A place not read yet: the loading indicator, or where the reading stopped, the failure.
                 DotsLoading {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !row.loaded && !watch.failed // qmllint disable unqualified
+                    visible: !row.loaded && !watch.failed
                 }
 
                 ErrorRetry {
                     objectName: "chapterPageFailed"
                     width: parent.width
-                    visible: !row.loaded && watch.failed && row.index === watch.offset // qmllint disable unqualified
+                    visible: !row.loaded && watch.failed && row.index === watch.offset
                     textKey: "Read_failed"
-                    onRetryClicked: watch.retry() // qmllint disable unqualified
+                    onRetryClicked: watch.retry()
                 }
             }
 
             footer: Item {
-                width: list.width // qmllint disable unqualified
-                height: watch.failed ? failure.implicitHeight : watch.isEnd ? arrows.implicitHeight : more.implicitHeight // qmllint disable unqualified
+                width: list.width
+                height: watch.failed ? failure.implicitHeight : watch.isEnd ? arrows.implicitHeight : more.implicitHeight
 
                 DotsLoading {
                     id: more
 
                     objectName: "moreLoading"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: !watch.isEnd && !watch.failed // qmllint disable unqualified
+                    visible: !watch.isEnd && !watch.failed
                 }
 
                 ErrorRetry {
@@ -239,9 +240,9 @@ Item {
 
                     objectName: "chapterPageFailed"
                     width: parent.width
-                    visible: watch.failed // qmllint disable unqualified
+                    visible: watch.failed
                     textKey: "Read_failed"
-                    onRetryClicked: watch.retry() // qmllint disable unqualified
+                    onRetryClicked: watch.retry()
                 }
 
                 Row {
@@ -249,31 +250,32 @@ Item {
 
                     objectName: "chapterArrows"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: watch.isEnd // qmllint disable unqualified
+                    visible: watch.isEnd
                     spacing: 50
 
                     ShellIconButton {
                         objectName: "previousChapterButton"
                         iconName: "arrow_back"
                         label: qsTr("Previous")
-                        enabled: watch.hasPreviousChapter // qmllint disable unqualified
+                        enabled: watch.hasPreviousChapter
                         iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                         hoverColor: AppServices.theme.reading.hover
                         rippleColor: AppServices.theme.reading.ripple
-                        onClicked: watch.goToPreviousChapter() // qmllint disable unqualified
+                        onClicked: watch.goToPreviousChapter()
                     }
 
                     ShellIconButton {
                         objectName: "nextChapterButton"
                         iconName: "arrow_forward"
-                        enabled: watch.hasNextChapter // qmllint disable unqualified
+                        enabled: watch.hasNextChapter
                         iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                         hoverColor: AppServices.theme.reading.hover
                         rippleColor: AppServices.theme.reading.ripple
-                        onClicked: watch.goToNextChapter() // qmllint disable unqualified
+                        onClicked: watch.goToNextChapter()
                     }
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

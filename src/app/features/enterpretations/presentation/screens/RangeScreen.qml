@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // One range inside its navigator's list: the go-to-verse input, the chapter title button, the card,
 // and arrows to the neighbouring ranges of the same chapter once those are known. A failed read
@@ -77,6 +77,7 @@ Item {
 
         width: parent.width
         active: !watch.loading && watch.hasRange
+        // qmllint disable unqualified
         sourceComponent: Column {
             readonly property alias goToInput: goToInput
 
@@ -89,8 +90,8 @@ Item {
                 id: goToInput
 
                 width: parent.width
-                chapterNumber: watch.chapterNumber // qmllint disable unqualified
-                versesCount: watch.versesCount // qmllint disable unqualified
+                chapterNumber: watch.chapterNumber
+                versesCount: watch.versesCount
             }
 
             Item {
@@ -103,14 +104,14 @@ Item {
 
                 objectName: "chapterTitleButton"
                 Accessible.role: Accessible.Button
-                Accessible.name: watch.chapterTitle // qmllint disable unqualified
+                Accessible.name: watch.chapterTitle
                 Accessible.description: qsTr("a11y_open_chapter")
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, implicitWidth)
                 implicitWidth: titleRow.implicitWidth + 32
                 height: 36
                 hoverEnabled: true
-                onClicked: watch.openChapter() // qmllint disable unqualified
+                onClicked: watch.openChapter()
 
                 // The button takes its width from the row's id, so this content is made at once, not deferred.
                 contentItem: Item { // qmllint disable deferred-property-id
@@ -123,7 +124,7 @@ Item {
                         Text {
                             objectName: "chapterTitleText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: watch.chapterTitle // qmllint disable unqualified
+                            text: watch.chapterTitle
                             color: AppServices.theme.form.onAccent
                             font: AppServices.theme.titleSmall.font
                         }
@@ -157,8 +158,8 @@ Item {
 
             RangeDetails {
                 width: parent.width
-                range: watch.range // qmllint disable unqualified
-                spotlightVerse: page.spotlightVerse // qmllint disable unqualified
+                range: watch.range
+                spotlightVerse: page.spotlightVerse
             }
 
             Item {
@@ -169,38 +170,39 @@ Item {
             ErrorRetry {
                 objectName: "rangeNeighboursFailed"
                 width: parent.width
-                visible: watch.failed // qmllint disable unqualified
+                visible: watch.failed
                 textKey: "Read_failed"
-                onRetryClicked: watch.retry() // qmllint disable unqualified
+                onRetryClicked: watch.retry()
             }
 
             Row {
                 objectName: "rangeArrows"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: watch.showsArrows // qmllint disable unqualified
+                visible: watch.showsArrows
                 spacing: 50
 
                 ShellIconButton {
                     objectName: "previousRangeButton"
                     iconName: "arrow_back"
                     label: qsTr("Previous")
-                    enabled: watch.hasPrevRange // qmllint disable unqualified
+                    enabled: watch.hasPrevRange
                     iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                     hoverColor: AppServices.theme.reading.hover
                     rippleColor: AppServices.theme.reading.ripple
-                    onClicked: page.rangeChangeRequested(watch.prevRangeId()) // qmllint disable unqualified
+                    onClicked: page.rangeChangeRequested(watch.prevRangeId())
                 }
 
                 ShellIconButton {
                     objectName: "nextRangeButton"
                     iconName: "arrow_forward"
-                    enabled: watch.hasNextRange // qmllint disable unqualified
+                    enabled: watch.hasNextRange
                     iconColor: enabled ? AppServices.theme.primaryColor : AppServices.theme.reading.disabledIcon
                     hoverColor: AppServices.theme.reading.hover
                     rippleColor: AppServices.theme.reading.ripple
-                    onClicked: page.rangeChangeRequested(watch.nextRangeId()) // qmllint disable unqualified
+                    onClicked: page.rangeChangeRequested(watch.nextRangeId())
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The ranges that match a search text: a header with their number, the range cards as the pages
 // arrive, and the loading indicator until the last page has come back empty (or a line saying the
@@ -15,7 +15,7 @@ Item {
     readonly property alias watch: search
     // What a screen reader hears first on the page.
     readonly property string heading: qsTr("Search_results")
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "searchScreen"
 
@@ -47,8 +47,9 @@ Item {
             Accessible.name: qsTr("a11y_scroll_bar")
         }
 
+        // qmllint disable unqualified
         header: Item {
-            width: list.width // qmllint disable unqualified
+            width: list.width
             height: headerBar.height + 20
 
             Rectangle {
@@ -59,7 +60,7 @@ Item {
                 width: parent.width - 40
                 height: headerTitle.implicitHeight + 20
                 radius: 10
-                color: screen.theme.primaryColor // qmllint disable unqualified
+                color: screen.theme.primaryColor
 
                 Text {
                     id: headerTitle
@@ -69,8 +70,8 @@ Item {
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Search_results")
-                    color: screen.theme.onPrimaryColor // qmllint disable unqualified
-                    font: screen.theme.bodyMedium.font // qmllint disable unqualified
+                    color: screen.theme.onPrimaryColor
+                    font: screen.theme.bodyMedium.font
                     lineHeight: 1.2
                 }
 
@@ -78,17 +79,18 @@ Item {
                     objectName: "searchHeaderCount"
                     // Its name changes when the results come: a screen reader says how many.
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: qsTr("a11y_search_count").arg(search.count) // qmllint disable unqualified
+                    Accessible.name: qsTr("a11y_search_count").arg(search.count)
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: String(search.count) // qmllint disable unqualified
-                    color: screen.theme.onPrimaryColor // qmllint disable unqualified
-                    font: screen.theme.bodyMedium.font // qmllint disable unqualified
+                    text: String(search.count)
+                    color: screen.theme.onPrimaryColor
+                    font: screen.theme.bodyMedium.font
                     lineHeight: 1.2
                 }
             }
         }
+        // qmllint enable unqualified
 
         delegate: Item {
             id: row
@@ -108,16 +110,17 @@ Item {
             }
         }
 
+        // qmllint disable unqualified
         footer: Item {
-            width: list.width // qmllint disable unqualified
-            height: search.failed ? failure.implicitHeight : search.isEnd ? 0 : more.implicitHeight // qmllint disable unqualified
+            width: list.width
+            height: search.failed ? failure.implicitHeight : search.isEnd ? 0 : more.implicitHeight
 
             DotsLoading {
                 id: more
 
                 objectName: "searchLoading"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !search.isEnd && !search.failed // qmllint disable unqualified
+                visible: !search.isEnd && !search.failed
             }
 
             // A read that failed says so in place of the loading indicator, with a way to try again.
@@ -126,10 +129,11 @@ Item {
 
                 objectName: "searchFailed"
                 width: parent.width
-                visible: search.failed // qmllint disable unqualified
+                visible: search.failed
                 textKey: "Search_failed"
-                onRetryClicked: search.retry() // qmllint disable unqualified
+                onRetryClicked: search.retry()
             }
         }
+        // qmllint enable unqualified
     }
 }

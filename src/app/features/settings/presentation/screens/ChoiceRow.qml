@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // A titled row of exclusive choices in the settings sheet: the page colours, the Arabic size, the
 // size of the kept recitation files.
@@ -21,7 +21,7 @@ ColumnLayout {
     property string labelFamily: theme.bodyMedium.family
     // The choices' texts grow by this many pixels from one to the next (the Arabic sizes).
     property int labelGrowth: 0
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // The chosen choice's fill: the sheet's own maroon.
     property color accent: theme.form.accent
 
@@ -44,29 +44,30 @@ ColumnLayout {
         Repeater {
             model: row.labels
 
+            // qmllint disable unqualified
             Rectangle {
                 id: choice
 
                 required property int index
                 required property string modelData
-                readonly property bool chosen: row.chosenIndex === choice.index // qmllint disable unqualified
+                readonly property bool chosen: row.chosenIndex === choice.index
 
-                objectName: row.choiceName + choice.index // qmllint disable unqualified
+                objectName: row.choiceName + choice.index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 implicitHeight: choiceText.implicitHeight + 12
                 radius: 4
-                color: chosen ? row.accent : row.theme.form.chip // qmllint disable unqualified
+                color: chosen ? row.accent : row.theme.form.chip
                 activeFocusOnTab: true
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData // qmllint disable unqualified
+                Accessible.name: row.accessibleNames[choice.index] ?? choice.modelData
                 Accessible.checked: chosen
-                Accessible.description: row.title // qmllint disable unqualified
-                Keys.onSpacePressed: row.picked(choice.index) // qmllint disable unqualified
-                Keys.onReturnPressed: row.picked(choice.index) // qmllint disable unqualified
+                Accessible.description: row.title
+                Keys.onSpacePressed: row.picked(choice.index)
+                Keys.onReturnPressed: row.picked(choice.index)
 
                 TapHandler {
-                    onTapped: row.picked(choice.index) // qmllint disable unqualified
+                    onTapped: row.picked(choice.index)
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
@@ -82,11 +83,12 @@ ColumnLayout {
 
                     anchors.centerIn: parent
                     text: choice.modelData
-                    color: choice.chosen ? row.theme.form.onAccent : row.theme.bodyMedium.color // qmllint disable unqualified
-                    font.family: row.labelFamily // qmllint disable unqualified
-                    font.pixelSize: row.theme.bodyMedium.size + row.labelGrowth * choice.index // qmllint disable unqualified
+                    color: choice.chosen ? row.theme.form.onAccent : row.theme.bodyMedium.color
+                    font.family: row.labelFamily
+                    font.pixelSize: row.theme.bodyMedium.size + row.labelGrowth * choice.index
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

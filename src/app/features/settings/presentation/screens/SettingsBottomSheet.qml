@@ -5,16 +5,15 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The text-size sheet: a 600-wide panel at the bottom, draggable between half and nine tenths of the
 // height, opening at three quarters, with the five-step slider, its legend and a live preview.
 Item {
     id: sheet
 
-    readonly property var theme: AppServices.theme
-    readonly property var fontSize: FontSize
-    readonly property real multiplier: fontSize ? fontSize.multiplier : 1.0
+    readonly property lightTheme theme: AppServices.theme
+    readonly property real multiplier: FontSize.multiplier
     readonly property string settingsIcon: "M19.14 12.94c.04-.3.06-.61.06-.94 0-.32-.02-.64-.07-.94l2.03-1.58c.18-.14.23-.41.12-.61l-1.92-3.32c-.12-.22-.37-.29-.59-.22l-2.39.96c-.5-.38-1.03-.7-1.62-.94l-.36-2.54c-.04-.24-.24-.41-.48-.41h-3.84c-.24 0-.43.17-.47.41l-.36 2.54c-.59.24-1.13.57-1.62.94l-2.39-.96c-.22-.08-.47 0-.59.22L2.74 8.87c-.12.21-.08.47.12.61l2.03 1.58c-.05.3-.09.63-.09.94s.02.64.07.94l-2.03 1.58c-.18.14-.23.41-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54c.59-.24 1.13-.56 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32c.12-.22.07-.47-.12-.61l-2.01-1.58zM12 15.6c-1.98 0-3.6-1.62-3.6-3.6s1.62-3.6 3.6-3.6 3.6 1.62 3.6 3.6-1.62 3.6-3.6 3.6z"
     readonly property string textSizeIcon: "M9 4v3h5v12h3V7h5V4H9zm-6 8h3v7h3v-7h3V9H3v3z"
     readonly property string previewIcon: "M12 4.5C7 4.5 2.73 7.61 1 12c1.73 4.39 6 7.5 11 7.5s9.27-3.11 11-7.5c-1.73-4.39-6-7.5-11-7.5zM12 17c-2.76 0-5-2.24-5-5s2.24-5 5-5 5 2.24 5 5-2.24 5-5 5zm0-8c-1.66 0-3 1.34-3 3s1.34 3 3 3 3-1.34 3-3-1.34-3-3-3z"
@@ -198,9 +197,9 @@ Item {
                     to: 4
                     stepSize: 1
                     snapMode: Slider.SnapAlways
-                    value: sheet.fontSize ? sheet.fontSize.sliderPosition : 2
+                    value: FontSize.sliderPosition
                     Material.accent: sheet.theme.form.accent
-                    onMoved: if (sheet.fontSize) sheet.fontSize.selectIndex(Math.round(value))
+                    onMoved: FontSize.selectIndex(Math.round(value))
 
                     // Active track maroon, inactive track light grey at half strength, no tick marks.
                     background: Item {
@@ -252,7 +251,7 @@ Item {
                     ToolTip {
                         parent: slider.handle
                         visible: slider.pressed
-                        text: sheet.fontSize ? sheet.fontSize.labels[Math.round(slider.value)] : ""
+                        text: FontSize.labels[Math.round(slider.value)]
                     }
                 }
 
@@ -262,26 +261,26 @@ Item {
                     spacing: 4
 
                     Repeater {
-                        model: sheet.fontSize ? sheet.fontSize.labels : []
+                        model: FontSize.labels
 
+                        // qmllint disable unqualified
                         Rectangle {
                             required property int index
                             required property string modelData
-                            readonly property bool highlighted: sheet.fontSize // qmllint disable unqualified
-                                                                && sheet.fontSize.highlightedIndex === index
+                            readonly property bool highlighted: FontSize.highlightedIndex === index
 
                             objectName: "legend" + index
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             implicitHeight: legendText.implicitHeight + 8
                             radius: 4
-                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip // qmllint disable unqualified
+                            color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chip
                             border.width: highlighted ? 2 : 1
-                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder // qmllint disable unqualified
+                            border.color: highlighted ? sheet.theme.form.accent : sheet.theme.form.chipBorder
 
                             // A label chooses its size, as moving the slider there does.
                             TapHandler {
-                                onTapped: if (sheet.fontSize) sheet.fontSize.selectIndex(parent.index) // qmllint disable unqualified
+                                onTapped: FontSize.selectIndex(parent.index)
                             }
                             HoverHandler {
                                 cursorShape: Qt.PointingHandCursor
@@ -292,62 +291,55 @@ Item {
 
                                 anchors.centerIn: parent
                                 text: parent.modelData
-                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color // qmllint disable unqualified
+                                color: parent.highlighted ? sheet.theme.form.onAccent : sheet.theme.bodySmall.color
                                 font.family: "tahoma"
-                                font.pixelSize: sheet.theme.bodySmall.size // qmllint disable unqualified
+                                font.pixelSize: sheet.theme.bodySmall.size
                                 font.weight: parent.highlighted ? Font.Bold : Font.Medium
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
 
                 ChoiceRow {
-                    readonly property var notifier: ArabicSize
-
                     objectName: "arabicSize"
                     Layout.fillWidth: true
                     title: qsTr("arabic_size")
-                    labels: Array(notifier ? notifier.stepCount : 0).fill("ع")
+                    labels: Array(ArabicSize.stepCount).fill("ع")
                     accessibleNames: labels.map((label, index) => qsTr("arabic_size") + " " + (index + 1))
-                    chosenIndex: notifier ? notifier.step : -1
+                    chosenIndex: ArabicSize.step
                     labelFamily: "hafs"
                     labelGrowth: 3
-                    onPicked: index => notifier.select(index)
+                    onPicked: index => ArabicSize.select(index)
                 }
 
                 ChoiceRow {
-                    readonly property var notifier: ThemeSetting
-
                     objectName: "themeMode"
                     Layout.fillWidth: true
                     title: qsTr("theme")
                     labels: [qsTr("theme_light"), qsTr("theme_dark"), qsTr("theme_system"),
                              qsTr("theme_high_contrast")]
-                    chosenIndex: notifier ? notifier.mode : -1
-                    onPicked: index => notifier.select(index)
+                    chosenIndex: ThemeSetting.mode
+                    onPicked: index => ThemeSetting.select(index)
                 }
 
                 ChoiceRow {
-                    readonly property var script: ScriptSetting
-
                     objectName: "chineseScript"
                     Layout.fillWidth: true
                     title: qsTr("chinese_script")
                     // Each label is written in its own script, whatever the one chosen.
-                    labels: script ? script.labels : []
-                    chosenIndex: script ? script.choice : -1
-                    onPicked: index => script.select(index)
+                    labels: ScriptSetting.labels
+                    chosenIndex: ScriptSetting.choice
+                    onPicked: index => ScriptSetting.select(index)
                 }
 
                 ChoiceRow {
-                    readonly property var options: RecitationSettings
-
                     objectName: "recitationCacheLimit"
                     Layout.fillWidth: true
                     title: qsTr("recitation_cache_limit")
-                    labels: options ? options.cacheLimitLabels : []
-                    chosenIndex: options ? options.cacheLimitIndex : -1
-                    onPicked: index => options.cacheLimitIndex = index
+                    labels: RecitationSettings.cacheLimitLabels
+                    chosenIndex: RecitationSettings.cacheLimitIndex
+                    onPicked: index => RecitationSettings.cacheLimitIndex = index
                 }
 
                 RowLayout {

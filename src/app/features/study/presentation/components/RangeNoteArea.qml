@@ -9,7 +9,7 @@ Column {
 
     required property var range
     property bool editing: false
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     visible: editing || note.text.length > 0
     spacing: 6

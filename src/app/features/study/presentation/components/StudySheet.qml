@@ -10,13 +10,12 @@ import Mirvale
 Item {
     id: host
 
-    readonly property var theme: AppServices.theme
-    readonly property var study: Study
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "studySheet"
     focus: true
     Component.onCompleted: {
-        study.refresh()
+        Study.refresh()
         forceActiveFocus()
     }
 
@@ -50,8 +49,8 @@ Item {
                 Switch {
                     objectName: "studyQuranOrder"
                     text: qsTr("Study_quran_order")
-                    checked: host.study.quranOrder
-                    onToggled: host.study.quranOrder = checked
+                    checked: Study.quranOrder
+                    onToggled: Study.quranOrder = checked
                 }
                 ShellIconButton {
                     objectName: "studyClose"
@@ -70,7 +69,7 @@ Item {
                 color: host.theme.reading.sheetInk
                 font: host.theme.bodyMedium.font
                 Accessible.name: qsTr("Study_search")
-                onTextEdited: host.study.search = text
+                onTextEdited: Study.search = text
             }
 
             Text {
@@ -78,7 +77,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
-                visible: host.study.loaded && host.study.rows.length === 0
+                visible: Study.loaded && Study.rows.length === 0
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Study_empty")
@@ -96,10 +95,11 @@ Item {
                 spacing: 6
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
-                model: host.study.rows
+                model: Study.rows
 
                 ScrollBar.vertical: ScrollBar {}
 
+                // qmllint disable unqualified
                 delegate: AbstractButton {
                     id: row
 
@@ -117,12 +117,12 @@ Item {
                         const chapter = row.modelData.chapterNumber
                         const verse = row.modelData.fromVerse
                         AppServices.popBottomSheet()
-                        host.study.open(chapter, verse) // qmllint disable unqualified
+                        Study.open(chapter, verse)
                     }
 
                     background: Rectangle {
                         radius: 6
-                        color: row.hovered ? host.theme.reading.hover : "transparent" // qmllint disable unqualified
+                        color: row.hovered ? host.theme.reading.hover : "transparent"
                     }
 
                     contentItem: Item {}
@@ -139,21 +139,22 @@ Item {
                             objectName: "studyRowTitle"
                             width: parent.width
                             text: row.modelData.title
-                            color: host.theme.primaryColor // qmllint disable unqualified
-                            font: host.theme.bodyMedium.withWeight(700).font // qmllint disable unqualified
+                            color: host.theme.primaryColor
+                            font: host.theme.bodyMedium.withWeight(700).font
                         }
                         Text {
                             objectName: "studyRowText"
                             width: parent.width
                             text: row.modelData.text
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

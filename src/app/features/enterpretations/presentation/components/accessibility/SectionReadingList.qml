@@ -1,9 +1,6 @@
 import QtQuick
 import Mirvale
 
-// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
-
 // A card's commentary for a screen reader: one accessible text per section, heading first, in
 // reading order; nothing is drawn.
 Item {

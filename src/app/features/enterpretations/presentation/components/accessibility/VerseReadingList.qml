@@ -1,9 +1,6 @@
 import QtQuick
 import Mirvale
 
-// Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
-
 // A range's verses for a screen reader, one accessible text each, in order; nothing is drawn.
 Item {
     id: list

@@ -2,14 +2,14 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The "Sura" header and one row per chapter; the chapter being read is marked in amber.
 Column {
     id: menu
 
     required property DrawerController controller
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // The part of the menu in the drawer's view, in the menu's own coordinates.
     property real viewTop: 0
     property real viewHeight: height
@@ -39,19 +39,20 @@ Column {
     Repeater {
         model: menu.controller.chapterCount
 
+        // qmllint disable unqualified
         Item {
             id: place
 
             required property int index
             // From the row's number, not its y, which the column sets only after every place exists.
-            readonly property real rowTop: menu.headerHeight + index * menu.rowHeight // qmllint disable unqualified
-            readonly property bool near: rowTop + menu.rowHeight > menu.viewTop - menu.rowHeight * 4 // qmllint disable unqualified
+            readonly property real rowTop: menu.headerHeight + index * menu.rowHeight
+            readonly property bool near: rowTop + menu.rowHeight > menu.viewTop - menu.rowHeight * 4
                                          && rowTop < menu.viewTop + menu.viewHeight + menu.rowHeight * 4
             property bool made: false
 
             objectName: "chapterPlace" + (index + 1)
-            width: menu.width // qmllint disable unqualified
-            height: menu.rowHeight // qmllint disable unqualified
+            width: menu.width
+            height: menu.rowHeight
             onNearChanged: if (near) made = true
             Component.onCompleted: made = near
 
@@ -63,37 +64,38 @@ Column {
                 sourceComponent: DrawerRow {
                     id: chapterRow
 
-                    readonly property int chapterNumber: place.index + 1 // qmllint disable unqualified
-                    readonly property bool current: chapterNumber === menu.controller.chapterNumber // qmllint disable unqualified
-                    readonly property string label: menu.controller.chapterRowPrefixes[chapterNumber - 1] // qmllint disable unqualified
-                    readonly property string arabicName: menu.controller.arabicName(chapterNumber) // qmllint disable unqualified
+                    readonly property int chapterNumber: place.index + 1
+                    readonly property bool current: chapterNumber === menu.controller.chapterNumber
+                    readonly property string label: menu.controller.chapterRowPrefixes[chapterNumber - 1]
+                    readonly property string arabicName: menu.controller.arabicName(chapterNumber)
 
                     objectName: "chapterRow" + chapterNumber
-                    Accessible.name: label.replace(/ - $/, "") // qmllint disable unqualified
-                    Accessible.description: current ? qsTr("a11y_current_chapter") : "" // qmllint disable unqualified
+                    Accessible.name: label.replace(/ - $/, "")
+                    Accessible.description: current ? qsTr("a11y_current_chapter") : ""
                     Accessible.selectable: true
                     Accessible.selected: current
                     // One height for every row, whatever a name's glyphs ask for, so that a chapter's
                     // offset in the list is known before its row is made.
-                    height: menu.rowHeight // qmllint disable unqualified
-                    color: current ? menu.theme.primaryColor : menu.theme.shell.drawer // qmllint disable unqualified
+                    height: menu.rowHeight
+                    color: current ? menu.theme.primaryColor : menu.theme.shell.drawer
 
                     contentItem: Text {
                         objectName: "chapterRowText"
-                        text: menu.controller.chapterRowHtmls[chapterRow.chapterNumber - 1] // qmllint disable unqualified
+                        text: menu.controller.chapterRowHtmls[chapterRow.chapterNumber - 1]
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter
-                        color: chapterRow.current ? menu.theme.reading.onPrimaryInk : menu.theme.shell.drawerInk // qmllint disable unqualified
-                        font: menu.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified
+                        color: chapterRow.current ? menu.theme.reading.onPrimaryInk : menu.theme.shell.drawerInk
+                        font: menu.theme.bodyMedium.withWeight(600).font
                         // The theme's line height, whatever the fallback fonts' own line spacing.
                         lineHeightMode: Text.FixedHeight
-                        lineHeight: menu.theme.bodyMedium.lineHeightPixels // qmllint disable unqualified
+                        lineHeight: menu.theme.bodyMedium.lineHeightPixels
                     }
 
-                    onClicked: menu.controller.openChapter(chapterNumber) // qmllint disable unqualified
+                    onClicked: menu.controller.openChapter(chapterNumber)
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

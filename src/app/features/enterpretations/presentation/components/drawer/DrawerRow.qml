@@ -7,7 +7,7 @@ import Mirvale
 AbstractButton {
     id: row
 
-    readonly property var shell: AppServices.theme.shell
+    readonly property shellColors shell: AppServices.theme.shell
     property color color: shell.drawer
     property real minimumHeight: 0
 

@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The thirty parts (juz) in one expandable panel, collapsed when created. Choosing a part collapses
 // the panel and opens the range in which the part begins.
@@ -11,7 +11,7 @@ Rectangle {
 
     required property DrawerController controller
     property bool expanded: false
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "partsAccordion"
     color: accordion.theme.shell.drawer
@@ -119,9 +119,10 @@ Rectangle {
 
             width: parent.width
             active: accordion.expanded || body.height > 0
+            // qmllint disable unqualified
             sourceComponent: Column {
                 Repeater {
-                    model: accordion.controller.partCount // qmllint disable unqualified
+                    model: accordion.controller.partCount
 
                     DrawerRow {
                         id: partRow
@@ -130,24 +131,25 @@ Rectangle {
                         readonly property int part: index + 1
 
                         objectName: "partRow" + part
-                        Accessible.name: accordion.controller.partTitle(part) // qmllint disable unqualified
-                        width: parts.width // qmllint disable unqualified
+                        Accessible.name: accordion.controller.partTitle(part)
+                        width: parts.width
 
                         contentItem: Text {
                             objectName: "partRowText"
-                            text: accordion.controller.partTitles[partRow.part - 1] // qmllint disable unqualified
+                            text: accordion.controller.partTitles[partRow.part - 1]
                             horizontalAlignment: Text.AlignHCenter
-                            color: accordion.theme.shell.drawerInk // qmllint disable unqualified
-                            font: accordion.theme.bodyMedium.withWeight(600).font // qmllint disable unqualified
+                            color: accordion.theme.shell.drawerInk
+                            font: accordion.theme.bodyMedium.withWeight(600).font
                         }
 
                         onClicked: {
-                            accordion.expanded = false // qmllint disable unqualified
+                            accordion.expanded = false
                             accordion.controller.openPart(part)
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -7,7 +7,7 @@ import Mirvale
 Item {
     id: dialog
 
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "infoDialog"
     Accessible.role: Accessible.Dialog
@@ -117,17 +117,19 @@ Item {
             Repeater {
                 model: facts.paragraphs
 
+                // qmllint disable unqualified
                 Text {
                     required property string modelData
                     required property int index
 
                     objectName: "infoDialogFact" + index
-                    width: body.width // qmllint disable unqualified
+                    width: body.width
                     text: modelData
                     wrapMode: Text.Wrap
-                    color: dialog.theme.form.ink // qmllint disable unqualified
-                    font: dialog.theme.bodyMedium.font // qmllint disable unqualified
+                    color: dialog.theme.form.ink
+                    font: dialog.theme.bodyMedium.font
                 }
+                // qmllint enable unqualified
             }
         }
     }

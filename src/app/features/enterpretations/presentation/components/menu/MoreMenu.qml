@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The title bar's overflow button and its pop-up list, built anew at each opening.
 ShellIconButton {
@@ -24,6 +24,7 @@ ShellIconButton {
         menu.open()
     }
 
+    // qmllint disable unqualified
     Component {
         id: menuComponent
 
@@ -33,8 +34,8 @@ ShellIconButton {
             objectName: "moreMenu"
             // A pop-up is no Item: its title is what its menu announces itself as.
             title: qsTr("a11y_menu")
-            x: button.width - width // qmllint disable unqualified
-            y: button.height // qmllint disable unqualified
+            x: button.width - width
+            y: button.height
             width: 230
             topPadding: 8
             bottomPadding: 8
@@ -61,12 +62,12 @@ ShellIconButton {
 
             // Runs what waited for the list to go (the settings sheet), then drops the list.
             onClosed: {
-                actions.menuClosed() // qmllint disable unqualified
+                actions.menuClosed()
                 menu.destroy()
             }
 
             Instantiator {
-                model: actions.entries // qmllint disable unqualified
+                model: actions.entries
                 onObjectAdded: (index, object) => menu.insertItem(index, object)
                 onObjectRemoved: (index, object) => menu.removeItem(object)
 
@@ -88,9 +89,10 @@ ShellIconButton {
                         image: entry.modelData.image
                         imageWidth: entry.modelData.imageWidth
                     }
-                    onTriggered: actions.choose(index) // qmllint disable unqualified
+                    onTriggered: actions.choose(index)
                 }
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -9,7 +9,7 @@ Item {
     property string icon: ""
     property url image: ""
     property real imageWidth: 24
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "moreMenuItem"
     implicitWidth: iconSlot.width + 7 + label.implicitWidth

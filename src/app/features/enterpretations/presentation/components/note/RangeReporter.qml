@@ -5,14 +5,14 @@ import QtQuick.Layouts
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The note form about one range, shown as a modal dialog on the root navigator.
 Item {
     id: form
 
     required property int rangeId
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     // While the range's draft is put back into the fields, their changes are not a new draft.
     property bool restoring: false
 
@@ -254,6 +254,7 @@ Item {
 
     // A field with its label above an underline: 1 thick grey, 2 thick blue while focused. It fades in
     // while sliding down from half its height above its place.
+    // qmllint disable unqualified
     component NoteField: ColumnLayout {
         id: field
 
@@ -269,7 +270,7 @@ Item {
         Layout.fillWidth: true
         spacing: 0
         opacity: 0
-        onTextChanged: form.keepDraft() // qmllint disable unqualified
+        onTextChanged: form.keepDraft()
         // No binding on y: an animation does not remove one, and the field would jump back up
         // whenever its height changed (a new line of note, an error box above).
         transform: Translate { id: slide }
@@ -283,9 +284,9 @@ Item {
         Text {
             objectName: field.objectName + "Label"
             text: field.label
-            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor // qmllint disable unqualified
-            font.family: form.theme.bodyMedium.family // qmllint disable unqualified
-            font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor
+            font.family: form.theme.bodyMedium.family
+            font.pixelSize: form.theme.bodyMedium.size
         }
         TextInput {
             id: line
@@ -296,14 +297,14 @@ Item {
             Layout.fillWidth: true
             topPadding: 20
             bottomPadding: 20
-            color: form.theme.form.ink // qmllint disable unqualified
+            color: form.theme.form.ink
             clip: true
-            font.family: form.theme.bodyMedium.family // qmllint disable unqualified
-            font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
+            font.family: form.theme.bodyMedium.family
+            font.pixelSize: form.theme.bodyMedium.size
             selectByMouse: true
             Keys.onPressed: event => {
-                if (form.sendsOn(event)) { // qmllint disable unqualified
-                    form.sendNote() // qmllint disable unqualified
+                if (form.sendsOn(event)) {
+                    form.sendNote()
                     event.accepted = true
                 }
             }
@@ -351,15 +352,15 @@ Item {
                 rightPadding: 0
                 background: null
                 wrapMode: TextEdit.Wrap
-                color: form.theme.form.ink // qmllint disable unqualified
-                font.family: form.theme.bodyMedium.family // qmllint disable unqualified
-                font.pixelSize: form.theme.bodyMedium.size // qmllint disable unqualified
+                color: form.theme.form.ink
+                font.family: form.theme.bodyMedium.family
+                font.pixelSize: form.theme.bodyMedium.size
                 selectByMouse: true
                 // The text edit takes Tab and Enter as text before any navigation: catch them first.
                 Keys.priority: Keys.BeforeItem
                 Keys.onPressed: event => {
-                    if (form.sendsOn(event)) { // qmllint disable unqualified
-                        form.sendNote() // qmllint disable unqualified
+                    if (form.sendsOn(event)) {
+                        form.sendNote()
                         event.accepted = true
                     }
                 }
@@ -368,13 +369,13 @@ Item {
                         field.next.input.forceActiveFocus(Qt.TabFocusReason)
                 }
                 KeyNavigation.backtab: field.previous ? field.previous.input : null
-                onTextChanged: model.limitNote(area) // qmllint disable unqualified
+                onTextChanged: model.limitNote(area)
             }
         }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: field.focused ? 2 : 1
-            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor // qmllint disable unqualified
+            color: field.focused ? form.theme.form.fieldFocus : form.theme.input.labelColor
         }
         Text {
             objectName: field.objectName + "Count"
@@ -382,10 +383,11 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 4
             horizontalAlignment: Text.AlignRight
-            text: model.noteCount(area.length) // qmllint disable unqualified
-            color: form.theme.bodySmall.color // qmllint disable unqualified
-            font.family: form.theme.bodySmall.family // qmllint disable unqualified
-            font.pixelSize: form.theme.bodySmall.size // qmllint disable unqualified
+            text: model.noteCount(area.length)
+            color: form.theme.bodySmall.color
+            font.family: form.theme.bodySmall.family
+            font.pixelSize: form.theme.bodySmall.size
         }
     }
+    // qmllint enable unqualified
 }

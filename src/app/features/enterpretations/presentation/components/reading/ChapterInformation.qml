@@ -8,7 +8,7 @@ Item {
 
     required property string title
     required property string content
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
 

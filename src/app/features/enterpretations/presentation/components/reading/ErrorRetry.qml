@@ -10,7 +10,7 @@ Item {
 
     // The translation key of the line.
     required property string textKey
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     signal retryClicked()
 

@@ -2,7 +2,7 @@ import QtQuick
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // One commentary text of a range card: an optional title label over the text, rendered as HTML.
 // `html` is the stored text as RangeCard::sectionHtml made it renderable; a long one also comes as
@@ -14,7 +14,7 @@ Rectangle {
     required property string title
     required property string html
     property var blocks: []
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
     readonly property font contentFont: theme.bodyLarge.withFamily(theme.readingFamily).scaled(multiplier).font
@@ -98,16 +98,17 @@ Rectangle {
             active: section.blocks.length > 1
             asynchronous: true
 
+            // qmllint disable unqualified
             sourceComponent: Column {
                 Repeater {
-                    model: section.blocks.slice(1) // qmllint disable unqualified
+                    model: section.blocks.slice(1)
 
                     Column {
                         id: laterBlock
 
                         required property var modelData
 
-                        width: column.width // qmllint disable unqualified
+                        width: column.width
 
                         Item {
                             width: 1
@@ -116,12 +117,13 @@ Rectangle {
 
                         SectionText {
                             objectName: "sectionContentMore"
-                            host: section // qmllint disable unqualified
+                            host: section
                             text: laterBlock.modelData.html
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
 // recitation button, its translation, explanation and meaning, and the note, share, copy and
@@ -17,7 +17,7 @@ Item {
     required property var range
     property int spotlightVerse: 0
     readonly property int rangeId: range.id || 0
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property color ink: theme.reading.ink
 
     objectName: "rangeDetails"
@@ -146,12 +146,13 @@ Item {
             Repeater {
                 model: card.range.sections || []
 
+                // qmllint disable unqualified
                 Column {
                     id: information
 
                     required property var modelData
 
-                    width: column.width // qmllint disable unqualified
+                    width: column.width
 
                     InformationSection {
                         width: parent.width
@@ -165,6 +166,7 @@ Item {
                         height: 8
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Row {

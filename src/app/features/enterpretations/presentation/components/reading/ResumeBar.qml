@@ -7,11 +7,10 @@ import Mirvale
 Rectangle {
     id: bar
 
-    readonly property var reading: Resume
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "resumeBar"
-    visible: reading !== null && reading.offered
+    visible: Resume.offered
     implicitHeight: visible ? 44 : 0
     radius: 8
     color: theme.reading.card
@@ -19,10 +18,10 @@ Rectangle {
     border.width: 1
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: reading ? reading.text : ""
-    Keys.onReturnPressed: bar.reading.resume()
-    Keys.onEnterPressed: bar.reading.resume()
-    Keys.onEscapePressed: bar.reading.dismiss()
+    Accessible.name: Resume.text
+    Keys.onReturnPressed: Resume.resume()
+    Keys.onEnterPressed: Resume.resume()
+    Keys.onEscapePressed: Resume.dismiss()
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()
 
@@ -31,7 +30,7 @@ Rectangle {
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: bar.visible && !(bar.Window.activeFocusItem && "cursorVisible" in bar.Window.activeFocusItem)
-        onActivated: bar.reading.resume()
+        onActivated: Resume.resume()
     }
 
     FocusRing {
@@ -49,14 +48,14 @@ Rectangle {
         height: parent.height
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
-        onClicked: bar.reading.resume()
+        onClicked: Resume.resume()
 
         contentItem: Text {
             objectName: "resumeText"
             leftPadding: 16
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
-            text: bar.reading ? bar.reading.text : ""
+            text: Resume.text
             color: bar.theme.reading.ink
             font: bar.theme.bodyMedium.withWeight(600).font
         }
@@ -79,6 +78,6 @@ Rectangle {
         iconColor: bar.theme.reading.secondaryIcon
         hoverColor: bar.theme.reading.hover
         rippleColor: bar.theme.reading.ripple
-        onClicked: bar.reading.dismiss()
+        onClicked: Resume.dismiss()
     }
 }

@@ -12,7 +12,7 @@ Column {
     property int spotlightVerse: 0
     // In a search result: the query, marked in the verses.
     property string matchQuery: ""
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     // The Arabic has a size of its own on top of the reading text's.
     readonly property real arabicFactor: ArabicSize.factor

@@ -11,7 +11,7 @@ Row {
     required property int chapterNumber
     required property int versesCount
     readonly property alias download: download
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "chapterDownload"
     spacing: 8

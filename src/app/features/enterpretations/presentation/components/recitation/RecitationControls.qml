@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
-// component) and takes such a use for unqualified access: the lines that make one say so.
+// component) and takes such a use for unqualified access: each component that does is fenced off.
 
 // Beside the play button: the continuous-play switch and the recitation options (repeats, the pause
 // between repeats, speed). The choices live in RecitationSettings and are remembered.
@@ -12,8 +12,7 @@ Row {
     id: controls
 
     required property color ink
-    readonly property var options: RecitationSettings
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
 
     objectName: "recitationControls"
     spacing: 6
@@ -31,8 +30,8 @@ Row {
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
         checkable: true
-        checked: controls.options ? controls.options.continuous : false
-        onToggled: controls.options.continuous = checked
+        checked: RecitationSettings.continuous
+        onToggled: RecitationSettings.continuous = checked
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Recitation_continuous")
 
@@ -147,13 +146,14 @@ Row {
                     id: rows
 
                     // Each row: its label, its choices, the chosen one, and how a choice is stored.
-                    model: controls.options ? [
-                        { key: "Recitation_verse_repeat", name: "verseRepeat", labels: controls.options.repeatLabels, chosen: controls.options.verseRepeatIndex },
-                        { key: "Recitation_range_repeat", name: "rangeRepeat", labels: controls.options.repeatLabels, chosen: controls.options.rangeRepeatIndex },
-                        { key: "Recitation_pause", name: "pause", labels: controls.options.pauseLabels, chosen: controls.options.pauseIndex },
-                        { key: "Recitation_speed", name: "speed", labels: controls.options.speedLabels, chosen: controls.options.speedIndex }
-                    ] : []
+                    model: [
+                        { key: "Recitation_verse_repeat", name: "verseRepeat", labels: RecitationSettings.repeatLabels, chosen: RecitationSettings.verseRepeatIndex },
+                        { key: "Recitation_range_repeat", name: "rangeRepeat", labels: RecitationSettings.repeatLabels, chosen: RecitationSettings.rangeRepeatIndex },
+                        { key: "Recitation_pause", name: "pause", labels: RecitationSettings.pauseLabels, chosen: RecitationSettings.pauseIndex },
+                        { key: "Recitation_speed", name: "speed", labels: RecitationSettings.speedLabels, chosen: RecitationSettings.speedIndex }
+                    ]
 
+                    // qmllint disable unqualified
                     delegate: Column {
                         id: row
 
@@ -164,8 +164,8 @@ Row {
 
                         Text {
                             text: qsTr(row.modelData.key)
-                            color: controls.ink // qmllint disable unqualified
-                            font: controls.theme.bodyMedium.font // qmllint disable unqualified
+                            color: controls.ink
+                            font: controls.theme.bodyMedium.font
                         }
 
                         Row {
@@ -179,23 +179,23 @@ Row {
 
                                     required property int index
                                     required property string modelData
-                                    readonly property bool chosen: index === row.modelData.chosen // qmllint disable unqualified
-                                    readonly property bool underCursor: popup.cursorRow === row.index && popup.cursorColumn === index // qmllint disable unqualified
+                                    readonly property bool chosen: index === row.modelData.chosen
+                                    readonly property bool underCursor: popup.cursorRow === row.index && popup.cursorColumn === index
 
-                                    objectName: row.modelData.name + "Choice" + index // qmllint disable unqualified
+                                    objectName: row.modelData.name + "Choice" + index
                                     Accessible.role: Accessible.RadioButton
-                                    Accessible.name: qsTr(row.modelData.key) + " " + choice.modelData // qmllint disable unqualified
+                                    Accessible.name: qsTr(row.modelData.key) + " " + choice.modelData
                                     Accessible.checked: chosen
                                     width: 44
                                     height: 26
                                     focusPolicy: Qt.NoFocus
                                     onUnderCursorChanged: if (underCursor)
                                                               forceActiveFocus()
-                                    onClicked: controls.options.choose(row.modelData.name, index) // qmllint disable unqualified
-                                    Keys.onLeftPressed: popup.moveCursor(row.index, index - 1) // qmllint disable unqualified
-                                    Keys.onRightPressed: popup.moveCursor(row.index, index + 1) // qmllint disable unqualified
-                                    Keys.onUpPressed: popup.moveCursor(row.index - 1, index) // qmllint disable unqualified
-                                    Keys.onDownPressed: popup.moveCursor(row.index + 1, index) // qmllint disable unqualified
+                                    onClicked: RecitationSettings.choose(row.modelData.name, index)
+                                    Keys.onLeftPressed: popup.moveCursor(row.index, index - 1)
+                                    Keys.onRightPressed: popup.moveCursor(row.index, index + 1)
+                                    Keys.onUpPressed: popup.moveCursor(row.index - 1, index)
+                                    Keys.onDownPressed: popup.moveCursor(row.index + 1, index)
                                     Keys.onReturnPressed: clicked()
                                     Keys.onEnterPressed: clicked()
                                     Keys.onSpacePressed: clicked()
@@ -204,13 +204,13 @@ Row {
                                         text: choice.modelData
                                         horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
-                                        color: choice.chosen ? controls.theme.onPrimaryColor : controls.ink // qmllint disable unqualified
-                                        font: controls.theme.bodyMedium.font // qmllint disable unqualified
+                                        color: choice.chosen ? controls.theme.onPrimaryColor : controls.ink
+                                        font: controls.theme.bodyMedium.font
                                     }
                                     background: Rectangle {
                                         radius: 13
-                                        color: choice.chosen ? controls.theme.primaryColor : "transparent" // qmllint disable unqualified
-                                        border.color: controls.theme.reading.buttonBorder // qmllint disable unqualified
+                                        color: choice.chosen ? controls.theme.primaryColor : "transparent"
+                                        border.color: controls.theme.reading.buttonBorder
                                         border.width: choice.chosen ? 0 : 1
 
                                         FocusRing {
@@ -222,6 +222,7 @@ Row {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
