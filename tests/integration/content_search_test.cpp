@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("alef with hamza") << "إلله" << QList<qint64>{1, 3};
         QTest::newRow("tatweel") << "الـله" << QList<qint64>{1, 3};
         QTest::newRow("small alef as written in the verse") << "الرحمٰن" << QList<qint64>{1};
+        // Read as an alef it is in range 8 only, dropped it is in 1 and 8: either form is found.
+        QTest::newRow("small alef read both ways") << "بٰ" << QList<qint64>{1, 8};
         QTest::newRow("hamza on a seat") << "المومنون يومنون" << QList<qint64>{8};
         QTest::newRow("madda and ta marbuta") << "بالاخره" << QList<qint64>{8};
         QTest::newRow("alef maksura as yeh") << "علي" << QList<qint64>{3};
@@ -144,7 +146,17 @@ private slots:
         const QList<SearchIndex::Document> documents = SearchIndex::readDocuments(content);
         const QStringList needles = SearchText::needles(query);
         QCOMPARE(SearchIndex::scan(documents, needles), ids);
-        QCOMPARE(SearchIndex::build(documents).match(needles), ids);
+        const SearchIndex index = SearchIndex::build(documents);
+        QCOMPARE(index.match(needles), ids);
+        // A page reads the lists only up to its end: every prefix, and every page through the index.
+        for (qsizetype k = 0; k <= ids.size(); ++k)
+            QCOMPARE(index.match(needles, k), ids.first(k));
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            QList<qint64> page;
+            for (const Range &r : await(f.ranges().search(2, k, query)))
+                page << r.id();
+            QCOMPARE(page, ids.mid(k, 2));
+        }
     }
 
     void keepsTheGroupsCommentary()

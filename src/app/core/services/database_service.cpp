@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -242,8 +243,11 @@ QCoro::Task<SqlRows> DatabaseService::searchPage(QString query, qint64 limit, qi
         [worker, promise, query = std::move(query), limit, offset, read = std::move(read), version] {
             setSqliteTempDirectory(worker->tempFolder);
             try {
-                const QList<qint64> ids = worker->search->rangeIds(worker->content(), query);
                 const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+                // A page needs the ranges up to its end, not those after it.
+                const qsizetype upTo =
+                    limit < 0 || limit > std::numeric_limits<qsizetype>::max() - from ? -1 : from + qsizetype(limit);
+                const QList<qint64> ids = worker->search->rangeIds(worker->content(), query, upTo);
                 SqlRows rows;
                 if (limit != 0 && from < ids.size()) {
                     const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));

@@ -205,19 +205,19 @@ bool BlockReader::next()
     return true;
 }
 
-QList<qint64> PostingReader::documents(const Posting &posting)
+QList<qint64> PostingReader::documents(const Posting &posting, qsizetype limit)
 {
     QList<qint64> ids;
     Cursor cursor(posting, false);
-    while (cursor.next())
+    while (ids.size() != limit && cursor.next())
         ids.append(cursor.doc);
     return ids;
 }
 
-QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<quint32> &offsets)
+QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<quint32> &offsets, qsizetype limit)
 {
     QList<qint64> ids;
-    if (lists.isEmpty())
+    if (lists.isEmpty() || limit == 0)
         return ids;
     std::vector<Cursor> cursors;
     cursors.reserve(lists.size());
@@ -229,7 +229,7 @@ QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<q
     if (cursors.size() == 1) {
         do
             ids.append(cursors.front().doc);
-        while (cursors.front().next());
+        while (ids.size() != limit && cursors.front().next());
         return ids;
     }
     std::vector<std::vector<quint32>> positions(cursors.size());
@@ -247,8 +247,11 @@ QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<q
         }
         if (!same)
             continue;
-        if (adjacentIn(cursors, offsets, positions))
+        if (adjacentIn(cursors, offsets, positions)) {
             ids.append(target);
+            if (ids.size() == limit)
+                return ids;
+        }
         if (!cursors.front().next())
             return ids;
     }
