@@ -91,8 +91,7 @@ void SearchGramTable::sortByKey()
     m_grams.swap(m_sorted);
 }
 
-void SearchGramTable::drain(quint64 withPositions,
-                            const std::function<void(quint64 key, const QByteArray &list)> &write)
+void SearchGramTable::drain(quint64 withPositions, const std::function<void(quint64 key, QByteArrayView list)> &write)
 {
     sortByKey();
     PostingWriter list;
@@ -105,7 +104,8 @@ void SearchGramTable::drain(quint64 withPositions,
             else
                 list.addDocument(at.document);
         }
-        write(gram.key, list.take());
+        write(gram.key, list.close());
+        list.clear();
     }
     m_grams.clear();
     m_sorted.clear();

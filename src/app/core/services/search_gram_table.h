@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <functional>
 #include <vector>
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_grams.empty(); }
     // Hands every gram's list as PostingWriter writes it to `write`, keys ascending, then holds
     // nothing. The lists of keys from `withPositions` on carry their positions.
-    void drain(quint64 withPositions, const std::function<void(quint64 key, const QByteArray &list)> &write);
+    void drain(quint64 withPositions, const std::function<void(quint64 key, QByteArrayView list)> &write);
 
 private:
     static constexpr quint32 kNone = quint32(-1);

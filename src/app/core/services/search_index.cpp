@@ -230,17 +230,16 @@ private:
         for (char16_t u : m_touchedUnits)
             write(unitKey(u), m_units[u]);
         m_touchedUnits.clear();
-        m_grams.drain(kTriple, [&](quint64 key, const QByteArray &list) { run.add(key, {QByteArrayView(list)}); });
+        m_grams.drain(kTriple, [&](quint64 key, QByteArrayView list) { run.add(key, {list}); });
         run.finish();
         m_pending = 0;
         ++m_part;
     }
 
-    // One run's blocks, read in key order.
+    // One run's blocks, read in key order; the reader looks into the row its statement stands on.
     struct Run
     {
         std::unique_ptr<Statement> rows;
-        QByteArray block;
         std::optional<BlockReader> reader;
         bool done = false;
 
@@ -252,8 +251,8 @@ private:
                     return;
                 }
                 const auto *data = static_cast<const char *>(sqlite3_column_blob(rows->get(), 1));
-                block = QByteArray(data, sqlite3_column_bytes(rows->get(), 1));
-                reader.emplace(QByteArrayView(block), quint64(sqlite3_column_int64(rows->get(), 0)));
+                reader.emplace(QByteArrayView(data, sqlite3_column_bytes(rows->get(), 1)),
+                               quint64(sqlite3_column_int64(rows->get(), 0)));
             }
         }
     };

@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_data.isEmpty(); }
     // The list as written; the writer is empty again.
     [[nodiscard]] QByteArray take();
+    // The list as written, valid until clear(), which empties the writer and keeps its storage.
+    [[nodiscard]] QByteArrayView close();
+    void clear();
 
 private:
     QByteArray m_data;
