@@ -11,6 +11,9 @@ using namespace mirvale;
 using namespace content_test;
 
 namespace {
+// Enough ranges that the lists of what they all hold are longer than what a page reads first.
+constexpr qint64 kLongRanges = 8000;
+
 // Ranges with verses and a Chinese row: 1, 2, 3, 4, 7, 8. Range 5 has verses but only an English
 // row; range 6 has a Chinese row but no verses.
 void fillSearchContent(ContentFixture &f)
@@ -157,6 +160,58 @@ private slots:
                 page << r.id();
             QCOMPARE(page, ids.mid(k, 2));
         }
+    }
+
+    // Pages of lists longer than a block, in several parts (the texts fill several runs of the
+    // index): a page stops reading at its end, and a match or a page far down is found all the
+    // same. Every range holds "xyz", the last one also "xyzw".
+    void pagesOfLongLists_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("first page") << "xyz" << qint64(2) << qint64(0) << QList<qint64>{1, 2} << kLongRanges;
+        QTest::newRow("last page") << "xyz" << qint64(2) << kLongRanges - 1 << QList<qint64>{kLongRanges}
+                                   << kLongRanges;
+        QTest::newRow("the one match at the end")
+            << "xyzw" << qint64(1) << qint64(0) << QList<qint64>{kLongRanges} << qint64(1);
+        QTest::newRow("a pair, last page")
+            << "yz" << qint64(1) << kLongRanges - 1 << QList<qint64>{kLongRanges} << kLongRanges;
+    }
+    void pagesOfLongLists()
+    {
+        QFETCH(QString, query);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, offset);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, count);
+        ContentFixture f;
+        f.exec("BEGIN");
+        f.language(1, "zh");
+        f.chapter(1);
+        const QString ranges =
+            QStringLiteral("WITH RECURSIVE k(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM k WHERE k < %1) ")
+                .arg(kLongRanges);
+        const QString time = fixtureTime();
+        f.exec(ranges + QStringLiteral("INSERT INTO ranges SELECT k, 1, k, k, '%1', '%1' FROM k").arg(time));
+        f.exec(ranges
+               + QStringLiteral("INSERT INTO ayas SELECT k, k, 'xyz', 'xyz', 1, k, '%1', '%1' FROM k").arg(time));
+        f.exec(ranges
+               + QStringLiteral(
+                     "INSERT INTO language_range SELECT k, 1, k, NULL, NULL, NULL, '<p>' || k || "
+                     "' 注释的一段文字，用来检验很长的列表分页读取。安拉说：你们应当敬畏。</p>', '%1', '%1' FROM k")
+                     .arg(time));
+        f.exec(QStringLiteral("UPDATE ayas SET clean_text = 'xyzw' WHERE id = %1").arg(kLongRanges));
+        f.exec("COMMIT");
+        f.open();
+        await(f.database().prepareSearchIndex());
+        QList<qint64> page;
+        for (const Range &r : await(f.ranges().search(limit, offset, query)))
+            page << r.id();
+        QCOMPARE(page, ids);
+        QCOMPARE(await(f.ranges().searchResultCount(query)), count);
     }
 
     void keepsTheGroupsCommentary()
