@@ -7,6 +7,7 @@
 //   bookmarks_list [tries]      (default 5)
 #include "journey_support.h"
 #include "local_backend.h"
+#include "program_bench.h"
 #include "program_session.h"
 #include "support/test_environment.h"
 
@@ -18,22 +19,11 @@
 
 #include <algorithm>
 
+using namespace program_bench;
+
 namespace {
 constexpr qint64 kFirstRowTargetMs = 200;
 constexpr qint64 kSettledMs = 700;
-
-qint64 median(QList<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-QPointF shownMiddle(const QJsonObject &item)
-{
-    const QJsonObject shown = item.value(QLatin1String("shown")).toObject();
-    return {shown.value(QLatin1String("x")).toDouble() + shown.value(QLatin1String("width")).toDouble() / 2,
-            shown.value(QLatin1String("y")).toDouble() + shown.value(QLatin1String("height")).toDouble() / 2};
-}
 
 // A bookmarks file as the program exports it, one bookmark at every verse.
 QByteArray everyVerse()
@@ -57,13 +47,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int tries = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     QTextStream out(stdout);
-    const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
-        ? QStringLiteral("default renderer")
-        : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
-    const auto fail = [&](const QString &what, ProgramSession &program) {
-        out << what << Qt::endl << program.log() << Qt::endl;
-        return 1;
-    };
+    const QString renderer = rendererName();
+    const auto fail = [&](const QString &what, ProgramSession &program) { return failed(out, what, program); };
 
     TestEnvironment home;
     LocalBackend backend;
@@ -71,9 +56,8 @@ int main(int argc, char **argv)
     {
         // The program makes its store where it keeps it; the bookmarks go in as an import would.
         ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
-        QString why;
-        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
-            return fail(QStringLiteral("the program did not start: ") + why, program);
+        if (!startReading(program, out))
+            return 1;
         (void)program.close();
         QDirIterator it(home.home() + QStringLiteral("/data"), {QString::fromLatin1(mirvale::StudyStore::kFileName)},
                         QDir::Files, QDirIterator::Subdirectories);
@@ -93,9 +77,8 @@ int main(int argc, char **argv)
     QList<qint64> firstRowTimes, openTimes;
     for (int attempt = 0; attempt < tries; ++attempt) {
         ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
-        QString why;
-        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
-            return fail(QStringLiteral("the program did not start: ") + why, program);
+        if (!startReading(program, out))
+            return 1;
         if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry10")))
             return fail(QStringLiteral("the more menu did not open"), program);
         const QJsonObject entry = program.settledItem(QStringLiteral("moreMenuEntry10"));
@@ -103,26 +86,19 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the program does not track frames"), program);
         const std::optional<qint64> asked = program.programClock();
         program.clickAt(shownMiddle(entry));
-        std::optional<qint64> shown;
-        if (!asked || !ProgramSession::waitUntil([&] { return (shown = program.tracked().first).has_value(); }))
+        const std::optional<qint64> shown = asked ? firstShown(program) : std::nullopt;
+        if (!shown)
             return fail(QStringLiteral("the list showed no row"), program);
         firstRowTimes << *shown - *asked;
         program.track(QStringLiteral("bookmarksPanel"));
-        std::optional<qint64> settled;
         // A panel still moving after the wait is a figure too (a loaded machine's renderer can take
         // that long), not a failure of the measurement: the first row has been seen.
-        const bool atRest = ProgramSession::waitUntil([&] {
-            const std::optional<qint64> moved = program.tracked().second;
-            const std::optional<qint64> first = program.tracked().first;
-            const std::optional<qint64> now = program.programClock();
-            settled = moved ? moved : first;
-            return settled && now && *now - *settled > kSettledMs;
-        });
+        const std::optional<qint64> settled = atRest(program, kSettledMs, true);
         const qint64 rows = program.property(QStringLiteral("bookmarksList"), QStringLiteral("count")).toInt();
         if (rows != 6236)
             return fail(QStringLiteral("the list holds %1 rows, not 6236").arg(rows), program);
         out << "try " << attempt + 1 << ": first row " << firstRowTimes.last() << " ms, fully open ";
-        if (atRest) {
+        if (settled) {
             openTimes << std::max(*settled, *shown) - *asked;
             out << openTimes.last() << " ms" << Qt::endl;
         } else {

@@ -2,7 +2,7 @@
 // texts converted in at most 0.5 ms; a chapter's first page and a search's first results made into
 // cards in traditional within 10 % of simplified (the read from the database included), in the same
 // run. The whole content converted once is reported for scale.
-#include "core/container/container.h"
+#include "content_bench.h"
 #include "core/services/database_service.h"
 #include "core/utils/chinese_script.h"
 #include "features/enterpretations/data/repositories/range_repository_imp.h"
@@ -27,26 +27,18 @@ using namespace mirvale;
 
 namespace {
 
+using content_bench::run;
+
 struct Store
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Container> container;
+    content_bench::ShippedContent content;
     RangeRepository *ranges = nullptr;
     QStringList texts; // every commentary text and introduction, as stored
 };
 
 Store *store = nullptr;
 
-template<class T>
-T run(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-
-void configure(benchmark::internal::Benchmark *b)
-{
-    b->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-}
+void configure(benchmark::internal::Benchmark *b) { content_bench::repeated(b); }
 
 // Argument: 0 simplified, 1 Taiwan, 2 Hong Kong.
 ChineseDisplay displayOf(const benchmark::State &state) { return ChineseDisplay(state.range(0)); }
@@ -78,7 +70,7 @@ void OneCard(benchmark::State &state)
     const Range range = run(store->ranges->getSingle(state.range(1)));
     qint64 size = 0;
     for (auto _ : state) {
-        ScriptNotifier script(*store->container, displayOf(state));
+        ScriptNotifier script(*store->content.container, displayOf(state));
         size = RangeCard::toVariant(range, &script).size();
         benchmark::DoNotOptimize(size);
     }
@@ -89,7 +81,7 @@ BENCHMARK(OneCard)->ArgsProduct({{0, 1, 2}, {1, 300, 556}})->Unit(benchmark::kMi
 void ChapterSwitch(benchmark::State &state)
 {
     for (auto _ : state) {
-        ScriptNotifier script(*store->container, displayOf(state));
+        ScriptNotifier script(*store->content.container, displayOf(state));
         RangeListModel model;
         model.setScript(&script);
         model.setRanges(run(store->ranges->get(state.range(1), ChapterState::kPageSize, 0)));
@@ -103,7 +95,7 @@ void SearchFirstResults(benchmark::State &state)
 {
     const QString query = state.range(1) == 0 ? QStringLiteral("安拉") : QStringLiteral("石榴");
     for (auto _ : state) {
-        ScriptNotifier script(*store->container, displayOf(state));
+        ScriptNotifier script(*store->content.container, displayOf(state));
         RangeListModel model;
         model.setMatchQuery(query);
         model.setScript(&script);
@@ -142,17 +134,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     Store s;
-    const QString source = qEnvironmentVariable("MIRVALE_CONTENT_DATABASE", QStringLiteral(MIRVALE_CONTENT_DATABASE));
-    if (!QFile::copy(source, s.dir.filePath(QStringLiteral("main.db")))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+    if (!s.content.open())
         return 1;
-    }
-    const QString folder = s.dir.path();
-    s.container = std::make_unique<Container>(std::vector<Override>{override(
-        databaseServiceProvider, [folder](Container &c) { return std::make_shared<DatabaseService>(c, folder); })});
-    s.ranges = &s.container->read(rangeRepositoryProvider);
-    s.texts = allTexts(source);
-    run(s.container->read(databaseServiceProvider).prepareSearchIndex());
+    s.ranges = &s.content.container->read(rangeRepositoryProvider);
+    s.texts = allTexts(s.content.source);
+    run(s.content.container->read(databaseServiceProvider).prepareSearchIndex());
     // The dictionaries opened before the figures are taken.
     (void)ChineseScript::convert(QStringLiteral("这"), ChineseDisplay::Taiwan);
     (void)ChineseScript::convert(QStringLiteral("这"), ChineseDisplay::HongKong);

@@ -2,7 +2,7 @@
 // worker thread. Targets on a 2-core machine: non-search reads under 2 ms median; through the search
 // index, a count and a first page each at most 1 ms median and a last page at most 2 ms, for every
 // query. The older LIKE forms of the search run beside it for comparison.
-#include "core/container/container.h"
+#include "content_bench.h"
 #include "core/services/database_service.h"
 #include "core/services/database_tables.h"
 #include "core/services/search_index.h"
@@ -31,10 +31,11 @@ using namespace mirvale;
 
 namespace {
 
+using content_bench::run;
+
 struct Store
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Container> container;
+    content_bench::ShippedContent content;
     RangeRepository *ranges = nullptr;
     VerseRepository *verses = nullptr;
     ChapterRepository *chapters = nullptr;
@@ -42,18 +43,7 @@ struct Store
 
 Store *store = nullptr;
 
-template<class T>
-T run(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-
-// One figure per repetition, aggregated to mean, median and deviation. The queries run on the
-// database's worker thread, so the time that counts is the wall-clock one.
-void configure(benchmark::internal::Benchmark *b)
-{
-    b->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-}
+void configure(benchmark::internal::Benchmark *b) { content_bench::repeated(b->Unit(benchmark::kMillisecond)); }
 
 void RangeGetPage(benchmark::State &state)
 {
@@ -210,7 +200,7 @@ enum class What { Count, FirstPage, LastPage };
 
 void OlderSearch(benchmark::State &state, Older form, What what)
 {
-    DatabaseService &db = store->container->read(databaseServiceProvider);
+    DatabaseService &db = store->content.container->read(databaseServiceProvider);
     const QString query = kQueries[state.range(0)];
     const auto sql = [form](bool count) { return form == Older::Plain ? fullJoinSql(count) : previousSql(count); };
     const QVariantList values = likeValues(query);
@@ -245,8 +235,8 @@ BENCHMARK(SearchPreviousLastPage)->DenseRange(0, kQueryCount - 1)->Apply(configu
 void SearchIndexBuild(benchmark::State &state)
 {
     SqliteConnection content;
-    content.openExisting(store->dir.filePath(QStringLiteral("main.db")), SqliteConnection::Access::ReadOnly);
-    const QString path = store->dir.filePath(QStringLiteral("built-by-benchmark.db"));
+    content.openExisting(store->content.dir.filePath(QStringLiteral("main.db")), SqliteConnection::Access::ReadOnly);
+    const QString path = store->content.dir.filePath(QStringLiteral("built-by-benchmark.db"));
     for (auto _ : state)
         SearchIndex::write(content, path, QStringLiteral("benchmark"));
     state.counters["bytes"] = double(QFileInfo(path).size());
@@ -304,22 +294,15 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     Store s;
-    const QString source = qEnvironmentVariable("MIRVALE_CONTENT_DATABASE", QStringLiteral(MIRVALE_CONTENT_DATABASE));
-    // A copy: opening the file sets its schema version.
-    if (!QFile::copy(source, s.dir.filePath(QStringLiteral("main.db")))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+    if (!s.content.open())
         return 1;
-    }
-    const QString folder = s.dir.path();
-    s.container = std::make_unique<Container>(std::vector<Override>{override(
-        databaseServiceProvider, [folder](Container &c) { return std::make_shared<DatabaseService>(c, folder); })});
-    s.ranges = &s.container->read(rangeRepositoryProvider);
-    s.verses = &s.container->read(verseRepositoryProvider);
-    s.chapters = &s.container->read(chapterRepositoryProvider);
+    s.ranges = &s.content.container->read(rangeRepositoryProvider);
+    s.verses = &s.content.container->read(verseRepositoryProvider);
+    s.chapters = &s.content.container->read(chapterRepositoryProvider);
     store = &s;
 
     // The index the searches use, built before the figures are taken.
-    DatabaseService &db = s.container->read(databaseServiceProvider);
+    DatabaseService &db = s.content.container->read(databaseServiceProvider);
     QElapsedTimer timer;
     timer.start();
     run(db.prepareSearchIndex());

@@ -11,6 +11,7 @@
 // an update (MIRVALE_DATA_DIR names the data folder that holds the shipped file).
 #include "journey_support.h"
 #include "local_backend.h"
+#include "program_bench.h"
 #include "program_session.h"
 #include "support/test_environment.h"
 
@@ -21,28 +22,16 @@
 
 #include <algorithm>
 
+using namespace program_bench;
+
 namespace {
 const QString kSearchWord = QStringLiteral("石榴");
 constexpr qint64 kChapterTargetMs = 120;
 constexpr qint64 kLongCardTargetMs = 300;
-// 400 paragraphs of about 280 characters, some 117 000 in all, for the first range of chapter 3.
-const QByteArray kLongExplanation =
-    "UPDATE language_range SET ayas_explaination = ("
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-    "SELECT group_concat('<p>第' || i || '段：' || replace(hex(zeroblob(7)), '00', "
-    "'这是注释的一段文字，用来检验很长的解释在卡片中的显示速度。安拉说：你们应当敬畏。') || '</p>', '') FROM n) "
-    "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 3)";
 constexpr qint64 kSearchTargetMs = 120;
 constexpr qint64 kSettingsTargetMs = 350;
 // A sheet is taken as open once no frame has moved it for this long.
 constexpr qint64 kSettledMs = 700;
-
-QPointF shownMiddle(const QJsonObject &item)
-{
-    const QJsonObject shown = item.value(QLatin1String("shown")).toObject();
-    return {shown.value(QLatin1String("x")).toDouble() + shown.value(QLatin1String("width")).toDouble() / 2,
-            shown.value(QLatin1String("y")).toDouble() + shown.value(QLatin1String("height")).toDouble() / 2};
-}
 
 // The id of the first range of `chapter` in the program's database.
 qint64 firstRange(const QString &database, int chapter)
@@ -62,39 +51,6 @@ qint64 firstRange(const QString &database, int chapter)
     return id;
 }
 
-qint64 median(QList<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-// Clicks the item where it shows and returns the program's clock at the moment of the click.
-std::optional<qint64> clickNow(ProgramSession &program, const QString &name)
-{
-    const QJsonObject item = program.settledItem(name);
-    if (!item.value(QLatin1String("found")).toBool())
-        return std::nullopt;
-    const std::optional<qint64> now = program.programClock();
-    program.clickAt(shownMiddle(item));
-    return now;
-}
-
-class Failure
-{
-public:
-    explicit Failure(QTextStream &out)
-        : m_out(out)
-    {
-    }
-    int operator()(const QString &what, ProgramSession &program)
-    {
-        m_out << what << Qt::endl << program.log() << Qt::endl;
-        return 1;
-    }
-
-private:
-    QTextStream &m_out;
-};
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,10 +58,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int tries = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     QTextStream out(stdout);
-    Failure fail(out);
-    const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
-        ? QStringLiteral("default renderer")
-        : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
+    const auto fail = [&](const QString &what, ProgramSession &program) { return failed(out, what, program); };
+    const QString renderer = rendererName();
 
     TestEnvironment home;
     LocalBackend backend;
@@ -119,9 +73,8 @@ int main(int argc, char **argv)
     // A fresh program for each try: the search is done last, as its page is not left again.
     for (int attempt = 0; attempt < tries; ++attempt) {
         ProgramSession program({backend.apiUrl(), backend.recitationUrl(), {}, false});
-        QString why;
-        if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000))
-            return fail(QStringLiteral("the program did not start: ") + why, program);
+        if (!startReading(program, out))
+            return 1;
         const QString database = home.home() + QStringLiteral("/Documents/main.db");
         const qint64 chapter2 = firstRange(database, 2);
 
@@ -129,17 +82,16 @@ int main(int argc, char **argv)
         if (!program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), chapter2}}))
             return fail(QStringLiteral("the program does not track frames"), program);
         const std::optional<qint64> opened = clickNow(program, QStringLiteral("chapterRow2"));
-        std::optional<qint64> drawn;
-        if (!opened || !ProgramSession::waitUntil([&] { return (drawn = program.tracked().first).has_value(); }))
+        const std::optional<qint64> drawn = opened ? firstShown(program) : std::nullopt;
+        if (!drawn)
             return fail(QStringLiteral("chapter 2 did not show its first card"), program);
         chapterTimes << *drawn - *opened;
 
         // Chapter 3, the long explanation in its first card.
         program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), firstRange(database, 3)}});
         const std::optional<qint64> openedLong = clickNow(program, QStringLiteral("chapterRow3"));
-        std::optional<qint64> drawnLong;
-        if (!openedLong
-            || !ProgramSession::waitUntil([&] { return (drawnLong = program.tracked().first).has_value(); }))
+        const std::optional<qint64> drawnLong = openedLong ? firstShown(program) : std::nullopt;
+        if (!drawnLong)
             return fail(QStringLiteral("chapter 3 did not show its first card"), program);
         longTimes << *drawnLong - *openedLong;
 
@@ -148,13 +100,8 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the more menu did not open"), program);
         program.track(QStringLiteral("settingsPanel"));
         const std::optional<qint64> asked = clickNow(program, QStringLiteral("moreMenuEntry2"));
-        std::optional<qint64> settled;
-        if (!asked || !ProgramSession::waitUntil([&] {
-                const std::optional<qint64> moved = program.tracked().second;
-                const std::optional<qint64> now = program.programClock();
-                settled = moved;
-                return moved && now && *now - *moved > kSettledMs;
-            }))
+        const std::optional<qint64> settled = asked ? atRest(program, kSettledMs, false) : std::nullopt;
+        if (!settled)
             return fail(QStringLiteral("the settings sheet did not open"), program);
         settingsTimes << *settled - *asked;
         program.key(QStringLiteral("Escape"));
@@ -175,8 +122,8 @@ int main(int argc, char **argv)
         program.track(QStringLiteral("searchResultCardSlot"));
         const std::optional<qint64> sent = program.programClock();
         program.key(QStringLiteral("Return"));
-        std::optional<qint64> found;
-        if (!sent || !ProgramSession::waitUntil([&] { return (found = program.tracked().first).has_value(); }))
+        const std::optional<qint64> found = sent ? firstShown(program) : std::nullopt;
+        if (!found)
             return fail(QStringLiteral("the search showed no results"), program);
         searchTimes << *found - *sent;
 

@@ -11,6 +11,7 @@
 // an update (MIRVALE_DATA_DIR names the data folder that holds the shipped file).
 #include "journey_support.h"
 #include "local_backend.h"
+#include "program_bench.h"
 #include "program_session.h"
 #include "support/test_environment.h"
 
@@ -22,19 +23,13 @@
 
 #include <algorithm>
 
+using namespace program_bench;
+
 namespace {
 constexpr double kSlowFrameMs = 16;
 constexpr double kSlowShareGoalPercent = 1;
 constexpr double kLongestGoalMs = 50;
 constexpr int kNotchIntervalMs = 40;
-
-// The same 400 paragraphs as the responsiveness benchmark's.
-const QByteArray kLongExplanation =
-    "UPDATE language_range SET ayas_explaination = ("
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-    "SELECT group_concat('<p>第' || i || '段：' || replace(hex(zeroblob(7)), '00', "
-    "'这是注释的一段文字，用来检验很长的解释在卡片中的显示速度。安拉说：你们应当敬畏。') || '</p>', '') FROM n) "
-    "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 3)";
 
 struct Frame
 {
@@ -44,7 +39,7 @@ struct Frame
     int swap = -1;
 };
 
-int median(QList<int> values)
+int medianPart(QList<int> values)
 {
     values.removeAll(-1);
     std::sort(values.begin(), values.end());
@@ -74,9 +69,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int notches = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 150;
     QTextStream out(stdout);
-    const QString renderer = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
-        ? QStringLiteral("default renderer")
-        : qEnvironmentVariable("QT_QUICK_BACKEND") + QStringLiteral(" renderer");
+    const QString renderer = rendererName();
 
     TestEnvironment home;
     LocalBackend backend;
@@ -91,11 +84,8 @@ int main(int argc, char **argv)
                             {QStringLiteral("QT_LOGGING_RULES=qt.scenegraph.time.renderloop.debug=true"),
                              QStringLiteral("QT_MESSAGE_PATTERN=%{time process} %{message}")},
                             false});
-    QString why;
-    if (!program.start(&why) || !program.waitForItem(QStringLiteral("rangeDetails"), 30000)) {
-        out << "the program did not start: " << why << Qt::endl << program.log() << Qt::endl;
+    if (!startReading(program, out))
         return 1;
-    }
     if (!program.waitForItem(QStringLiteral("chapterRow3")) || !program.click(QStringLiteral("chapterRow3"))
         || !ProgramSession::waitUntil([&] {
                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 3;
@@ -140,7 +130,8 @@ int main(int argc, char **argv)
         renders << f.render;
         swaps << f.swap;
     }
-    out << "median frame parts: render " << median(renders) << " ms, swap " << median(swaps) << " ms" << Qt::endl;
+    out << "median frame parts: render " << medianPart(renders) << " ms, swap " << medianPart(swaps) << " ms"
+        << Qt::endl;
     out << "longest wait between two frames while scrolling: " << QString::number(longestGap, 'f', 0) << " ms"
         << Qt::endl;
     return 0;

@@ -11,6 +11,9 @@ using namespace mirvale;
 using namespace content_test;
 
 namespace {
+// Enough ranges that the lists of what they all hold are longer than what a page reads first.
+constexpr qint64 kLongRanges = 8000;
+
 // Ranges with verses and a Chinese row: 1, 2, 3, 4, 7, 8. Range 5 has verses but only an English
 // row; range 6 has a Chinese row but no verses.
 void fillSearchContent(ContentFixture &f)
@@ -80,6 +83,8 @@ private slots:
         QTest::newRow("alef with hamza") << "إلله" << QList<qint64>{1, 3};
         QTest::newRow("tatweel") << "الـله" << QList<qint64>{1, 3};
         QTest::newRow("small alef as written in the verse") << "الرحمٰن" << QList<qint64>{1};
+        // Read as an alef it is in range 8 only, dropped it is in 1 and 8: either form is found.
+        QTest::newRow("small alef read both ways") << "بٰ" << QList<qint64>{1, 8};
         QTest::newRow("hamza on a seat") << "المومنون يومنون" << QList<qint64>{8};
         QTest::newRow("madda and ta marbuta") << "بالاخره" << QList<qint64>{8};
         QTest::newRow("alef maksura as yeh") << "علي" << QList<qint64>{3};
@@ -144,7 +149,69 @@ private slots:
         const QList<SearchIndex::Document> documents = SearchIndex::readDocuments(content);
         const QStringList needles = SearchText::needles(query);
         QCOMPARE(SearchIndex::scan(documents, needles), ids);
-        QCOMPARE(SearchIndex::build(documents).match(needles), ids);
+        const SearchIndex index = SearchIndex::build(documents);
+        QCOMPARE(index.match(needles), ids);
+        // A page reads the lists only up to its end: every prefix, and every page through the index.
+        for (qsizetype k = 0; k <= ids.size(); ++k)
+            QCOMPARE(index.match(needles, k), ids.first(k));
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            QList<qint64> page;
+            for (const Range &r : await(f.ranges().search(2, k, query)))
+                page << r.id();
+            QCOMPARE(page, ids.mid(k, 2));
+        }
+    }
+
+    // Pages of lists longer than a block, in several parts (the texts fill several runs of the
+    // index): a page stops reading at its end, and a match or a page far down is found all the
+    // same. Every range holds "xyz", the last one also "xyzw".
+    void pagesOfLongLists_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("first page") << "xyz" << qint64(2) << qint64(0) << QList<qint64>{1, 2} << kLongRanges;
+        QTest::newRow("last page") << "xyz" << qint64(2) << kLongRanges - 1 << QList<qint64>{kLongRanges}
+                                   << kLongRanges;
+        QTest::newRow("the one match at the end")
+            << "xyzw" << qint64(1) << qint64(0) << QList<qint64>{kLongRanges} << qint64(1);
+        QTest::newRow("a pair, last page")
+            << "yz" << qint64(1) << kLongRanges - 1 << QList<qint64>{kLongRanges} << kLongRanges;
+    }
+    void pagesOfLongLists()
+    {
+        QFETCH(QString, query);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, offset);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, count);
+        ContentFixture f;
+        f.exec("BEGIN");
+        f.language(1, "zh");
+        f.chapter(1);
+        const QString ranges =
+            QStringLiteral("WITH RECURSIVE k(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM k WHERE k < %1) ")
+                .arg(kLongRanges);
+        const QString time = fixtureTime();
+        f.exec(ranges + QStringLiteral("INSERT INTO ranges SELECT k, 1, k, k, '%1', '%1' FROM k").arg(time));
+        f.exec(ranges
+               + QStringLiteral("INSERT INTO ayas SELECT k, k, 'xyz', 'xyz', 1, k, '%1', '%1' FROM k").arg(time));
+        f.exec(ranges
+               + QStringLiteral(
+                     "INSERT INTO language_range SELECT k, 1, k, NULL, NULL, NULL, '<p>' || k || "
+                     "' 注释的一段文字，用来检验很长的列表分页读取。安拉说：你们应当敬畏。</p>', '%1', '%1' FROM k")
+                     .arg(time));
+        f.exec(QStringLiteral("UPDATE ayas SET clean_text = 'xyzw' WHERE id = %1").arg(kLongRanges));
+        f.exec("COMMIT");
+        f.open();
+        await(f.database().prepareSearchIndex());
+        QList<qint64> page;
+        for (const Range &r : await(f.ranges().search(limit, offset, query)))
+            page << r.id();
+        QCOMPARE(page, ids);
+        QCOMPARE(await(f.ranges().searchResultCount(query)), count);
     }
 
     void keepsTheGroupsCommentary()

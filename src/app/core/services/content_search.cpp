@@ -12,12 +12,15 @@
 
 namespace mirvale {
 
-QList<qint64> ContentSearch::rangeIds(SqliteConnection &content, const QString &query) const
+QList<qint64> ContentSearch::rangeIds(SqliteConnection &content, const QString &query, qsizetype limit) const
 {
     const QStringList needles = SearchText::needles(query);
     if (m_index)
-        return m_index->match(needles);
-    return SearchIndex::scan(content, needles);
+        return m_index->match(needles, limit);
+    QList<qint64> ids = SearchIndex::scan(content, needles);
+    if (limit >= 0 && ids.size() > limit)
+        ids.resize(limit);
+    return ids;
 }
 
 QString ContentSearch::contentKey(const QString &contentPath, qint64 contentVersion)

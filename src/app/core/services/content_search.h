@@ -21,8 +21,9 @@ public:
     {
     }
 
-    // The ranges that hold the query (SearchText), in id order.
-    [[nodiscard]] QList<qint64> rangeIds(SqliteConnection &content, const QString &query) const;
+    // The ranges that hold the query (SearchText), in id order; only the first `limit` unless it is
+    // negative.
+    [[nodiscard]] QList<qint64> rangeIds(SqliteConnection &content, const QString &query, qsizetype limit = -1) const;
     // Takes the saved index when it was made for this content; builds and saves it otherwise. A
     // file that cannot be written leaves the index in memory (and its memory then grows with the
     // content).

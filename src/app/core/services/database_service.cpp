@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -235,8 +236,11 @@ QCoro::Task<SqlRows> DatabaseService::searchPage(QString query, qint64 limit, qi
     const qint64 version = m_contentVersion;
     return onWorker<SqlRows>(
         [query = std::move(query), limit, offset, read = std::move(read)](Worker &worker) {
-            const QList<qint64> ids = worker.search->rangeIds(worker.content(), query);
             const qsizetype from = qsizetype(std::max<qint64>(offset, 0));
+            // A page needs the ranges up to its end, not those after it.
+            const qsizetype upTo =
+                limit < 0 || limit > std::numeric_limits<qsizetype>::max() - from ? -1 : from + qsizetype(limit);
+            const QList<qint64> ids = worker.search->rangeIds(worker.content(), query, upTo);
             if (limit == 0 || from >= ids.size())
                 return SqlRows{};
             const auto [sql, values] = read(ids.mid(from, limit < 0 ? -1 : qsizetype(limit)));

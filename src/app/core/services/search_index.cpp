@@ -1,6 +1,7 @@
 #include "core/services/search_index.h"
 
 #include "core/services/database_tables.h"
+#include "core/services/search_gram_table.h"
 #include "core/services/search_postings.h"
 #include "core/services/sqlite_connection.h"
 #include "core/utils/search_text.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <sqlite3.h>
 
@@ -178,9 +178,9 @@ public:
                 m_touchedUnits.push_back(units[i]);
             unit.addDocument(doc);
             if (i + 1 < size)
-                entry(pairKey(units[i], units[i + 1])).addDocument(doc);
+                m_grams.addDocument(pairKey(units[i], units[i + 1]), doc);
             if (i + 2 < size)
-                entry(tripleKey(units[i], units[i + 1], units[i + 2])).addPosition(doc, quint32(i));
+                m_grams.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
         }
         ++m_documents;
         m_pending += size + 1;
@@ -208,24 +208,6 @@ public:
     }
 
 private:
-    struct Entry
-    {
-        quint64 key = 0;
-        PostingWriter list;
-    };
-
-    quint32 entryIndex(quint64 key)
-    {
-        const auto found = m_index.constFind(key);
-        if (found != m_index.cend())
-            return *found;
-        const quint32 index = quint32(m_entries.size());
-        m_entries.push_back({key, {}});
-        m_index.insert(key, index);
-        return index;
-    }
-    PostingWriter &entry(quint64 key) { return m_entries[entryIndex(key)].list; }
-
     void flush()
     {
         if (m_pending == 0)
@@ -248,25 +230,16 @@ private:
         for (char16_t u : m_touchedUnits)
             write(unitKey(u), m_units[u]);
         m_touchedUnits.clear();
-        std::vector<std::pair<quint64, quint32>> order;
-        order.reserve(m_entries.size());
-        for (std::size_t e = 0; e < m_entries.size(); ++e)
-            order.emplace_back(m_entries[e].key, quint32(e));
-        std::sort(order.begin(), order.end());
-        for (const auto &[key, e] : order)
-            write(key, m_entries[e].list);
+        m_grams.drain(kTriple, [&](quint64 key, QByteArrayView list) { run.add(key, {list}); });
         run.finish();
-        m_entries = {};
-        m_index = {};
         m_pending = 0;
         ++m_part;
     }
 
-    // One run's blocks, read in key order.
+    // One run's blocks, read in key order; the reader looks into the row its statement stands on.
     struct Run
     {
         std::unique_ptr<Statement> rows;
-        QByteArray block;
         std::optional<BlockReader> reader;
         bool done = false;
 
@@ -278,8 +251,8 @@ private:
                     return;
                 }
                 const auto *data = static_cast<const char *>(sqlite3_column_blob(rows->get(), 1));
-                block = QByteArray(data, sqlite3_column_bytes(rows->get(), 1));
-                reader.emplace(QByteArrayView(block), quint64(sqlite3_column_int64(rows->get(), 0)));
+                reader.emplace(QByteArrayView(data, sqlite3_column_bytes(rows->get(), 1)),
+                               quint64(sqlite3_column_int64(rows->get(), 0)));
             }
         }
     };
@@ -333,8 +306,7 @@ private:
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
     std::vector<char16_t> m_touchedUnits; // the units holding something, in the order first seen
-    std::vector<Entry> m_entries;         // pairs and triples
-    QHash<quint64, quint32> m_index;
+    SearchGramTable m_grams;
     qsizetype m_pending = 0;
     qint64 m_part = 0;
     qint64 m_documents = 0;
@@ -407,15 +379,15 @@ struct SearchIndex::File
         return parts;
     }
 
-    [[nodiscard]] QList<qint64> matchOne(const QString &needle) const
+    [[nodiscard]] QList<qint64> matchOne(const QString &needle, qsizetype limit) const
     {
         const auto *u = reinterpret_cast<const char16_t *>(needle.utf16());
         if (needle.isEmpty())
-            return PostingReader::documents(posting(kAllKey));
+            return PostingReader::documents(posting(kAllKey), limit);
         if (needle.size() == 1)
-            return PostingReader::documents(posting(unitKey(u[0])));
+            return PostingReader::documents(posting(unitKey(u[0])), limit);
         if (needle.size() == 2)
-            return PostingReader::documents(posting(pairKey(u[0], u[1])));
+            return PostingReader::documents(posting(pairKey(u[0], u[1])), limit);
         // Enough of its three-character grams to cover every character: each third, and the last.
         QList<Posting> triples;
         QList<quint32> offsets;
@@ -426,7 +398,7 @@ struct SearchIndex::File
             if (triples.last().isEmpty())
                 return {};
         }
-        return PostingReader::adjacent(triples, offsets);
+        return PostingReader::adjacent(triples, offsets, limit);
     }
 };
 
@@ -535,13 +507,16 @@ void SearchIndex::write(SqliteConnection &content, const QString &path, const QS
     writer.finish(key);
 }
 
-QList<qint64> SearchIndex::match(const QStringList &needles) const
+QList<qint64> SearchIndex::match(const QStringList &needles, qsizetype limit) const
 {
     QList<qint64> ids;
     if (!m_file)
         return ids;
+    // The first `limit` of a union are among the first `limit` of each needle's ranges.
     for (const QString &needle : needles)
-        ids = unite(ids, m_file->matchOne(needle));
+        ids = unite(ids, m_file->matchOne(needle, limit));
+    if (limit >= 0 && ids.size() > limit)
+        ids.resize(limit);
     return ids;
 }
 

@@ -51,8 +51,9 @@ public:
     // Indexes the content a batch at a time into a new file at `path` (replacing the file) under
     // the content's key.
     static void write(SqliteConnection &content, const QString &path, const QString &key);
-    // The same ranges as scan() over the indexed documents.
-    [[nodiscard]] QList<qint64> match(const QStringList &needles) const;
+    // The same ranges as scan() over the indexed documents; only the first `limit` unless it is
+    // negative, reading no more of the lists than those need.
+    [[nodiscard]] QList<qint64> match(const QStringList &needles, qsizetype limit = -1) const;
 
     // Writes the index to `path` (replacing the file) under the content's key.
     void save(const QString &path, const QString &key) const;

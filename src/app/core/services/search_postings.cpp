@@ -15,6 +15,14 @@ void appendVarint(QByteArray &out, quint64 value)
     out.append(char(value));
 }
 
+qsizetype varintSize(quint64 value)
+{
+    qsizetype size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
 // False at the end of the bytes or on a number that does not end before it.
 bool readVarint(const uchar *&p, const uchar *end, quint64 &value)
 {
@@ -146,27 +154,44 @@ void PostingWriter::addPosition(qint64 rangeId, quint32 position)
 
 QByteArray PostingWriter::take()
 {
-    if (m_positionsOpen)
-        m_data.append('\0');
+    (void)close();
     QByteArray data = std::move(m_data);
     *this = {};
     return data;
 }
 
+QByteArrayView PostingWriter::close()
+{
+    if (m_positionsOpen)
+        m_data.append('\0');
+    m_positionsOpen = false;
+    return m_data;
+}
+
+void PostingWriter::clear()
+{
+    m_data.resize(0);
+    m_last = 0;
+    m_lastPosition = 0;
+    m_any = false;
+    m_positionsOpen = false;
+}
+
 void BlockWriter::add(quint64 key, const QList<QByteArrayView> &parts)
 {
-    QByteArray entry;
-    appendVarint(entry, quint64(parts.size()));
-    for (QByteArrayView part : parts) {
-        appendVarint(entry, quint64(part.size()));
-        entry.append(part);
-    }
-    if (!m_block.isEmpty() && m_block.size() + entry.size() > kBlockBytes)
+    qsizetype entry = varintSize(quint64(parts.size()));
+    for (QByteArrayView part : parts)
+        entry += varintSize(quint64(part.size())) + part.size();
+    if (!m_block.isEmpty() && m_block.size() + entry > kBlockBytes)
         finish();
     if (m_block.isEmpty())
         m_first = m_last = key;
     appendVarint(m_block, key - m_last);
-    m_block.append(entry);
+    appendVarint(m_block, quint64(parts.size()));
+    for (QByteArrayView part : parts) {
+        appendVarint(m_block, quint64(part.size()));
+        m_block.append(part);
+    }
     m_last = key;
     if (m_block.size() >= kBlockBytes)
         finish();
@@ -177,7 +202,7 @@ void BlockWriter::finish()
     if (m_block.isEmpty())
         return;
     m_emit(m_first, m_block);
-    m_block.clear();
+    m_block.resize(0); // keeps its storage for the next block
 }
 
 BlockReader::BlockReader(QByteArrayView block, quint64 first)
@@ -205,19 +230,19 @@ bool BlockReader::next()
     return true;
 }
 
-QList<qint64> PostingReader::documents(const Posting &posting)
+QList<qint64> PostingReader::documents(const Posting &posting, qsizetype limit)
 {
     QList<qint64> ids;
     Cursor cursor(posting, false);
-    while (cursor.next())
+    while (ids.size() != limit && cursor.next())
         ids.append(cursor.doc);
     return ids;
 }
 
-QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<quint32> &offsets)
+QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<quint32> &offsets, qsizetype limit)
 {
     QList<qint64> ids;
-    if (lists.isEmpty())
+    if (lists.isEmpty() || limit == 0)
         return ids;
     std::vector<Cursor> cursors;
     cursors.reserve(lists.size());
@@ -229,7 +254,7 @@ QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<q
     if (cursors.size() == 1) {
         do
             ids.append(cursors.front().doc);
-        while (cursors.front().next());
+        while (ids.size() != limit && cursors.front().next());
         return ids;
     }
     std::vector<std::vector<quint32>> positions(cursors.size());
@@ -247,8 +272,11 @@ QList<qint64> PostingReader::adjacent(const QList<Posting> &lists, const QList<q
         }
         if (!same)
             continue;
-        if (adjacentIn(cursors, offsets, positions))
+        if (adjacentIn(cursors, offsets, positions)) {
             ids.append(target);
+            if (ids.size() == limit)
+                return ids;
+        }
         if (!cursors.front().next())
             return ids;
     }

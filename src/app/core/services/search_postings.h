@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_data.isEmpty(); }
     // The list as written; the writer is empty again.
     [[nodiscard]] QByteArray take();
+    // The list as written, valid until clear(), which empties the writer and keeps its storage.
+    [[nodiscard]] QByteArrayView close();
+    void clear();
 
 private:
     QByteArray m_data;
@@ -82,12 +85,15 @@ class PostingReader
 public:
     PostingReader() = delete;
 
-    // The range ids of a list without positions, ascending.
-    [[nodiscard]] static QList<qint64> documents(const Posting &posting);
+    // The range ids of a list without positions, ascending; only the first `limit` unless it is
+    // negative.
+    [[nodiscard]] static QList<qint64> documents(const Posting &posting, qsizetype limit = -1);
     // The range ids of the documents in which, for some position p, each gram of `lists` stands
     // at p plus its offset: with the three-character grams of a text at offsets that cover every
     // character of it, the documents that hold the text. Every list must be one with positions.
-    [[nodiscard]] static QList<qint64> adjacent(const QList<Posting> &lists, const QList<quint32> &offsets);
+    // Only the first `limit` unless it is negative: the lists are read no further than they need.
+    [[nodiscard]] static QList<qint64> adjacent(const QList<Posting> &lists, const QList<quint32> &offsets,
+                                                qsizetype limit = -1);
 };
 
 } // namespace mirvale

@@ -18,6 +18,9 @@ SqliteConnection::~SqliteConnection() { close(); }
 
 void SqliteConnection::close()
 {
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -85,15 +88,38 @@ void SqliteConnection::ensureSchema()
     }
 }
 
+sqlite3_stmt *SqliteConnection::prepared(const QString &sql)
+{
+    if (sqlite3_stmt *kept = m_statements.value(sql))
+        return kept;
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (const int rc =
+            sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        rc != SQLITE_OK)
+        fail(QStringLiteral("cannot prepare \"%1\"").arg(sql), rc);
+    // A bounded set: statements made from changing SQL (a page's list of ids) do not pile up.
+    if (m_statements.size() >= kKeptStatements) {
+        for (sqlite3_stmt *statement : std::as_const(m_statements))
+            sqlite3_finalize(statement);
+        m_statements.clear();
+    }
+    m_statements.insert(sql, raw);
+    return raw;
+}
+
 SqlRows SqliteConnection::query(const QString &sql, const QVariantList &values)
 {
     if (!m_db)
         throw DatabaseError(QStringLiteral("the database is not open"));
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, nullptr); rc != SQLITE_OK)
-        fail(QStringLiteral("cannot prepare \"%1\"").arg(sql), rc);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+    sqlite3_stmt *raw = prepared(sql);
+    // Ready for its next run however this one ends.
+    const auto ready = [](sqlite3_stmt *statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return 0;
+    };
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, ready);
 
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace mirvale {
 
@@ -57,8 +59,13 @@ public:
 private:
     [[noreturn]] void fail(const QString &what, int code) const;
     void ensureSchema();
+    // Statements kept prepared at most; beyond, they are all made again as they come.
+    static constexpr qsizetype kKeptStatements = 64;
+    // The statement of this SQL, prepared on its first run and kept for the next ones.
+    sqlite3_stmt *prepared(const QString &sql);
 
     sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
 };
 
 } // namespace mirvale

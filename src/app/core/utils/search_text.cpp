@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <vector>
+
 namespace mirvale {
 
 namespace {
@@ -80,17 +82,35 @@ void append(QString &out, char32_t c)
 }
 } // namespace
 
-char32_t SearchText::normalizeCharacter(char32_t c, SmallAlef smallAlef)
+namespace {
+// Every character but the small alef, whose form the caller chooses.
+char32_t fold(char32_t c)
 {
-    if (c == kFieldSeparator)
-        return 0;
-    if (c == 0x0670)
-        return smallAlef == SmallAlef::AsAlef ? 0x0627 : 0;
-    if (isArabicMark(c))
+    if (c == SearchText::kFieldSeparator || isArabicMark(c))
         return 0;
     c = halfWidth(asciiDigit(arabicLetter(c)));
     c = QChar::toCaseFolded(c);
     return ChineseScript::toSimplified(c);
+}
+
+// The folded form of each code unit, made once: the index folds every character of the content.
+const std::vector<char32_t> &foldedUnits()
+{
+    static const std::vector<char32_t> units = [] {
+        std::vector<char32_t> made(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c)
+            made[c] = fold(c);
+        return made;
+    }();
+    return units;
+}
+} // namespace
+
+char32_t SearchText::normalizeCharacter(char32_t c, SmallAlef smallAlef)
+{
+    if (c == 0x0670)
+        return smallAlef == SmallAlef::AsAlef ? 0x0627 : 0;
+    return c < 0x10000 ? foldedUnits()[c] : fold(c);
 }
 
 QString SearchText::normalize(QStringView text, SmallAlef smallAlef)
