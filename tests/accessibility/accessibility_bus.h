@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -38,6 +39,9 @@ public:
 private:
     [[nodiscard]] QProcessEnvironment readerEnvironment() const;
 
+    // The launcher keeps its socket in the runtime folder: one of its own, so that another run
+    // starting or ending its bus at the same time cannot take this one away.
+    QTemporaryDir m_runtime;
     QProcess m_bus;
     QProcess m_launcher;
     QProcess m_listener;
