@@ -1,12 +1,15 @@
 // The reader's notes in the window, on the generated content and a real study file: Ctrl+N for the
-// range in view, deleting with "撤销", and a write the file refuses.
+// range in view, deleting with "撤销", a write the file refuses, and the study list's filters.
 #include "reading_frame.h"
 
 #include "features/study/data/study_access.h"
 #include "features/study/data/study_store.h"
 #include "features/study/presentation/providers/notes_provider.h"
 
+#include <QTimeZone>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace mirvale;
 
@@ -87,6 +90,62 @@ class StudyNotesUiTest : public QObject
         QTest::keyClick(frame.view.get(), Qt::Key_Escape);
         return QTest::qWaitFor([&] { return frame.find(QStringLiteral("noteFolded")) && !editing(frame); })
             && textsOnDisk(frame) == QStringList{text};
+    }
+
+    // The study list from the more menu, once it has read the file.
+    static QQuickItem *openStudyList(ReadingFrame &frame)
+    {
+        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
+        // The menu grows in as it opens: the entry is clicked once it has stayed put for three looks.
+        qreal lastY = -1;
+        int same = 0;
+        const bool still = QTest::qWaitFor(
+            [&] {
+                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry11"));
+                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
+                same = entry && y == lastY ? same + 1 : 0;
+                lastY = y;
+                frame.settle();
+                QTest::qWait(50);
+                return same >= 3;
+            },
+            5000);
+        if (!still)
+            return nullptr;
+        frame.click(frame.find(QStringLiteral("moreMenuEntry11")));
+        if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("studyRow")) != nullptr; }, 5000))
+            return nullptr;
+        frame.settle();
+        return frame.find(QStringLiteral("studySheet"));
+    }
+    // The rows' texts from the top of the list down.
+    static QStringList rowsShown(ReadingFrame &frame, QQuickItem *sheet)
+    {
+        frame.settle();
+        QList<QQuickItem *> texts = frame.findAll(QStringLiteral("studyRowText"), sheet);
+        std::sort(texts.begin(), texts.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        QStringList shown;
+        for (QQuickItem *text : texts)
+            shown << text->property("text").toString();
+        return shown;
+    }
+    // Picks a filter's entry as a reader does: the box opened with a click, arrows, Return.
+    static bool choose(ReadingFrame &frame, QQuickItem *box, int index)
+    {
+        frame.click(box);
+        auto *popup = box->property("popup").value<QObject *>();
+        if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000))
+            return false;
+        const int from = box->property("currentIndex").toInt();
+        for (int i = from; i < index; ++i)
+            QTest::keyClick(frame.view.get(), Qt::Key_Down);
+        for (int i = index; i < from; ++i)
+            QTest::keyClick(frame.view.get(), Qt::Key_Up);
+        QTest::keyClick(frame.view.get(), Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 5000)
+            && box->property("currentIndex").toInt() == index;
     }
 
 private slots:
@@ -214,6 +273,71 @@ private slots:
         const QString whole = byLeaving ? s("甲乙") : s("甲乙丙");
         QTRY_COMPARE(textsOnDisk(frame), QStringList{whole});
         QTRY_COMPARE(toast(frame), s("笔记已保存"));
+    }
+
+    void theStudyListIsFilteredByChapterAndColour_data()
+    {
+        QTest::addColumn<int>("chapterChoice"); // 0: every chapter, then the chapters held, in order
+        QTest::addColumn<int>("colourChoice");  // 0: every colour, then the four colours
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("quranOrder");
+        QTest::addColumn<QStringList>("rows");
+        const QString a = s("关于经文的耐心 Sabr");
+        const QString b = s("第一章的笔记");
+        const QString c = s("耐心是光");
+        const QString d = s("丁的引文");
+        QTest::newRow("everything, newest first") << 0 << 0 << QString() << false << QStringList{d, a, c, b};
+        QTest::newRow("everything, in the Quran's order") << 0 << 0 << QString() << true << QStringList{b, d, a, c};
+        QTest::newRow("one chapter") << 2 << 0 << QString() << false << QStringList{a, c};
+        QTest::newRow("one colour: its highlights only") << 0 << 1 << QString() << false << QStringList{c};
+        QTest::newRow("chapter and colour") << 1 << 3 << QString() << true << QStringList{d};
+        QTest::newRow("chapter and colour, nothing") << 1 << 1 << QString() << false << QStringList{};
+        // Traditional characters and Latin case find their simplified and lower-case forms.
+        QTest::newRow("search in the normalised form") << 0 << 0 << s("經文") << false << QStringList{a};
+        QTest::newRow("search, Latin case") << 2 << 0 << QStringLiteral("sABR") << true << QStringList{a};
+        QTest::newRow("search with a colour") << 0 << 1 << s("耐心") << false << QStringList{c};
+    }
+    void theStudyListIsFilteredByChapterAndColour()
+    {
+        QFETCH(int, chapterChoice);
+        QFETCH(int, colourChoice);
+        QFETCH(QString, search);
+        QFETCH(bool, quranOrder);
+        QFETCH(QStringList, rows);
+        ReadingFrame frame;
+        QVERIFY(ready(frame));
+        {
+            StudyStore seed(storePath(frame));
+            const auto at = [](int day) { return QDateTime(QDate(2026, 1, day), QTime(8, 0), Qt::UTC); };
+            seed.saveNote({2, 1, 5, s("关于经文的耐心 Sabr"), at(3), at(3)});
+            seed.saveNote({1, 1, 7, s("第一章的笔记"), at(1), at(1)});
+            seed.addHighlight(
+                {0, 2, 6, 10, Highlight::Section::Translation, s("耐心是光"), {}, {}, 0, 0, {}, at(2), at(2)});
+            seed.addHighlight({0, 1, 1, 7, Highlight::Section::Meaning, s("丁的引文"), {}, {}, 0, 2, {}, at(4), at(4)});
+        }
+        QQuickItem *sheet = openStudyList(frame);
+        QVERIFY(sheet);
+        QQuickItem *chapters = frame.find(QStringLiteral("studyChapterFilter"), sheet);
+        QQuickItem *colours = frame.find(QStringLiteral("studyColourFilter"), sheet);
+        QVERIFY(chapters && colours);
+        QCOMPARE(chapters->property("count").toInt(), 3); // every chapter, 1 and 2
+        QCOMPARE(colours->property("count").toInt(), 1 + Highlight::kColours);
+        QCOMPARE(chapters->property("displayText").toString(), s("全部章"));
+        if (chapterChoice > 0)
+            QVERIFY(choose(frame, chapters, chapterChoice));
+        if (colourChoice > 0)
+            QVERIFY(choose(frame, colours, colourChoice));
+        if (quranOrder)
+            frame.click(frame.find(QStringLiteral("studyQuranOrder"), sheet));
+        if (!search.isEmpty()) {
+            frame.click(frame.find(QStringLiteral("studySearch"), sheet));
+            typeText(frame.view.get(), search);
+        }
+        QTRY_COMPARE(rowsShown(frame, sheet), rows);
+        QCOMPARE(frame.find(QStringLiteral("studyEmpty"), sheet) != nullptr, rows.isEmpty());
+        // The filters say what they hold.
+        if (chapterChoice > 0)
+            QVERIFY(chapters->property("displayText").toString().startsWith(QString::number(chapterChoice)));
     }
 };
 

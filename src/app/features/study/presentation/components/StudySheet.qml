@@ -5,8 +5,8 @@ import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate): the lines that use one say so.
 
-// The study list: every note and highlight, newest first or in the Quran's order, with a search; a
-// row opens its range.
+// The study list: every note and highlight, newest first or in the Quran's order, filtered by chapter
+// and colour, with a search; a row opens its range.
 Item {
     id: host
 
@@ -71,6 +71,38 @@ Item {
                 font: host.theme.bodyMedium.font
                 Accessible.name: qsTr("Study_search")
                 onTextEdited: host.study.search = text
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                ComboBox {
+                    id: chapterFilter
+
+                    objectName: "studyChapterFilter"
+                    Layout.fillWidth: true
+                    model: host.study.chapterChoices
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: host.study.chapterIndex
+                    font: host.theme.bodyMedium.font
+                    Accessible.name: qsTr("Study_chapter_filter")
+                    onActivated: host.study.chapter = currentValue
+                }
+                ComboBox {
+                    id: colourFilter
+
+                    objectName: "studyColourFilter"
+                    Layout.fillWidth: true
+                    model: host.study.colourChoices
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: host.study.colourIndex
+                    font: host.theme.bodyMedium.font
+                    Accessible.name: qsTr("Study_colour_filter")
+                    onActivated: host.study.colour = currentValue
+                }
             }
 
             Text {

@@ -25,6 +25,15 @@ class StudyShelf : public HolderBase
     Q_PROPERTY(bool quranOrder READ quranOrder WRITE setQuranOrder NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged FINAL)
+    // The chapter filter (0: every chapter) and the colour filter (-1: every colour; a colour shows
+    // highlights only), with what each offers: [{value, text}].
+    Q_PROPERTY(int chapter READ chapter WRITE setChapter NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int colour READ colour WRITE setColour NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariantList chapterChoices READ chapterChoices NOTIFY chapterChoicesChanged FINAL)
+    Q_PROPERTY(QVariantList colourChoices READ colourChoices CONSTANT FINAL)
+    // Where in the choices the filters stand.
+    Q_PROPERTY(int chapterIndex READ chapterIndex NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int colourIndex READ colourIndex NOTIFY stateChanged FINAL)
 public:
     explicit StudyShelf(Container &container);
     static StudyShelf *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -35,19 +44,32 @@ public:
     [[nodiscard]] QString search() const { return m_query.search; }
     void setSearch(const QString &search);
     [[nodiscard]] bool loaded() const { return m_loaded; }
+    [[nodiscard]] int chapter() const { return int(m_query.chapter.value_or(0)); }
+    void setChapter(int chapter);
+    [[nodiscard]] int colour() const { return m_query.colour.value_or(-1); }
+    void setColour(int colour);
+    [[nodiscard]] QVariantList chapterChoices() const { return m_chapterChoices; }
+    [[nodiscard]] QVariantList colourChoices() const;
+    [[nodiscard]] int chapterIndex() const;
+    [[nodiscard]] int colourIndex() const { return colour() + 1; }
 
     // Reads the list again (what was typed in a note a moment ago included).
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void open(int chapterNumber, int fromVerse);
 
+signals:
+    void chapterChoicesChanged();
+
 private:
     QCoro::Task<> load();
+    void updateChapterChoices();
     void select();
 
     Container &m_container;
     StudyList m_list;
     StudyStore::ListQuery m_query;
     QVariantList m_rows;
+    QVariantList m_chapterChoices;
     bool m_loaded = false;
 };
 
