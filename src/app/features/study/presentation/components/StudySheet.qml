@@ -110,7 +110,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
-                visible: host.study.loaded && host.study.rows.length === 0
+                visible: host.study.loaded && host.study.count === 0
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Study_empty")

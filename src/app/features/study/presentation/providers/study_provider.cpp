@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace mirvale {
 
 const Provider<StudyShelf> studyShelfProvider{"studyShelf",
@@ -91,9 +93,17 @@ void StudyShelf::refresh()
     fireAndForget(load(), QStringLiteral("Reading the study list"));
 }
 
+void StudyShelf::prefetch()
+{
+    if (m_loaded || m_reads > m_readsDone)
+        return;
+    fireAndForget(load(), QStringLiteral("Reading the study list ahead"));
+}
+
 QCoro::Task<> StudyShelf::load()
 {
     const HolderGuard guard = this->guard();
+    const int serial = ++m_reads;
     QCoro::Task<StudyList> read =
         m_container.read(studyAccessProvider).run<StudyList>([](StudyStore &store) { return StudyList::read(store); });
     StudyList list;
@@ -103,6 +113,12 @@ QCoro::Task<> StudyShelf::load()
         qCWarning(lcStudy, "study list not read: %s", e.what());
     }
     if (!guard)
+        co_return;
+    m_readsDone = std::max(m_readsDone, serial);
+    // Reads answer in the order asked; one that shows nothing new leaves the rows as they are.
+    if (serial != m_reads && m_loaded)
+        co_return;
+    if (m_loaded && list.entries() == m_list.entries())
         co_return;
     m_list = std::move(list);
     m_loaded = true;
