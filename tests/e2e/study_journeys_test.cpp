@@ -134,6 +134,39 @@ private slots:
         closeCleanly(program);
     }
 
+    // Ctrl+N opens the note of the range in view; a note deleted from under its card comes back with
+    // the toast's "撤销".
+    void ctrlNThenDeleteAndUndo()
+    {
+        Journey journey;
+        const QString text = QString::fromUtf8("按键写的笔记");
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            program.key(QStringLiteral("ctrl+n"));
+            QVERIFY2(program.waitForItem(QStringLiteral("noteEditor"), 5000), program.log().constData());
+            QVERIFY(program.waitUntil([&] {
+                return program.property(QStringLiteral("noteEditor"), QStringLiteral("activeFocus")).toBool();
+            }));
+            QVERIFY(program.typeInto(QStringLiteral("noteEditor"), text));
+            QVERIFY(!program.screenshot(QStringLiteral("note_ctrl_n.png")).isEmpty());
+            program.key(QStringLiteral("Escape"));
+            QVERIFY(program.waitForItem(QStringLiteral("noteFolded")));
+            QVERIFY(program.click(QStringLiteral("noteDelete")));
+            QVERIFY(program.waitForItem(QStringLiteral("toastAction")));
+            QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("noteFolded")); }));
+            QCOMPARE(program.property(QStringLiteral("toast"), QStringLiteral("text")).toString(),
+                     QString::fromUtf8("已删除笔记"));
+            QVERIFY(!program.screenshot(QStringLiteral("note_deleted_toast.png")).isEmpty());
+            QVERIFY(program.click(QStringLiteral("toastAction")));
+            QVERIFY(program.waitForItem(QStringLiteral("noteFolded")));
+            QCOMPARE(program.property(QStringLiteral("noteFolded"), QStringLiteral("text")).toString(), text);
+            QVERIFY(!program.screenshot(QStringLiteral("note_undone.png")).isEmpty());
+            closeCleanly(program);
+        }
+        QCOMPARE(notesIn(journey.home.home() + QStringLiteral("/data")), QStringList{text});
+    }
+
     void exportWipeImportRestoresEverything()
     {
         using namespace mirvale;

@@ -184,12 +184,33 @@ private slots:
         QVERIFY(card);
         const QVariantMap range = card->property("range").toMap();
         QVERIFY(!editor(frame));
+        // The card read in whole (its sections arrive over a few frames): its height stays put.
+        qreal lastHeight = -1;
+        int same = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                same = card->height() == lastHeight ? same + 1 : 0;
+                lastHeight = card->height();
+                frame.settle();
+                QTest::qWait(50);
+                return same >= 3;
+            },
+            10000));
+        if (!pastIntroduction) // this card runs on below the window, and its editor under it
+            QVERIFY(card->mapToScene(QPointF(0, card->height())).y() > frame.view->height());
 
         QTest::keyClick(frame.view.get(), Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(editing(frame));
         // The editor is the one under that card, and no other opened.
         QCOMPARE(frame.findAll(QStringLiteral("noteEditor"), page).size(), 1);
         QVERIFY(card->isAncestorOf(editor(frame)));
+        // In sight, however long the card: the list moved as little as needed to show it whole (looked
+        // at once the column has placed it).
+        frame.settle();
+        frame.settle();
+        const QRectF window(QPointF(0, 0), QSizeF(frame.view->size()));
+        QTRY_VERIFY(window.contains(
+            editor(frame)->mapRectToScene(QRectF(0, 0, editor(frame)->width(), editor(frame)->height()))));
         typeText(frame.view.get(), s("键入"));
         const QList<Note> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);

@@ -19,6 +19,25 @@ Column {
         editor.text = note.text
         editor.cursorPosition = editor.length
         editor.forceActiveFocus()
+        inSight.schedule()
+    }
+
+    // Once the open editor has its place, the list or page around it shows it whole.
+    FrameScheduler {
+        id: inSight
+
+        visible: false // no place in the column
+
+        onFrameDrawn: {
+            const scroller = ScrollReveal.scrollerOf(editor) as Flickable
+            if (!scroller || !area.editing)
+                return
+            const top = editor.mapToItem(scroller.contentItem, 0, 0).y
+            scroller.contentY = ScrollReveal.contentYShowing(scroller.contentY, scroller.height, top, editor.height,
+                                                             20, scroller.originY,
+                                                             scroller.contentHeight, scroller.topMargin,
+                                                             scroller.bottomMargin)
+        }
     }
 
     RangeNote {
