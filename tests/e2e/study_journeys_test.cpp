@@ -157,6 +157,8 @@ private slots:
             QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("noteFolded")); }));
             QCOMPARE(program.property(QStringLiteral("toast"), QStringLiteral("text")).toString(),
                      QString::fromUtf8("已删除笔记"));
+            QVERIFY(program.waitUntil(
+                [&] { return program.property(QStringLiteral("toast"), QStringLiteral("opacity")).toDouble() == 1; }));
             QVERIFY(!program.screenshot(QStringLiteral("note_deleted_toast.png")).isEmpty());
             QVERIFY(program.click(QStringLiteral("toastAction")));
             QVERIFY(program.waitForItem(QStringLiteral("noteFolded")));
