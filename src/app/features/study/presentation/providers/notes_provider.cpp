@@ -159,10 +159,10 @@ QString NoteShelf::translated(const char *key) const
 void NoteShelf::remove(qint64 chapter, qint64 from, qint64 to)
 {
     const auto it =
-        std::find_if(m_notes.cbegin(), m_notes.cend(), [&](const Note &n) { return n.isIn(chapter, from, to); });
-    if (it == m_notes.cend())
+        std::find_if(m_notes.begin(), m_notes.end(), [&](const Note &n) { return n.isIn(chapter, from, to); });
+    if (it == m_notes.end())
         return;
-    const Note gone = *it;
+    const Note gone = std::move(*it);
     m_notes.erase(it);
     Note removal = gone;
     removal.text.clear();
