@@ -6,7 +6,7 @@ import Mirvale
 
 // The keyboard of a reading page: arrows, Page Up/Down, Home/End scroll `flickable`; Ctrl+Right/Left
 // ask for the next/previous item, Ctrl+G for the go-to-verse input and Ctrl+D for a bookmark on the
-// range in view. Active only while `active`.
+// range in view, Ctrl+N for its note. Active only while `active`.
 Item {
     id: keys
 
@@ -18,6 +18,7 @@ Item {
     signal previousRequested()
     signal goToRequested()
     signal bookmarkRequested()
+    signal noteRequested()
 
     function scroll(action) {
         const f = keys.flickable
@@ -63,5 +64,10 @@ Item {
         sequences: KeyboardShortcuts.sequences("bookmark")
         enabled: keys.live
         onActivated: keys.bookmarkRequested()
+    }
+    Shortcut {
+        sequences: KeyboardShortcuts.sequences("note")
+        enabled: keys.live
+        onActivated: keys.noteRequested()
     }
 }

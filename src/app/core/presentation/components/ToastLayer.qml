@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
 // component) and takes such a use for unqualified access: each component that does is fenced off.
 
-// Toasts over the whole window: one at a time, faded in and out, never catching the pointer.
+// Toasts over the whole window: one at a time, faded in and out, never catching the pointer but on
+// the toast's action, when it has one.
 Item {
     id: toasts
 
@@ -28,8 +30,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 120
-            width: label.width + 16
-            height: label.height + 8
+            width: label.width + 16 + (action.visible ? action.width + 8 : 0)
+            height: Math.max(label.height, action.visible ? action.height : 0) + 8
             radius: 10
             color: AppServices.theme.shell.toast
             opacity: appeared && toasts.controller.shown ? 1 : 0
@@ -58,6 +60,34 @@ Item {
                 lineHeight: toasts.textStyle.lineHeightPixels
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
+            }
+
+            AbstractButton {
+                id: action
+
+                objectName: "toastAction"
+                x: label.x + label.width + 8
+                anchors.verticalCenter: parent.verticalCenter
+                visible: text.length > 0
+                enabled: toast.opacity > 0
+                padding: 4
+                text: toasts.controller.actionText // qmllint disable unqualified
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                onClicked: toasts.controller.act() // qmllint disable unqualified
+
+                contentItem: Text {
+                    text: action.text
+                    color: AppServices.theme.shell.toastInk
+                    font.family: toasts.textStyle.font.family // qmllint disable unqualified
+                    font.pixelSize: toasts.textStyle.font.pixelSize // qmllint disable unqualified
+                    font.bold: true
+                    font.underline: true
+                }
+
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
             }
         }
         // qmllint enable unqualified

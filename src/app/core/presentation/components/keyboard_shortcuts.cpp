@@ -39,6 +39,7 @@ const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
         {"next", {QStringLiteral("Ctrl+Right")}, "shortcut_next"},
         {"previous", {QStringLiteral("Ctrl+Left")}, "shortcut_previous"},
         {"bookmark", {QStringLiteral("Ctrl+D")}, "shortcut_bookmark"},
+        {"note", {QStringLiteral("Ctrl+N")}, "shortcut_note"},
         {"copy", {QStringLiteral("Ctrl+C")}, "shortcut_copy"},
         {"bigger", {QStringLiteral("Ctrl+="), QStringLiteral("Ctrl++")}, "shortcut_bigger"},
         {"smaller", {QStringLiteral("Ctrl+-")}, "shortcut_smaller"},

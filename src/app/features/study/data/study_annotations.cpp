@@ -59,6 +59,16 @@ void StudyStore::saveNote(const Note &note)
          storedTime(note.updatedAt.isValid() ? note.updatedAt : note.createdAt), noteSearchText(note.text)});
 }
 
+void StudyStore::keepNote(const Note &note)
+{
+    try {
+        saveNote(note);
+    } catch (const DatabaseError &) {
+        m_connection.close();
+        throw;
+    }
+}
+
 int StudyStore::removeNoteIn(qint64 chapter, qint64 from, qint64 to)
 {
     return int(connection()

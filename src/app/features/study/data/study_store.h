@@ -103,6 +103,9 @@ public:
     [[nodiscard]] std::optional<Note> noteIn(qint64 chapter, qint64 from, qint64 to);
     // Writes the note at its place, over the one there; an empty text removes it.
     void saveNote(const Note &note);
+    // saveNote for a note being typed: a write that fails lets the file go, so that the next try
+    // opens it afresh (made writable again, room made on the disk). Throws DatabaseError.
+    void keepNote(const Note &note);
     int removeNoteIn(qint64 chapter, qint64 from, qint64 to);
 
     // Highlights, newest first; those of one range.

@@ -60,6 +60,11 @@ Item {
             if (range)
                 Bookmarks.toggle(range)
         }
+        onNoteRequested: {
+            const range = watch.rangeToActOn(chapterLoader.item)
+            if (range)
+                Notes.openEditor(range)
+        }
     }
 
     // Built once the chapter is read, so the list starts with its whole introduction in place.

@@ -67,6 +67,7 @@ Item {
             page.focusGoTo()
         }
         onBookmarkRequested: if (navigator.shownRange) Bookmarks.toggle(navigator.shownRange)
+        onNoteRequested: if (navigator.shownRange) Notes.openEditor(navigator.shownRange)
     }
 
     FrameScheduler {

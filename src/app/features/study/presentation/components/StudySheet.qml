@@ -5,8 +5,8 @@ import Mirvale
 
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate): the lines that use one say so.
 
-// The study list: every note and highlight, newest first or in the Quran's order, with a search; a
-// row opens its range.
+// The study list: every note and highlight, newest first or in the Quran's order, filtered by chapter
+// and colour, with a search; a row opens its range.
 Item {
     id: host
 
@@ -72,12 +72,44 @@ Item {
                 onTextEdited: Study.search = text
             }
 
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                ComboBox {
+                    id: chapterFilter
+
+                    objectName: "studyChapterFilter"
+                    Layout.fillWidth: true
+                    model: Study.chapterChoices
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: Study.chapterIndex
+                    font: host.theme.bodyMedium.font
+                    Accessible.name: qsTr("Study_chapter_filter")
+                    onActivated: Study.chapter = currentValue
+                }
+                ComboBox {
+                    id: colourFilter
+
+                    objectName: "studyColourFilter"
+                    Layout.fillWidth: true
+                    model: Study.colourChoices
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: Study.colourIndex
+                    font: host.theme.bodyMedium.font
+                    Accessible.name: qsTr("Study_colour_filter")
+                    onActivated: Study.colour = currentValue
+                }
+            }
+
             Text {
                 objectName: "studyEmpty"
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
-                visible: Study.loaded && Study.rows.length === 0
+                visible: Study.loaded && Study.count === 0
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Study_empty")

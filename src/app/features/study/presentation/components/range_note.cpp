@@ -16,6 +16,12 @@ void RangeNote::containerReady()
 {
     m_shelf = &container()->read(noteShelfProvider);
     connect(m_shelf, &NoteShelf::stateChanged, this, &RangeNote::update);
+    connect(m_shelf, &NoteShelf::editorRequested, this, [this](qint64 chapter, qint64 verse) {
+        if (m_range.value(QStringLiteral("chapterNumber")).toLongLong() == chapter
+            && m_range.value(QStringLiteral("fromVerseNumber")).toLongLong() <= verse
+            && m_range.value(QStringLiteral("toVerseNumber")).toLongLong() >= verse)
+            emit openRequested();
+    });
     update();
 }
 
@@ -51,7 +57,15 @@ void RangeNote::edit(const QString &text)
 void RangeNote::finish()
 {
     if (m_shelf)
-        m_shelf->saveNow();
+        m_shelf->leave();
+}
+
+void RangeNote::remove()
+{
+    if (m_shelf)
+        m_shelf->remove(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
+                        m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
+                        m_range.value(QStringLiteral("toVerseNumber")).toLongLong());
 }
 
 } // namespace mirvale

@@ -31,10 +31,14 @@ public:
     Q_INVOKABLE void edit(const QString &text);
     // The editor is left: what was typed is kept now.
     Q_INVOKABLE void finish();
+    // Deletes the note; its toast can put it back.
+    Q_INVOKABLE void remove();
 
 signals:
     void rangeChanged();
     void textChanged();
+    // The reader asked for this range's editor by key.
+    void openRequested();
 
 private:
     void containerReady() override;

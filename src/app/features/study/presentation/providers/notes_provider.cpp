@@ -4,9 +4,12 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/container/qml_singleton.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
 #include "features/study/data/study_access.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -28,7 +31,12 @@ NoteShelf::NoteShelf(Container &container)
     fireAndForget(load(), QStringLiteral("Reading the notes"));
 }
 
-NoteShelf::~NoteShelf() { saveNow(); }
+NoteShelf::~NoteShelf()
+{
+    m_pause.stop();
+    for (const Note &note : std::as_const(m_unsaved))
+        m_access.post([note](StudyStore &store) { store.saveNote(note); });
+}
 
 NoteShelf *NoteShelf::create(QQmlEngine *qmlEngine, QJSEngine *) { return qmlSingleton(qmlEngine, noteShelfProvider); }
 
@@ -89,9 +97,116 @@ void NoteShelf::edit(qint64 chapter, qint64 from, qint64 to, QString text)
 void NoteShelf::saveNow()
 {
     m_pause.stop();
-    for (const Note &note : std::as_const(m_unsaved))
-        m_access.post([note](StudyStore &store) { store.saveNote(note); });
+    if (m_unsaved.isEmpty())
+        return;
+    QList<Note> notes = m_unsaved.values();
     m_unsaved.clear();
+    fireAndForget(keep(std::move(notes)), QStringLiteral("Keeping the notes"));
+}
+
+namespace {
+struct Kept
+{
+    QList<Note> failed;
+    QString error;
+};
+} // namespace
+
+QCoro::Task<> NoteShelf::keep(QList<Note> notes)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<Kept> write = m_access.run<Kept>([notes](StudyStore &store) {
+        Kept kept;
+        for (const Note &note : notes) {
+            try {
+                store.keepNote(note);
+            } catch (const std::exception &e) {
+                kept.failed << note;
+                kept.error = QString::fromStdString(e.what());
+            }
+        }
+        return kept;
+    });
+    const Kept kept = co_await std::move(write);
+    if (!guard)
+        co_return;
+    for (const Note &note : kept.failed) {
+        const qint64 place = placeOf(note.chapterNumber, note.fromVerse);
+        // A later edit of the place is written in its own turn and wins over this one.
+        const auto now = std::find_if(m_notes.cbegin(), m_notes.cend(),
+                                      [&](const Note &n) { return placeOf(n.chapterNumber, n.fromVerse) == place; });
+        const bool unchanged = now == m_notes.cend() ? note.text.isEmpty() : *now == note;
+        if (unchanged && !m_unsaved.contains(place))
+            m_unsaved.insert(place, note);
+    }
+    ContextService &context = m_container.read(contextServiceProvider);
+    if (!kept.failed.isEmpty()) {
+        qCWarning(lcStudy).noquote() << "notes not written:" << kept.error;
+        if (!m_failingTold)
+            context.showToast(translated("Note_not_saved"));
+        m_failing = m_failingTold = true;
+    } else if (m_failing && m_unsaved.isEmpty()) {
+        m_failing = m_failingTold = false;
+        context.showToast(translated("Note_saved_again"));
+    }
+}
+
+QString NoteShelf::translated(const char *key) const
+{
+    return m_container.read(localizationProvider).translate(QString::fromLatin1(key));
+}
+
+void NoteShelf::remove(qint64 chapter, qint64 from, qint64 to)
+{
+    const auto it =
+        std::find_if(m_notes.begin(), m_notes.end(), [&](const Note &n) { return n.isIn(chapter, from, to); });
+    if (it == m_notes.end())
+        return;
+    const Note gone = std::move(*it);
+    m_notes.erase(it);
+    Note removal = gone;
+    removal.text.clear();
+    removal.updatedAt = QDateTime::currentDateTimeUtc();
+    m_unsaved.insert(placeOf(gone.chapterNumber, gone.fromVerse), removal);
+    saveNow();
+    emit stateChanged();
+    QPointer<NoteShelf> self(this);
+    m_container.read(contextServiceProvider).showToast(translated("Note_deleted"), translated("Undo"), [self, gone] {
+        if (self)
+            self->restore(gone);
+    });
+}
+
+void NoteShelf::restore(const Note &note)
+{
+    const qint64 place = placeOf(note.chapterNumber, note.fromVerse);
+    if (note.text.isEmpty() || std::any_of(m_notes.cbegin(), m_notes.cend(), [&](const Note &n) {
+            return placeOf(n.chapterNumber, n.fromVerse) == place;
+        }))
+        return;
+    // Back at its place in the newest-change-first order.
+    const auto at =
+        std::find_if(m_notes.cbegin(), m_notes.cend(), [&](const Note &n) { return n.updatedAt < note.updatedAt; });
+    m_notes.insert(at, note);
+    m_unsaved.insert(place, note);
+    saveNow();
+    emit stateChanged();
+}
+
+void NoteShelf::leave()
+{
+    // Leaving the editor with a note still unwritten tells the reader again.
+    if (!m_unsaved.isEmpty())
+        m_failingTold = false;
+    saveNow();
+}
+
+void NoteShelf::openEditor(const QVariantMap &range)
+{
+    const qint64 chapter = range.value(QStringLiteral("chapterNumber")).toLongLong();
+    const qint64 from = range.value(QStringLiteral("fromVerseNumber")).toLongLong();
+    if (chapter > 0 && from > 0)
+        emit editorRequested(chapter, from);
 }
 
 void NoteShelf::flush()

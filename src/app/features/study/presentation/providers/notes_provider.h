@@ -39,14 +39,30 @@ public:
     [[nodiscard]] QString textIn(qint64 chapter, qint64 from, qint64 to) const;
     // The range's note is now `text` (cut to kMaxLength; empty: no note).
     void edit(qint64 chapter, qint64 from, qint64 to, QString text);
-    // Writes what waits for its pause now: the editor was left.
+    // Writes what waits for its pause now.
     void saveNow();
+    // The editor was left: saveNow, and a write that still fails is told again.
+    void leave();
     // Blocks until every note given so far is in the file.
     void flush();
+    // Deletes the range's note at once; its toast offers "撤销", which puts it back as it was.
+    void remove(qint64 chapter, qint64 from, qint64 to);
+    // Puts a deleted note back, text and times, unless the place has a note again.
+    void restore(const Note &note);
+    // Opens the editor of the card showing the range (a RangeCard map): the key for the range in view.
+    Q_INVOKABLE void openEditor(const QVariantMap &range);
+
+signals:
+    // The card whose range holds chapter:verse opens its editor.
+    void editorRequested(qint64 chapter, qint64 verse);
 
 private:
     void adopt(QList<Note> stored);
     QCoro::Task<> load();
+    // Writes the notes; those that could not be written wait for the next change or leave, and the
+    // reader is told once until a write succeeds again.
+    QCoro::Task<> keep(QList<Note> notes);
+    [[nodiscard]] QString translated(const char *key) const;
 
     Container &m_container;
     StudyAccess &m_access;
@@ -54,6 +70,8 @@ private:
     // Notes changed since they were last handed to the store, by place (chapter * 1000 + first verse).
     QHash<qint64, Note> m_unsaved;
     QTimer m_pause;
+    bool m_failing = false;
+    bool m_failingTold = false;
 };
 
 extern const Provider<NoteShelf> noteShelfProvider;

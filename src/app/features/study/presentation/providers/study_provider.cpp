@@ -7,8 +7,12 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/study/data/study_access.h"
 #include "features/study/presentation/providers/notes_provider.h"
+#include "features/study/presentation/providers/study_filter_choices.h"
+#include "core/services/localization.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace mirvale {
 
@@ -41,6 +45,47 @@ void StudyShelf::setSearch(const QString &search)
     select();
 }
 
+void StudyShelf::setChapter(int chapter)
+{
+    const std::optional<qint64> wanted = chapter > 0 ? std::optional<qint64>(chapter) : std::nullopt;
+    if (wanted == m_query.chapter)
+        return;
+    m_query.chapter = wanted;
+    updateChapterChoices();
+    select();
+}
+
+void StudyShelf::setColour(int colour)
+{
+    const std::optional<int> wanted = colour >= 0 ? std::optional<int>(colour) : std::nullopt;
+    if (wanted == m_query.colour)
+        return;
+    m_query.colour = wanted;
+    select();
+}
+
+void StudyShelf::updateChapterChoices()
+{
+    QVariantList now = StudyFilterChoices::chapters(m_list, chapter(), m_container.read(localizationProvider));
+    if (now == m_chapterChoices)
+        return;
+    m_chapterChoices = std::move(now);
+    emit chapterChoicesChanged();
+}
+
+int StudyShelf::chapterIndex() const
+{
+    for (qsizetype i = 0; i < m_chapterChoices.size(); ++i)
+        if (m_chapterChoices.at(i).toMap().value(QStringLiteral("value")).toInt() == chapter())
+            return int(i);
+    return 0;
+}
+
+QVariantList StudyShelf::colourChoices() const
+{
+    return StudyFilterChoices::colours(m_container.read(localizationProvider));
+}
+
 void StudyShelf::refresh()
 {
     // A note typed a moment ago goes to the file ahead of the reading.
@@ -48,9 +93,17 @@ void StudyShelf::refresh()
     fireAndForget(load(), QStringLiteral("Reading the study list"));
 }
 
+void StudyShelf::prefetch()
+{
+    if (m_loaded || m_reads > m_readsDone)
+        return;
+    fireAndForget(load(), QStringLiteral("Reading the study list ahead"));
+}
+
 QCoro::Task<> StudyShelf::load()
 {
     const HolderGuard guard = this->guard();
+    const int serial = ++m_reads;
     QCoro::Task<StudyList> read =
         m_container.read(studyAccessProvider).run<StudyList>([](StudyStore &store) { return StudyList::read(store); });
     StudyList list;
@@ -61,8 +114,15 @@ QCoro::Task<> StudyShelf::load()
     }
     if (!guard)
         co_return;
+    m_readsDone = std::max(m_readsDone, serial);
+    // Reads answer in the order asked; one that shows nothing new leaves the rows as they are.
+    if (serial != m_reads && m_loaded)
+        co_return;
+    if (m_loaded && list.entries() == m_list.entries())
+        co_return;
     m_list = std::move(list);
     m_loaded = true;
+    updateChapterChoices();
     select();
 }
 

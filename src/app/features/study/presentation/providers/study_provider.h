@@ -25,6 +25,17 @@ class StudyShelf : public HolderBase
     Q_PROPERTY(bool quranOrder READ quranOrder WRITE setQuranOrder NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged FINAL)
+    // How many rows are selected, without handing them all over.
+    Q_PROPERTY(int count READ count NOTIFY stateChanged FINAL)
+    // The chapter filter (0: every chapter) and the colour filter (-1: every colour; a colour shows
+    // highlights only), with what each offers: [{value, text}].
+    Q_PROPERTY(int chapter READ chapter WRITE setChapter NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int colour READ colour WRITE setColour NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariantList chapterChoices READ chapterChoices NOTIFY chapterChoicesChanged FINAL)
+    Q_PROPERTY(QVariantList colourChoices READ colourChoices CONSTANT FINAL)
+    // Where in the choices the filters stand.
+    Q_PROPERTY(int chapterIndex READ chapterIndex NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int colourIndex READ colourIndex NOTIFY stateChanged FINAL)
 public:
     explicit StudyShelf(Container &container);
     static StudyShelf *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -35,19 +46,38 @@ public:
     [[nodiscard]] QString search() const { return m_query.search; }
     void setSearch(const QString &search);
     [[nodiscard]] bool loaded() const { return m_loaded; }
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
+    [[nodiscard]] int chapter() const { return int(m_query.chapter.value_or(0)); }
+    void setChapter(int chapter);
+    [[nodiscard]] int colour() const { return m_query.colour.value_or(-1); }
+    void setColour(int colour);
+    [[nodiscard]] QVariantList chapterChoices() const { return m_chapterChoices; }
+    [[nodiscard]] QVariantList colourChoices() const;
+    [[nodiscard]] int chapterIndex() const;
+    [[nodiscard]] int colourIndex() const { return colour() + 1; }
 
-    // Reads the list again (what was typed in a note a moment ago included).
+    // Reads the list again (what was typed in a note a moment ago included); a list already held is
+    // shown meanwhile.
     Q_INVOKABLE void refresh();
+    // Reads the list ahead of its opening, unless one is held or being read.
+    void prefetch();
     Q_INVOKABLE void open(int chapterNumber, int fromVerse);
+
+signals:
+    void chapterChoicesChanged();
 
 private:
     QCoro::Task<> load();
+    void updateChapterChoices();
+    int m_reads = 0; // reads asked for, the last one's answer is the one kept
+    int m_readsDone = 0;
     void select();
 
     Container &m_container;
     StudyList m_list;
     StudyStore::ListQuery m_query;
     QVariantList m_rows;
+    QVariantList m_chapterChoices;
     bool m_loaded = false;
 };
 

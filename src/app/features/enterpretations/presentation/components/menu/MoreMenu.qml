@@ -20,6 +20,7 @@ ShellIconButton {
     }
 
     onClicked: {
+        actions.menuOpening()
         const menu = menuComponent.createObject(button)
         menu.open()
     }

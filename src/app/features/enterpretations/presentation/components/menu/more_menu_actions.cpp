@@ -12,6 +12,7 @@
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "features/settings/presentation/screens/settings_bottom_sheet.h"
+#include "features/study/presentation/providers/study_provider.h"
 
 #include <QDebug>
 
@@ -169,6 +170,12 @@ void MoreMenuActions::menuClosed()
     m_pending.reset();
     emit waitingForCloseChanged();
     run(action);
+}
+
+void MoreMenuActions::menuOpening()
+{
+    if (container())
+        container()->read(studyShelfProvider).prefetch();
 }
 
 void MoreMenuActions::run(Action action)

@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void choose(int index);
     // The menu's list has gone: runs an action that waited for it.
     Q_INVOKABLE void menuClosed();
+    // The menu is opening: what its entries show is read ahead meanwhile.
+    Q_INVOKABLE void menuOpening();
 
 signals:
     void entriesChanged();
