@@ -51,12 +51,12 @@ Item {
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
         onGoToRequested: {
             const list = chapterLoader.item
-            watch.showStart(list)
+            list.showStart()
             if (list.headerItem)
                 list.headerItem.goToInput.focusField()
         }
         onBookmarkRequested: {
-            const range = watch.rangeToActOn(chapterLoader.item)
+            const range = chapterLoader.item.rangeToActOn()
             if (range)
                 Bookmarks.toggle(range)
         }
@@ -84,19 +84,41 @@ Item {
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
-            onContentYChanged: {
-                watch.scrolled(list) // qmllint disable unqualified
-                watch.viewMoved(list) // qmllint disable unqualified
+            // The view's measures, for the watch's rules.
+            readonly property real readingLine: watch.readingLine(contentY, height) // qmllint disable unqualified
+            readonly property real introductionEnd: originY + (headerItem ? headerItem.height : 0)
+            function rowAt(y: real): int { return indexAt(width / 2, y) }
+            function rangeInView() { return watch.rangeAt(rowAt(readingLine)) } // qmllint disable unqualified
+            function rowToActOn(line: real): int {
+                return watch.rowToActOn(rowAt(line), line, introductionEnd, contentY + height) // qmllint disable unqualified
             }
-            Component.onCompleted: watch.viewMoved(list) // qmllint disable unqualified
+            function rangeToActOn() { return watch.rangeAt(rowToActOn(readingLine)) } // qmllint disable unqualified
+            function showStart() { contentY = watch.startY(originY, topMargin) } // qmllint disable unqualified
+            function measured() {
+                watch.scrolled(contentY, originY, topMargin, bottomMargin, contentHeight, height) // qmllint disable unqualified
+            }
+
+            onContentYChanged: {
+                measured()
+                watch.viewMoved() // qmllint disable unqualified
+            }
+            Component.onCompleted: watch.viewMoved() // qmllint disable unqualified
+
+            Connections {
+                target: watch // qmllint disable unqualified
+                function onPlaceDue() {
+                    if (list.visible)
+                        watch.keepPlace(list.rowAt(list.readingLine), list.readingLine, list.introductionEnd) // qmllint disable unqualified
+                }
+            }
 
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
                     contentY = originY + contentHeight + bottomMargin - height
-                watch.scrolled(list) // qmllint disable unqualified
+                measured()
             }
-            onHeightChanged: watch.scrolled(list) // qmllint disable unqualified
+            onHeightChanged: measured()
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -109,13 +131,24 @@ Item {
             RecitationFollower {
                 id: follower
 
-                list: list
+                model: list.model
+                onPositionRequested: row => list.positionViewAtIndex(row, ListView.Center)
+                onVerseRequested: (row, placeAnyway) => {
+                    const mark = follower.recitedVerseIn(list.itemAtIndex(row))
+                    if (!mark)
+                        return
+                    const top = mark.mapToItem(list.contentItem, 0, 0).y
+                    list.contentY = follower.verseViewY(top, top + mark.height, list.contentY, list.height,
+                                                        list.originY, list.contentHeight, placeAnyway)
+                }
             }
+            // Dragging, flicking and the wheel start a movement; positioning the view does not.
+            onMovementStarted: follower.readerScrolled()
 
             Shortcut {
                 sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
                 enabled: screen.visible // qmllint disable unqualified
-                onActivated: follower.togglePlay()
+                onActivated: follower.togglePlay(list.rowToActOn(watch.playLine(list.contentY, list.height))) // qmllint disable unqualified
             }
 
             header: Item {
@@ -123,12 +156,14 @@ Item {
 
                 width: list.width // qmllint disable unqualified
                 height: top.implicitHeight
-                // The header grows after the list is built; the watch keeps a view that was at the
-                // start there.
+                // The header grows after the list is built (the resume offer arrives, the introduction
+                // re-wraps): a view that was at the start is taken back to it once the list has placed
+                // the header anew; a reader who had moved on stays where they are.
                 property real previousHeight: 0
 
                 onHeightChanged: {
-                    watch.headerResized(list, previousHeight) // qmllint disable unqualified
+                    if (!list.moving && watch.wasAtStart(list.contentY, list.topMargin, previousHeight)) // qmllint disable unqualified
+                        Qt.callLater(list.showStart) // qmllint disable unqualified
                     previousHeight = height
                 }
 
