@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 
+#include "container_attachment.h"
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/inspection_hook.h"
 #include "core/diagnostics/startup_timing.h"
@@ -18,8 +19,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-
-void qml_register_types_Mirvale();
 
 namespace mirvale {
 
@@ -42,7 +41,7 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     , m_windowManager(std::make_shared<QuickWindowManager>(view))
 {
     prepareAppearance();
-    qml_register_types_Mirvale();
+    registerQmlTypes();
     LocalOnlyNetwork::install(*m_view->engine());
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -95,7 +94,7 @@ QCoro::Task<> AppMain::run()
     co_await std::move(loading);
     markStage(kLoaderFinished);
 
-    m_container->attachTo(m_view->engine());
+    attachContainer(*m_container, *m_view->engine());
     m_mediaControls = SystemMediaControls::start(*m_container);
     if (QQuickItem *root = m_view->rootObject())
         root->setProperty("frameSource", kFrameUrl);

@@ -57,19 +57,9 @@ private slots:
             startOnChapterOne(program);
             // A first start has nothing to continue.
             QVERIFY(!program.has(QStringLiteral("resumeBar")));
-            QVERIFY(program.waitForItem(QStringLiteral("chapterRow2")));
-            QVERIFY(program.click(QStringLiteral("chapterRow2")));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                    && program.has(QStringLiteral("rangeDetails"));
-            }));
-            QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
-            subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
-            QVERIFY(program.click(QStringLiteral("subjectButton")));
-            QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
-            QVERIFY(program.waitUntil([&] {
-                return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) == subject;
-            }));
+            QVERIFY(openChapterTwo(program));
+            subject = openRangeBySubject(program);
+            QVERIFY(!subject.isEmpty());
             QVERIFY(program.waitUntil([&] {
                 return journey.settings().value("app-resume_chapter").toInteger() == 2
                     && journey.settings().value("app-resume_from_verse").toInteger() > 0;
@@ -117,19 +107,9 @@ private slots:
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
-            QVERIFY(program.waitForItem(QStringLiteral("chapterRow2")));
-            QVERIFY(program.click(QStringLiteral("chapterRow2")));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                    && program.has(QStringLiteral("rangeDetails"));
-            }));
-            QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1));
-            subject = plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
-            QVERIFY(program.click(QStringLiteral("subjectButton")));
-            QVERIFY(program.waitForItem(QStringLiteral("rangeScreen")));
-            QVERIFY(program.waitUntil([&] {
-                return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text"))) == subject;
-            }));
+            QVERIFY(openChapterTwo(program));
+            subject = openRangeBySubject(program);
+            QVERIFY(!subject.isEmpty());
             bookmarkedId =
                 program.property(QStringLiteral("rangeNavigatorScreen"), QStringLiteral("currentRangeId")).toInt();
             QVERIFY(bookmarkedId > 0);
@@ -159,13 +139,7 @@ private slots:
                             "UPDATE language_range SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;");
         QVERIFY(!renumbered.isEmpty());
         journey.backend.offer(3, renumbered);
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 3));
         QVERIFY(versesOf(journey.mainDb(), bookmarkedId) != verses);
 
         ProgramSession program(journey.options());

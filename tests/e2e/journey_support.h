@@ -80,6 +80,44 @@ inline QString plainText(const QJsonValue &value)
     return text;
 }
 
+// Chapter 2 from the drawer, with its first card: a chapter of many ranges.
+inline bool openChapterTwo(ProgramSession &program)
+{
+    return program.waitForItem(QStringLiteral("chapterRow2")) && program.click(QStringLiteral("chapterRow2"))
+        && program.waitUntil([&] {
+               return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
+                   && program.has(QStringLiteral("rangeDetails"));
+           });
+}
+
+// The first range below the top of the chapter list, opened on its own page by its subject button:
+// its subject once the page shows it, or nothing where it did not open.
+inline QString openRangeBySubject(ProgramSession &program)
+{
+    const auto shownSubject = [&] {
+        return plainText(program.property(QStringLiteral("subjectText"), QStringLiteral("text")));
+    };
+    if (!program.reveal(QStringLiteral("chapterList"), QStringLiteral("subjectButton"), 1))
+        return {};
+    const QString subject = shownSubject();
+    const bool opened = program.click(QStringLiteral("subjectButton"))
+        && program.waitForItem(QStringLiteral("rangeScreen"))
+        && program.waitUntil([&] { return shownSubject() == subject; });
+    return opened ? subject : QString();
+}
+
+// A start that takes the update on offer, closed once the stored version is `version`.
+inline bool tookTheUpdate(Journey &journey, qint64 version)
+{
+    ProgramSession program(journey.options());
+    startOnChapterOne(program);
+    const bool taken = !QTest::currentTestFailed() && ProgramSession::waitUntil([&] {
+        return journey.settings().value("app-mainDBVersion").toInteger() == version;
+    });
+    closeCleanly(program);
+    return taken && !QTest::currentTestFailed();
+}
+
 // A copy of the shipped database changed by `sql`, as the backend would offer it.
 inline QByteArray updatedDatabase(const QString &folder, const QByteArray &sql)
 {

@@ -87,13 +87,7 @@ private slots:
         const QByteArray changed = changedDatabase(journey.home.home(), subject);
         QVERIFY(!changed.isEmpty());
         journey.backend.offer(3, changed);
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 3));
         QCOMPARE(journey.backend.downloads(), 1);
         ProgramSession program(journey.options());
         startOnChapterOne(program);
@@ -111,12 +105,7 @@ private slots:
         ProgramSession program(journey.options());
         startOnChapterOne(program);
 
-        QVERIFY(program.waitForItem(QStringLiteral("chapterRow2")));
-        QVERIFY(program.click(QStringLiteral("chapterRow2")));
-        QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                && program.has(QStringLiteral("rangeDetails"));
-        }));
+        QVERIFY(openChapterTwo(program));
         QVERIFY(program.scrollToTheEnd(QStringLiteral("chapterList"),
                                        [&] { return program.has(QStringLiteral("chapterArrows")); }));
         QVERIFY(!program.screenshot(QStringLiteral("read_chapter2_end.png")).isEmpty());
@@ -281,13 +270,7 @@ private slots:
         const QByteArray bilingual = bilingualDatabase(journey.home.home(), english);
         QVERIFY(!bilingual.isEmpty());
         journey.backend.offer(3, bilingual);
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 3));
         ProgramSession program(journey.options());
         startOnChapterOne(program);
         const auto shownSubject = [&] {

@@ -46,16 +46,6 @@ QRectF rectOf(const QJsonObject &item)
             item.value("height").toDouble()};
 }
 
-// Chapter 2 from the drawer: a chapter of many ranges.
-bool openChapterTwo(ProgramSession &program)
-{
-    return program.waitForItem(QStringLiteral("chapterRow2")) && program.click(QStringLiteral("chapterRow2"))
-        && program.waitUntil([&] {
-               return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                   && program.has(QStringLiteral("rangeDetails"));
-           });
-}
-
 // Wheels the chapter list until the first play button on screen sits in the window's last 150 pixels.
 bool playButtonNearTheBottom(ProgramSession &program, qreal windowHeight)
 {

@@ -111,12 +111,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QVERIFY(program.waitForItem(QStringLiteral("chapterRow2")));
-        QVERIFY(program.click(QStringLiteral("chapterRow2")));
-        QVERIFY(program.waitUntil([&] {
-            return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                && program.has(QStringLiteral("rangeDetails"));
-        }));
+        QVERIFY(openChapterTwo(program));
         checkScreen(program, QStringLiteral("rangeDetails"), QStringLiteral("renderer_%1_chapter2.png").arg(suffix));
         if (QTest::currentTestFailed())
             return;

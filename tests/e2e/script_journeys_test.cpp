@@ -75,11 +75,7 @@ private slots:
             ProgramSession program(journey.options());
             startOnChapterOne(program);
             // Chapter 2 is long enough to be read some way down.
-            QVERIFY(program.click(QStringLiteral("chapterRow2")));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("chapterScreen"), QStringLiteral("chapterNumber")).toInt() == 2
-                    && program.has(QStringLiteral("rangeDetails"));
-            }));
+            QVERIFY(openChapterTwo(program));
             const double top = contentY(program, QStringLiteral("chapterList"));
             QVERIFY(program.wheel(QStringLiteral("chapterList"), 12));
             QVERIFY(ProgramSession::waitUntil([&] {

@@ -29,6 +29,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How a backend holds a start back.
+enum class Stall { VersionCheck, Download, DripFeed };
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -471,16 +474,29 @@ private slots:
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(3));
     }
 
-    void silentBackendIsBounded_data()
+    // However the backend holds back (a version check that never answers, a download that stalls,
+    // bytes that come one at a time), the start waits no longer than its deadline and the old file
+    // is read; a download still going on keeps what has come and the update lock.
+    void slowBackendCannotHoldTheStart_data()
     {
-        QTest::addColumn<bool>("stallDownload");
-        QTest::newRow("version check never answers") << false;
-        QTest::newRow("download stalls") << true;
+        QTest::addColumn<int>("stall");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("version check never answers")
+            << int(Stall::VersionCheck) << int(DatabaseService::kUpdateDeadline.count()) << 3000 << QStringList{};
+        QTest::newRow("download stalls") << int(Stall::Download) << int(DatabaseService::kUpdateDeadline.count())
+                                         << 3000 << QStringList{};
+        QTest::newRow("drip feed") << int(Stall::DripFeed) << 1500 << 5000
+                                   << QStringList{"main.db.download", "main.db.download.json", "main.db.lock"};
     }
 
-    void silentBackendIsBounded()
+    void slowBackendCannotHoldTheStart()
     {
-        QFETCH(bool, stallDownload);
+        QFETCH(int, stall);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, limitMs);
+        QFETCH(QStringList, left);
         Start s;
         auto hang = [&s] {
             for (int i = 0; i < 500 && !s.release; ++i)
@@ -488,7 +504,7 @@ private slots:
         };
         s.backend.server().Get("/api/offline/check-database-updates",
                                [&](const httplib::Request &, httplib::Response &res) {
-                                   if (!stallDownload)
+                                   if (Stall(stall) == Stall::VersionCheck)
                                        hang();
                                    res.set_content(QStringLiteral(R"({"download_link": "%1", "version": "9"})")
                                                        .arg(s.backend.url("/files/main.db"))
@@ -497,7 +513,14 @@ private slots:
                                });
         s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(s.served.size(), "application/octet-stream",
-                                     [&s, hang](size_t offset, size_t, httplib::DataSink &sink) {
+                                     [&s, hang, stall](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (Stall(stall) == Stall::DripFeed) {
+                                             if (s.release)
+                                                 return false;
+                                             std::this_thread::sleep_for(50ms); // one byte at a time, never stalling
+                                             sink.write(s.served.constData() + offset, 1);
+                                             return true;
+                                         }
                                          if (offset == 0) {
                                              sink.write(s.served.constData(), 100);
                                              return true;
@@ -508,6 +531,7 @@ private slots:
         });
         s.backend.start();
         s.makeContainer(s.backend.url("/api"));
+        s.container->read(databaseServiceProvider).setTimeouts(400ms, 400ms, std::chrono::milliseconds(deadlineMs));
         QDir().mkpath(s.documents());
         const QByteArray old = contentFile(s.mainDb(), "old");
         await(s.storage().write("mainDBVersion", qint64(3)));
@@ -515,9 +539,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         s.initialize();
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < limitMs, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(fileBytes(s.mainDb()), old);
-        QCOMPARE(leftovers(s.documents()), QStringList{});
+        QCOMPARE(leftovers(s.documents()), left);
         QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(3));
     }
 
@@ -805,37 +829,6 @@ private slots:
 
         QCOMPARE(fileBytes(elsewhere), QByteArray("precious"));
         QCOMPARE(fileLabel(s.mainDb()), QStringLiteral("served"));
-    }
-
-    // However slowly the bytes come, the start waits no longer than its deadline: the old file is read
-    // meanwhile and the download goes on, holding the update lock.
-    void dripFeedCannotHoldTheStart()
-    {
-        Start s;
-        s.offerVersionSix();
-        s.backend.server().Get("/files/main.db", [&](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(s.served.size(), "application/octet-stream",
-                                     [&s](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (s.release)
-                                             return false;
-                                         std::this_thread::sleep_for(50ms); // one byte at a time, never stalling
-                                         sink.write(s.served.constData() + offset, 1);
-                                         return true;
-                                     });
-        });
-        s.backend.start();
-        s.makeContainer(s.backend.url("/api"));
-        s.container->read(databaseServiceProvider).setTimeouts(400ms, 400ms, 1500ms);
-        const QByteArray old = contentFile(s.mainDb(), "old");
-        await(s.storage().write("mainDBVersion", qint64(5)));
-
-        QElapsedTimer timer;
-        timer.start();
-        s.initialize();
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(fileBytes(s.mainDb()), old);
-        QCOMPARE(leftovers(s.documents()), (QStringList{"main.db.download", "main.db.download.json", "main.db.lock"}));
-        QCOMPARE(s.storage().readInt("mainDBVersion"), std::optional<qint64>(5));
     }
 
     // An update slower than the start's deadline reaches the reader over later starts: what has come

@@ -5,6 +5,7 @@
 #include "support/quick_items.h"
 #include "support/test_environment.h"
 
+#include "container_attachment.h"
 #include "core/container/container.h"
 #include "core/presentation/local_only_network.h"
 #include "router.h"
@@ -182,9 +183,9 @@ protected:
         if (prepare)
             prepare();
         view = std::make_unique<QQuickView>();
-        container->attachTo(view->engine());
         mirvale::LocalOnlyNetwork::install(*view->engine());
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        mirvale::attachContainer(*container, *view->engine());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Mirvale/DesktopApp.qml")));

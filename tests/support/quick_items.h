@@ -27,6 +27,14 @@ inline void walk(QQuickItem *from, const std::function<bool(QQuickItem *)> &visi
     step(from);
 }
 
+// The range a chapter list shows on its reading line, as the list itself says; null where none is.
+inline QVariant rangeInView(QQuickItem *list)
+{
+    QVariant range;
+    QMetaObject::invokeMethod(list, "rangeInView", Q_RETURN_ARG(QVariant, range));
+    return range;
+}
+
 // The first visible item under `from` (itself included) with this objectName.
 inline QQuickItem *first(QQuickItem *from, const QString &name)
 {

@@ -236,7 +236,7 @@ private slots:
         if (list && !pastIntroduction) {
             auto *watch = page->property("watch").value<ChapterWatch *>();
             QVERIFY(watch);
-            QVERIFY(watch->rangeInView(list).isNull()); // the introduction, not a card
+            QVERIFY(quick_items::rangeInView(list).isNull()); // the introduction, not a card
         }
         QTest::keyClick(frame.view.get(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(toast(frame), s("已加入书签"));

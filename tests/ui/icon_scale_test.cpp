@@ -51,9 +51,9 @@ private slots:
             override(windowManagerProvider, [windowManager](Container &) { return windowManager; })}};
         await(container.read(localizationProvider).initialize());
         QQuickView view;
-        container.attachTo(view.engine());
         LocalOnlyNetwork::install(*view.engine()); // as the program's engine: nothing goes out
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(container, *view.engine());
         view.setSource(QuickFrame::testFile(QStringLiteral("icon_grid.qml")));
         QVERIFY2(view.status() == QQuickView::Ready, qPrintable(view.errors().value(0).toString()));
         view.show();

@@ -10,6 +10,7 @@
 #include "features/enterpretations/presentation/components/menu/web_addresses.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/search_provider.h"
+#include "features/settings/presentation/providers/script_provider.h"
 
 #include "core/presentation/components/app_bar_search.h"
 
@@ -101,6 +102,41 @@ class NavigationUiTest : public QObject
 
 private slots:
     void initTestCase() { prepareAppearance(); }
+
+    // A script chosen while the frame is up: the drawer's own words and the family they are drawn in
+    // change at once.
+    void drawerWordsFollowTheScript_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("taiwan") << int(ScriptChoice::Taiwan) << QString::fromUtf8("古蘭經卷")
+                                << QStringLiteral("times_new_roman_tw");
+        QTest::newRow("hong kong") << int(ScriptChoice::HongKong) << QString::fromUtf8("古蘭經卷")
+                                   << QStringLiteral("times_new_roman_hk");
+    }
+
+    void drawerWordsFollowTheScript()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, title);
+        QFETCH(QString, family);
+        NavigationFrame frame;
+        QVERIFY(frame.waitUntilSettled());
+        QQuickItem *label = nullptr;
+        quick_items::walk(frame.find(QStringLiteral("partsHeader")), [&](QQuickItem *item) {
+            if (item->inherits("QQuickText") && !text(item).isEmpty())
+                label = item;
+            return label == nullptr;
+        });
+        QVERIFY(label);
+        const auto familyOf = [](QQuickItem *item) { return item->property("font").value<QFont>().family(); };
+        QCOMPARE(text(label), QString::fromUtf8("古兰经卷"));
+        QCOMPARE(familyOf(label), QStringLiteral("times_new_roman_sc"));
+        await(frame.container->read(scriptProvider).setChoice(ScriptChoice(choice)));
+        QTRY_COMPARE(text(label), title);
+        QCOMPARE(familyOf(label), family);
+    }
 
     // The drawer replaces the placeholder; at first display chapter 1 is marked and the list
     // scrolls to 101; the parts panel is collapsed.

@@ -1,3 +1,4 @@
+#include "container_attachment.h"
 #include "core/container/container.h"
 #include "core/platform/audio_player.h"
 #include "core/presentation/appearance.h"
@@ -190,8 +191,8 @@ class ReadingCardTest : public QObject
     QQuickItem *show(const Range &r, const char *qml = kCardQml)
     {
         m_view = std::make_unique<QQuickView>();
-        m_container->attachTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(*m_container, *m_view->engine());
         QQmlComponent component(m_view->engine());
         component.setData(qml, QUrl(QStringLiteral("qrc:/reading_card_test.qml")));
         auto *root = qobject_cast<QQuickItem *>(
@@ -351,8 +352,8 @@ private slots:
             blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
         QVERIFY(blocks.size() > 3);
         m_view = std::make_unique<QQuickView>();
-        m_container->attachTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(*m_container, *m_view->engine());
         QQmlComponent component(m_view->engine());
         component.setData(kWholeAndBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_blocks_test.qml")));
         const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};

@@ -288,11 +288,12 @@ private slots:
                     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row),
                                               Q_ARG(int, 1 /* Beginning */));
                     frame.settle();
-                    return watch->rangeInView(list).toMap().value("fromVerseNumber").toLongLong() == expected.fromVerse;
+                    return quick_items::rangeInView(list).toMap().value("fromVerseNumber").toLongLong()
+                        == expected.fromVerse;
                 },
                 10000));
         } else {
-            QVERIFY(watch->rangeInView(list).isNull());
+            QVERIFY(quick_items::rangeInView(list).isNull());
         }
         QTRY_COMPARE(frame.container->read(resumeReadingProvider).stored(), expected);
     }

@@ -4,6 +4,7 @@
 #include "core/services/localization.h"
 #include "features/enterpretations/presentation/components/reading/chapter_titles.h"
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
+#include "features/enterpretations/presentation/components/reading/list_geometry.h"
 #include "features/enterpretations/presentation/components/search/go_to_verse.h"
 #include "features/enterpretations/presentation/components/reading/range_card.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
@@ -356,6 +357,133 @@ private slots:
         QFETCH(bool, isEnd);
         QFETCH(bool, loads);
         QCOMPARE(ScrollPaging::shouldLoad(position, maxExtent, isEnd), loads);
+    }
+
+    // A list's measures as the trigger takes them: the position from the content's origin with the
+    // top margin, the extent never below 0.
+    void scrollExtent_data()
+    {
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("originY");
+        QTest::addColumn<qreal>("contentHeight");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<qreal>("position");
+        QTest::addColumn<qreal>("maxExtent");
+        // Margins of 20 above and below, as the reading lists have them.
+        QTest::newRow("at the start") << -20.0 << 0.0 << 3000.0 << 700.0 << 0.0 << 2340.0;
+        QTest::newRow("a header above the first card") << -520.0 << -500.0 << 3000.0 << 700.0 << 0.0 << 2340.0;
+        QTest::newRow("some way down") << 980.0 << 0.0 << 3000.0 << 700.0 << 1000.0 << 2340.0;
+        QTest::newRow("content shorter than the view") << -20.0 << 0.0 << 300.0 << 700.0 << 0.0 << 0.0;
+    }
+
+    void scrollExtent()
+    {
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, originY);
+        QFETCH(qreal, contentHeight);
+        QFETCH(qreal, height);
+        QFETCH(qreal, position);
+        QFETCH(qreal, maxExtent);
+        const ScrollPaging::Extent extent = ScrollPaging::extentOf(contentY, originY, 20, 20, contentHeight, height);
+        QCOMPARE(extent.position, position);
+        QCOMPARE(extent.maxExtent, maxExtent);
+    }
+
+    // The place kept for the reading line: the card read there, the chapter over the introduction
+    // or below the last card, nothing over a place not read yet.
+    void placeOnTheReadingLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<qreal>("line");
+        QTest::addColumn<int>("place");
+        using Place = ListGeometry::Place;
+        // The introduction ends at 0, where the first card starts.
+        QTest::newRow("a card read") << 3 << true << 2400.0 << int(Place::Range);
+        QTest::newRow("the introduction") << -1 << false << -200.0 << int(Place::Chapter);
+        QTest::newRow("below the last card") << -1 << false << 9000.0 << int(Place::Chapter);
+        QTest::newRow("a place not read yet") << 3 << false << 2400.0 << int(Place::Unknown);
+    }
+
+    void placeOnTheReadingLine()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, read);
+        QFETCH(qreal, line);
+        QFETCH(int, place);
+        QCOMPARE(int(ListGeometry::placeOf(row, read, line, 0)), place);
+    }
+
+    // What a key acts on: the row on its line, or while the introduction is on that line, the first
+    // row once its top is in view.
+    void rowAKeyActsOn_data()
+    {
+        QTest::addColumn<int>("rowOnLine");
+        QTest::addColumn<qreal>("line");
+        QTest::addColumn<qreal>("viewBottom");
+        QTest::addColumn<int>("row");
+        QTest::newRow("a card on the line") << 4 << 3000.0 << 3500.0 << 4;
+        QTest::newRow("the introduction, the first card below it") << -1 << -300.0 << 200.0 << 0;
+        QTest::newRow("the introduction fills the view") << -1 << -700.0 << -100.0 << -1;
+        QTest::newRow("below the last card") << -1 << 9000.0 << 9500.0 << -1;
+    }
+
+    void rowAKeyActsOn()
+    {
+        QFETCH(int, rowOnLine);
+        QFETCH(qreal, line);
+        QFETCH(qreal, viewBottom);
+        QFETCH(int, row);
+        QCOMPARE(ListGeometry::rowToActOn(rowOnLine, line, 0, viewBottom), row);
+    }
+
+    // A header that changed height takes a view back to the start only where it was near it (within
+    // 100) before the change.
+    void headerChangeKeepsTheStart_data()
+    {
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("previousHeight");
+        QTest::addColumn<bool>("backToStart");
+        // A top margin of 20; the start of a view over a header of h is at -h - 20.
+        QTest::newRow("at the start") << -520.0 << 500.0 << true;
+        QTest::newRow("just within the start") << -421.0 << 500.0 << true;
+        QTest::newRow("at the edge of the start") << -420.0 << 500.0 << false;
+        QTest::newRow("moved on") << 800.0 << 500.0 << false;
+    }
+
+    void headerChangeKeepsTheStart()
+    {
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, previousHeight);
+        QFETCH(bool, backToStart);
+        QCOMPARE(ListGeometry::wasAtStart(contentY, 20, previousHeight), backToStart);
+        QCOMPARE(ListGeometry::startY(-previousHeight, 20), -previousHeight - 20);
+    }
+
+    // Where the view goes for the recited verse: a third of the way down, inside the content; a verse
+    // in view stays where it is unless it is placed anyway.
+    void recitedVersePlace_data()
+    {
+        QTest::addColumn<qreal>("verseTop");
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<bool>("placeAnyway");
+        QTest::addColumn<qreal>("viewY");
+        // A view 600 high over content from -500 to 5500; the verse is 40 high.
+        QTest::newRow("in view, left") << 1200.0 << 1000.0 << false << 1000.0;
+        QTest::newRow("in view, placed anyway") << 1200.0 << 900.0 << true << 1000.0;
+        QTest::newRow("below the view") << 3000.0 << 1000.0 << false << 2800.0;
+        QTest::newRow("near the start: the start") << -400.0 << 1000.0 << false << -500.0;
+        QTest::newRow("near the end: the end") << 5450.0 << 1000.0 << false << 4900.0;
+        QTest::newRow("within a pixel: stays") << 1399.5 << 1200.0 << true << 1200.0;
+    }
+
+    void recitedVersePlace()
+    {
+        QFETCH(qreal, verseTop);
+        QFETCH(qreal, contentY);
+        QFETCH(bool, placeAnyway);
+        QFETCH(qreal, viewY);
+        QCOMPARE(ListGeometry::verseViewY(verseTop, verseTop + 40, contentY, 600, -500, 6000, placeAnyway), viewY);
     }
 
     void scrollingPagesOneAtATimeUntilTheEnd()

@@ -1,4 +1,5 @@
 #include "core/utils/text_limit.h"
+#include "features/enterpretations/presentation/components/note/note_cut.h"
 
 #include <QtTest>
 
@@ -58,6 +59,29 @@ private slots:
         after.remove(cut.start, cut.end - cut.start);
         QCOMPARE(after, left);
         QVERIFY(after.size() <= max);
+    }
+
+    // The note form's cut: the text as it fits, and the cursor where the overflow was taken out.
+    void noteCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("fits: the cursor stays") << "abc" << 1 << "abc" << 1;
+        QTest::newRow("typed at the end") << "abcdef" << 6 << "abcde" << 5;
+        QTest::newRow("pasted in the middle") << "ab1234cd" << 6 << "ab1cd" << 3;
+        QTest::newRow("pair at the cut") << ("ab" + kPair + "cd") << 4 << "abcd" << 2;
+    }
+    void noteCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, left);
+        QFETCH(int, cursorAfter);
+        const NoteCut cut = NoteCut::of(text, cursor, 5);
+        QCOMPARE(cut.text(), left);
+        QCOMPARE(cut.cursor(), cursorAfter);
     }
 };
 

@@ -7,7 +7,6 @@
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
 #include "core/services/navigation_service.h"
-#include "features/settings/presentation/providers/script_provider.h"
 #include "themes/app_fonts.h"
 
 #include <QCoreApplication>
@@ -77,7 +76,6 @@ AppServices *AppServices::create(QQmlEngine *qmlEngine, QJSEngine *)
     services->m_engine = qmlEngine;
     services->m_translator = std::make_unique<KeyTranslator>([services] { return services->container(); });
     QCoreApplication::installTranslator(services->m_translator.get());
-    services->followScript();
     return services;
 }
 
@@ -93,23 +91,11 @@ QString AppServices::t(const QString &key) const
     return c ? c->read(localizationProvider).translate(key) : key;
 }
 
-void AppServices::followScript() const
+void AppServices::setScript(ChineseDisplay display)
 {
-    Container *c = container();
-    if (!c || m_followsScript)
-        return;
-    m_followsScript = true;
-    ScriptNotifier &script = c->read(scriptProvider);
-    auto *self = const_cast<AppServices *>(this);
-    connect(&script, &ScriptNotifier::stateChanged, self, [self, &script] {
-        self->m_responsive.setTextFamilies(interfaceFamily(script.display()), textFamily(script.display()));
-    });
-    connect(&script, &ScriptNotifier::stateChanged, self, [self] {
-        if (self->m_engine)
-            self->m_engine->retranslate();
-    });
-    // Possibly from inside a read of the theme: set, not announced.
-    m_responsive.setTextFamilies(interfaceFamily(script.display()), textFamily(script.display()), false);
+    m_responsive.setTextFamilies(interfaceFamily(display), textFamily(display));
+    if (m_engine)
+        m_engine->retranslate();
 }
 
 WindowManager *AppServices::windowManager() const

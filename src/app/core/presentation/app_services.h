@@ -5,6 +5,7 @@
 #include "themes/screen_config.h"
 #include "core/services/context_service.h"
 #include "core/services/navigation_service.h"
+#include "core/utils/chinese_script.h"
 #include "themes/light_theme.h"
 
 #include <QCoro/QCoroQmlTask>
@@ -59,11 +60,7 @@ public:
     [[nodiscard]] qreal devicePixelRatio() const { return m_responsive.devicePixelRatio(); }
     void setDevicePixelRatio(qreal ratio) { m_responsive.setDevicePixelRatio(ratio); }
     [[nodiscard]] ScreenConfig screenConfig() const { return m_responsive.config(); }
-    [[nodiscard]] LightTheme theme() const
-    {
-        followScript();
-        return m_responsive.theme();
-    }
+    [[nodiscard]] LightTheme theme() const { return m_responsive.theme(); }
     [[nodiscard]] bool dark() const { return m_responsive.dark(); }
     void setDark(bool dark) { m_responsive.setDark(dark); }
     [[nodiscard]] bool highContrast() const { return m_responsive.highContrast(); }
@@ -91,20 +88,20 @@ public:
     Q_INVOKABLE void attachContentNavigator(QQuickItem *navigator);
     Q_INVOKABLE void attachRootNavigator(QQuickItem *navigator);
 
+    // The reader's script: the text family and every qsTr text follow it.
+    void setScript(ChineseDisplay display);
+
 signals:
     void screenConfigChanged();
 
 private:
     [[nodiscard]] Container *container() const;
     [[nodiscard]] NavigationService &requireNavigation() const;
-    // Once a container is known: the texts and the text family follow the reader's script.
-    void followScript() const;
 
     Container *m_container;
     QPointer<QQmlEngine> m_engine;
     std::unique_ptr<QTranslator> m_translator;
-    mutable bool m_followsScript = false;
-    mutable ResponsiveBuilder m_responsive;
+    ResponsiveBuilder m_responsive;
 };
 
 } // namespace mirvale

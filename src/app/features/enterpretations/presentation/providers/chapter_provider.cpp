@@ -1,12 +1,11 @@
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
 #include "core/diagnostics/log_categories.h"
 
+#include "core/container/attempt.h"
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-
-#include <QDebug>
 
 namespace mirvale {
 
@@ -35,38 +34,37 @@ ChapterProvider::ChapterProvider(Container &container, qint64 chapterNumber)
     fireAndForget(load(), loadWhat());
 }
 
+QCoro::Task<ChapterProvider::ChapterParts> ChapterProvider::readChapter()
+{
+    auto self = guard();
+    ChapterParts parts;
+    // One read after the other, never two at once.
+    parts.chapter = co_await m_container.read(chapterRepositoryProvider).getSingle(m_chapterNumber);
+    if (!self)
+        co_return parts;
+    parts.introduction = co_await m_container.read(chapterRepositoryProvider).getIntroduction(m_chapterNumber);
+    if (!self)
+        co_return parts;
+    // Counted up front so the list can hold a place for every range before it is read.
+    parts.total = co_await m_container.read(rangeRepositoryProvider).getCount(m_chapterNumber);
+    co_return parts;
+}
+
 QCoro::Task<> ChapterProvider::load()
 {
     auto self = guard();
     setState(state().copyWith({.loading = true}));
-    std::optional<Chapter> chapter;
-    std::optional<ChapterIntroduction> introduction;
-    qint64 total = -1;
-    QString failure;
-    try {
-        // One read after the other, never two at once.
-        chapter = co_await m_container.read(chapterRepositoryProvider).getSingle(m_chapterNumber);
-        if (!self)
-            co_return;
-        introduction = co_await m_container.read(chapterRepositoryProvider).getIntroduction(m_chapterNumber);
-        if (!self)
-            co_return;
-        // Counted up front so the list can hold a place for every range before it is read.
-        total = co_await m_container.read(rangeRepositoryProvider).getCount(m_chapterNumber);
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    std::optional<ChapterParts> parts = co_await attempt(readChapter(), loadWhat(), lcReading);
     if (!self)
         co_return;
-    if (!failure.isNull()) {
-        qCWarning(lcReading).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+    if (!parts) {
         setState(state().copyWith({.loading = false}));
         co_return;
     }
-    setState(state().copyWith({.chapter = std::move(chapter),
-                               .chapterIntroduction = std::move(introduction),
+    setState(state().copyWith({.chapter = std::move(parts->chapter),
+                               .chapterIntroduction = std::move(parts->introduction),
                                .loading = false,
-                               .total = total}));
+                               .total = parts->total}));
 }
 
 QCoro::Task<> ChapterProvider::loadNextRange()
@@ -76,21 +74,16 @@ QCoro::Task<> ChapterProvider::loadNextRange()
     auto self = guard();
     setState(state().copyWith({.failed = false, .rangesLoading = true}));
     const qint64 offset = state().offset;
-    QList<Range> page;
-    QString failure;
-    try {
-        page = co_await m_container.read(rangeRepositoryProvider).get(m_chapterNumber, ChapterState::kPageSize, offset);
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    std::optional<QList<Range>> page = co_await attempt(
+        m_container.read(rangeRepositoryProvider).get(m_chapterNumber, ChapterState::kPageSize, offset), pageWhat(),
+        lcReading);
     if (!self)
         co_return;
-    if (!failure.isNull()) {
-        qCWarning(lcReading).noquote() << pageWhat() + QStringLiteral(" failed: ") + failure;
+    if (!page) {
         setState(state().copyWith({.failed = true, .rangesLoading = false}));
         co_return;
     }
-    setState(withPage(state(), page));
+    setState(withPage(state(), *page));
 }
 
 } // namespace mirvale

@@ -28,6 +28,15 @@ public:
     QCoro::Task<> loadNextRange();
 
 private:
+    struct ChapterParts
+    {
+        std::optional<Chapter> chapter;
+        std::optional<ChapterIntroduction> introduction;
+        qint64 total = -1;
+    };
+    // The chapter, its introduction and its count; stops where the holder is discarded.
+    QCoro::Task<ChapterParts> readChapter();
+
     Container &m_container;
     qint64 m_chapterNumber;
 };

@@ -1,11 +1,10 @@
 #include "features/enterpretations/presentation/providers/range_provider.h"
 #include "core/diagnostics/log_categories.h"
 
+#include "core/container/attempt.h"
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-
-#include <QDebug>
 
 namespace mirvale {
 
@@ -23,32 +22,32 @@ RangeProvider::RangeProvider(Container &container, qint64 rangeId)
     fireAndForget(load(), loadWhat());
 }
 
+QCoro::Task<> RangeProvider::readRanges(bool readRange)
+{
+    auto self = guard();
+    if (readRange) {
+        Range range = co_await m_container.read(rangeRepositoryProvider).getSingle(m_rangeId);
+        if (!self)
+            co_return;
+        // The screen can show the range from here on; the arrows wait for the second read.
+        setState(state().copyWith({.loading = false, .range = std::move(range)}));
+    }
+    const qint64 chapterNumber = state().range->chapterNumber();
+    QList<Range> chapterRanges = co_await m_container.read(rangeRepositoryProvider).getChapterRanges(chapterNumber);
+    if (!self)
+        co_return;
+    setState(state().copyWith({.chapterRanges = std::move(chapterRanges)}));
+}
+
 QCoro::Task<> RangeProvider::load()
 {
     auto self = guard();
     // A range already read stays on screen while its neighbours are read again.
     const bool readRange = !state().range;
     setState(state().copyWith({.failed = false, .loading = readRange}));
-    QString failure;
-    try {
-        if (readRange) {
-            Range range = co_await m_container.read(rangeRepositoryProvider).getSingle(m_rangeId);
-            if (!self)
-                co_return;
-            // The screen can show the range from here on; the arrows wait for the second read.
-            setState(state().copyWith({.loading = false, .range = std::move(range)}));
-        }
-        const qint64 chapterNumber = state().range->chapterNumber();
-        QList<Range> chapterRanges = co_await m_container.read(rangeRepositoryProvider).getChapterRanges(chapterNumber);
-        if (!self)
-            co_return;
-        setState(state().copyWith({.chapterRanges = std::move(chapterRanges)}));
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!self || failure.isNull())
+    const bool read = co_await attempt(readRanges(readRange), loadWhat(), lcReading);
+    if (!self || read)
         co_return;
-    qCWarning(lcReading).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
     setState(state().copyWith({.failed = true, .loading = false}));
 }
 

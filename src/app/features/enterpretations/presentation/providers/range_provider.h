@@ -36,6 +36,10 @@ public:
     [[nodiscard]] static qsizetype indexOf(const QList<Range> &ranges, qint64 rangeId);
 
 private:
+    // The range where it is not read yet, then its chapter's ranges; stops where the holder is
+    // discarded.
+    QCoro::Task<> readRanges(bool readRange);
+
     [[nodiscard]] qsizetype position() const;
 
     Container &m_container;

@@ -1,10 +1,9 @@
 #include "features/enterpretations/presentation/providers/search_provider.h"
 #include "core/diagnostics/log_categories.h"
 
+#include "core/container/attempt.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-
-#include <QDebug>
 
 namespace mirvale {
 
@@ -33,39 +32,38 @@ SearchProvider::SearchProvider(Container &container, QString query)
 
 void SearchProvider::loadMore() { fireAndForget(load(), loadWhat()); }
 
+QCoro::Task<QList<Range>> SearchProvider::readPage()
+{
+    auto self = guard();
+    RangeRepository &repository = m_container.read(rangeRepositoryProvider);
+    const QString query = m_query;
+    // The count and the first page are read one after the other, never at the same time.
+    if (state().offset == 0) {
+        const qint64 count = co_await repository.searchResultCount(query);
+        if (!self)
+            co_return {};
+        setState(state().copyWith({.count = count}));
+    }
+    co_return co_await repository.search(state().limit, state().offset, query);
+}
+
 QCoro::Task<> SearchProvider::load()
 {
     if (state().rangesLoading)
         co_return;
     auto self = guard();
     setState(state().copyWith({.failed = false, .rangesLoading = true}));
-    RangeRepository &repository = m_container.read(rangeRepositoryProvider);
-    const QString query = m_query;
-    QList<Range> page;
-    QString failure;
-    try {
-        // The count and the first page are read one after the other, never at the same time.
-        if (state().offset == 0) {
-            const qint64 count = co_await repository.searchResultCount(query);
-            if (!self)
-                co_return;
-            setState(state().copyWith({.count = count}));
-        }
-        page = co_await repository.search(state().limit, state().offset, query);
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    std::optional<QList<Range>> page = co_await attempt(readPage(), loadWhat(), lcSearch);
     if (!self)
         co_return;
-    if (!failure.isNull()) {
-        qCWarning(lcSearch).noquote() << loadWhat() + QStringLiteral(" failed: ") + failure;
+    if (!page) {
         setState(state().copyWith({.failed = true, .rangesLoading = false}));
         co_return;
     }
     const SearchState &current = state();
-    setState(current.copyWith({.isEnd = page.isEmpty(),
+    setState(current.copyWith({.isEnd = page->isEmpty(),
                                .offset = current.offset + 1,
-                               .ranges = appended(current.ranges, page),
+                               .ranges = appended(current.ranges, *page),
                                .rangesLoading = false}));
 }
 

@@ -26,6 +26,9 @@ public:
     void loadMore();
 
 private:
+    // The next page, with the count before the first; stops where the holder is discarded.
+    QCoro::Task<QList<Range>> readPage();
+
     Container &m_container;
     QString m_query;
 };

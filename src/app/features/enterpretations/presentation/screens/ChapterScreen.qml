@@ -51,17 +51,17 @@ Item {
         onPreviousRequested: if (watch.hasPreviousChapter) watch.goToPreviousChapter()
         onGoToRequested: {
             const list = chapterLoader.item
-            watch.showStart(list)
+            list.showStart()
             if (list.headerItem)
                 list.headerItem.goToInput.focusField()
         }
         onBookmarkRequested: {
-            const range = watch.rangeToActOn(chapterLoader.item)
+            const range = chapterLoader.item.rangeToActOn()
             if (range)
                 Bookmarks.toggle(range)
         }
         onNoteRequested: {
-            const range = watch.rangeToActOn(chapterLoader.item)
+            const range = chapterLoader.item.rangeToActOn()
             if (range)
                 Notes.openEditor(range)
         }
@@ -90,19 +90,41 @@ Item {
             // turn out taller than their places; any other move lets it go.
             property bool followsEnd: false
 
-            onContentYChanged: {
-                watch.scrolled(list)
-                watch.viewMoved(list)
+            // The view's measures, for the watch's rules.
+            readonly property real readingLine: watch.readingLine(contentY, height)
+            readonly property real introductionEnd: originY + (headerItem ? headerItem.height : 0)
+            function rowAt(y: real): int { return indexAt(width / 2, y) }
+            function rangeInView() { return watch.rangeAt(rowAt(readingLine)) }
+            function rowToActOn(line: real): int {
+                return watch.rowToActOn(rowAt(line), line, introductionEnd, contentY + height)
             }
-            Component.onCompleted: watch.viewMoved(list)
+            function rangeToActOn() { return watch.rangeAt(rowToActOn(readingLine)) }
+            function showStart() { contentY = watch.startY(originY, topMargin) }
+            function measured() {
+                watch.scrolled(contentY, originY, topMargin, bottomMargin, contentHeight, height)
+            }
+
+            onContentYChanged: {
+                measured()
+                watch.viewMoved()
+            }
+            Component.onCompleted: watch.viewMoved()
+
+            Connections {
+                target: watch
+                function onPlaceDue() {
+                    if (list.visible)
+                        watch.keepPlace(list.rowAt(list.readingLine), list.readingLine, list.introductionEnd)
+                }
+            }
 
             // A page that leaves the content short of the trigger distance asks for the next at once.
             onContentHeightChanged: {
                 if (followsEnd && !moving && !atYEnd)
                     contentY = originY + contentHeight + bottomMargin - height
-                watch.scrolled(list)
+                measured()
             }
-            onHeightChanged: watch.scrolled(list)
+            onHeightChanged: measured()
             onMovementEnded: followsEnd = atYEnd
 
             ScrollBar.vertical: ScrollBar {
@@ -115,13 +137,24 @@ Item {
             RecitationFollower {
                 id: follower
 
-                list: list
+                model: list.model
+                onPositionRequested: row => list.positionViewAtIndex(row, ListView.Center)
+                onVerseRequested: (row, placeAnyway) => {
+                    const mark = follower.recitedVerseIn(list.itemAtIndex(row))
+                    if (!mark)
+                        return
+                    const top = mark.mapToItem(list.contentItem, 0, 0).y
+                    list.contentY = follower.verseViewY(top, top + mark.height, list.contentY, list.height,
+                                                        list.originY, list.contentHeight, placeAnyway)
+                }
             }
+            // Dragging, flicking and the wheel start a movement; positioning the view does not.
+            onMovementStarted: follower.readerScrolled()
 
             Shortcut {
                 sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
                 enabled: screen.visible
-                onActivated: follower.togglePlay()
+                onActivated: follower.togglePlay(list.rowToActOn(watch.playLine(list.contentY, list.height)))
             }
 
             header: Item {
@@ -129,12 +162,14 @@ Item {
 
                 width: list.width
                 height: top.implicitHeight
-                // The header grows after the list is built; the watch keeps a view that was at the
-                // start there.
+                // The header grows after the list is built (the resume offer arrives, the introduction
+                // re-wraps): a view that was at the start is taken back to it once the list has placed
+                // the header anew; a reader who had moved on stays where they are.
                 property real previousHeight: 0
 
                 onHeightChanged: {
-                    watch.headerResized(list, previousHeight)
+                    if (!list.moving && watch.wasAtStart(list.contentY, list.topMargin, previousHeight))
+                        Qt.callLater(list.showStart)
                     previousHeight = height
                 }
 

@@ -48,7 +48,6 @@ Item {
     RecitationFollower {
         id: follower
 
-        list: page.scroller
         rangeId: page.rangeId
     }
 

@@ -39,9 +39,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: search.results
 
-        onContentYChanged: search.scrolled(list)
-        onContentHeightChanged: search.scrolled(list)
-        onHeightChanged: search.scrolled(list)
+        function measured() { search.scrolled(contentY, originY, topMargin, bottomMargin, contentHeight, height) }
+        onContentYChanged: measured()
+        onContentHeightChanged: measured()
+        onHeightChanged: measured()
 
         ScrollBar.vertical: ScrollBar {
             Accessible.name: qsTr("a11y_scroll_bar")

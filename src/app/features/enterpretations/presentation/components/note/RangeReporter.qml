@@ -369,7 +369,13 @@ Item {
                         field.next.input.forceActiveFocus(Qt.TabFocusReason)
                 }
                 KeyNavigation.backtab: field.previous ? field.previous.input : null
-                onTextChanged: model.limitNote(area)
+                // The plain text, in the edit's own positions; the overflow is taken out where it
+                // was typed or pasted.
+                onTextChanged: {
+                    const cut = model.cut(getText(0, length), cursorPosition) // qmllint disable unqualified
+                    if (cut.text.length < length)
+                        remove(cut.cursor, cut.cursor + length - cut.text.length)
+                }
             }
         }
         Rectangle {

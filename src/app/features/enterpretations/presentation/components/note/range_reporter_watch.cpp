@@ -2,12 +2,10 @@
 
 #include "core/container/fire_and_forget.h"
 #include "core/services/localization.h"
-#include "core/utils/text_limit.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/chapter_titles.h"
 
 #include <QLocale>
-#include <QQuickItem>
 
 namespace mirvale {
 
@@ -99,17 +97,9 @@ void RangeReporterWatch::keepDraft(const QString &name, const QString &email, co
     container()->read(noteDraftsProvider).keep(m_rangeId, m_draft);
 }
 
-void RangeReporterWatch::limitNote(QQuickItem *edit) const
+NoteCut RangeReporterWatch::cut(const QString &text, int cursor) const
 {
-    if (!edit)
-        return;
-    // The plain text, in the edit's own positions (its `text` may be HTML).
-    QString text;
-    QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
-                              Q_ARG(int, edit->property("length").toInt()));
-    const TextLimit::Cut cut = TextLimit::overflow(text, edit->property("cursorPosition").toInt(), noteMaxLength());
-    if (!cut.isEmpty())
-        QMetaObject::invokeMethod(edit, "remove", Q_ARG(int, int(cut.start)), Q_ARG(int, int(cut.end)));
+    return NoteCut::of(text, cursor, noteMaxLength());
 }
 
 QString RangeReporterWatch::noteCount(int length) const

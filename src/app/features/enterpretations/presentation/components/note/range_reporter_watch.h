@@ -4,6 +4,7 @@
 #include "core/container/member_watch.h"
 #include "core/container/container.h"
 #include "features/enterpretations/data/models/range.h"
+#include "features/enterpretations/presentation/components/note/note_cut.h"
 #include "features/enterpretations/presentation/providers/note_drafts_provider.h"
 #include "features/enterpretations/presentation/providers/range_reporter_provider.h"
 
@@ -12,8 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-
-class QQuickItem;
 
 namespace mirvale {
 
@@ -58,9 +57,9 @@ public:
     Q_INVOKABLE void send(const QString &email, const QString &name, const QString &note);
     // Keeps the texts as typed so far as the range's draft, until the note is sent.
     Q_INVOKABLE void keepDraft(const QString &name, const QString &email, const QString &note);
-    // Called on every change of the note's text edit: takes out what goes past noteMaxLength, from
-    // what was typed or pasted last.
-    Q_INVOKABLE void limitNote(QQuickItem *edit) const;
+    // On every change of the note's text (its plain text and cursor): the text without what goes past
+    // noteMaxLength, taken from what was typed or pasted last, and the cursor there.
+    [[nodiscard]] Q_INVOKABLE mirvale::NoteCut cut(const QString &text, int cursor) const;
     // "123/2000": the note's length against the limit.
     Q_INVOKABLE QString noteCount(int length) const;
     // "CLOSE" / "SAVE": the translations in upper case.

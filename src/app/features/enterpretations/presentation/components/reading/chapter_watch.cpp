@@ -5,13 +5,12 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "core/diagnostics/startup_timing.h"
+#include "features/enterpretations/presentation/components/reading/list_geometry.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/enterpretations/presentation/providers/resume_provider.h"
 #include "features/settings/presentation/providers/script_provider.h"
-
-#include <QQuickItem>
 
 namespace mirvale {
 
@@ -20,22 +19,6 @@ QString pageWhat() { return QStringLiteral("Reading a page of a chapter's ranges
 QString loadWhat() { return QStringLiteral("Reading a chapter again"); }
 // How long the view stands still before its place is kept.
 constexpr int kPlaceDelayMs = 400;
-// The step down the view when looking for the first card below the introduction.
-constexpr qreal kProbeStep = 16;
-// How near the start a view still counts as at the start.
-constexpr qreal kStartZone = 100;
-
-// The y, in the list's content, where the range the reader is on sits: a third of the way down.
-qreal readingLine(const QQuickItem &list) { return list.property("contentY").toReal() + list.height() / 3; }
-
-// The row whose card covers the list's middle at content y; -1 where there is none.
-int rowAt(QQuickItem &list, qreal y)
-{
-    int row = -1;
-    QMetaObject::invokeMethod(&list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list.width() / 2),
-                              Q_ARG(qreal, y));
-    return row;
-}
 } // namespace
 
 ChapterWatch::ChapterWatch(QObject *parent)
@@ -43,7 +26,7 @@ ChapterWatch::ChapterWatch(QObject *parent)
 {
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(kPlaceDelayMs);
-    connect(&m_placeTimer, &QTimer::timeout, this, &ChapterWatch::recordPlace);
+    connect(&m_placeTimer, &QTimer::timeout, this, &ChapterWatch::placeDue);
 }
 
 void ChapterWatch::containerReady()
@@ -178,9 +161,11 @@ void ChapterWatch::firstFrameDrawn()
     fireAndForget(m_holder->loadNextRange(), pageWhat());
 }
 
-void ChapterWatch::scrolled(QQuickItem *flickable)
+void ChapterWatch::scrolled(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin, qreal contentHeight,
+                            qreal height)
 {
-    const ScrollPaging::Extent extent = ScrollPaging::extentOf(flickable);
+    const ScrollPaging::Extent extent =
+        ScrollPaging::extentOf(contentY, originY, topMargin, bottomMargin, contentHeight, height);
     scrolledTo(extent.position, extent.maxExtent);
 }
 
@@ -198,66 +183,44 @@ QVariant ChapterWatch::rangeAt(int row) const
     return m_ranges.card(row);
 }
 
-QVariant ChapterWatch::rangeInView(QQuickItem *list) const
+qreal ChapterWatch::readingLine(qreal contentY, qreal height) const
 {
-    return list ? rangeAt(rowAt(*list, readingLine(*list))) : QVariant();
+    return ListGeometry::readingLine(contentY, height);
 }
 
-QVariant ChapterWatch::rangeToActOn(QQuickItem *list) const
+qreal ChapterWatch::startY(qreal originY, qreal topMargin) const { return ListGeometry::startY(originY, topMargin); }
+
+bool ChapterWatch::wasAtStart(qreal contentY, qreal topMargin, qreal previousHeight) const
 {
-    if (!list)
-        return {};
-    const qreal bottom = list->property("contentY").toReal() + list->height();
-    for (qreal y = readingLine(*list); y < bottom; y += kProbeStep) {
-        if (const int row = rowAt(*list, y); row >= 0)
-            return rangeAt(row);
-    }
-    return {};
+    return ListGeometry::wasAtStart(contentY, topMargin, previousHeight);
 }
 
-void ChapterWatch::viewMoved(QQuickItem *list)
+qreal ChapterWatch::playLine(qreal contentY, qreal height) const { return ListGeometry::playLine(contentY, height); }
+
+int ChapterWatch::rowToActOn(int rowOnLine, qreal line, qreal introductionEnd, qreal viewBottom) const
 {
-    m_list = list;
-    m_placeTimer.start();
+    return ListGeometry::rowToActOn(rowOnLine, line, introductionEnd, viewBottom);
 }
 
-void ChapterWatch::recordPlace()
+void ChapterWatch::viewMoved() { m_placeTimer.start(); }
+
+void ChapterWatch::keepPlace(int rowOnLine, qreal readingLine, qreal introductionEnd)
 {
-    if (!m_list || !m_list->isVisible() || !container())
+    if (!container())
         return;
     ResumeReading &resume = container()->read(resumeReadingProvider);
-    const qreal line = readingLine(*m_list);
-    const int row = rowAt(*m_list, line);
-    if (const QVariantMap range = rangeAt(row).toMap(); !range.isEmpty()) {
+    const bool read = rowOnLine >= 0 && rowOnLine < m_ranges.loadedCount();
+    switch (ListGeometry::placeOf(rowOnLine, read, readingLine, introductionEnd)) {
+    case ListGeometry::Place::Range: {
+        const QVariantMap range = rangeAt(rowOnLine).toMap();
         resume.record(range.value(QStringLiteral("chapterNumber")).toInt(),
                       range.value(QStringLiteral("fromVerseNumber")).toInt(),
                       range.value(QStringLiteral("toVerseNumber")).toInt());
         return;
     }
-    const auto *header = m_list->property("headerItem").value<QQuickItem *>();
-    const qreal introductionEnd = m_list->property("originY").toReal() + (header ? header->height() : 0);
-    // A placeholder below the introduction changes nothing: its range is not known yet.
-    if (row < 0 || line < introductionEnd)
-        resume.record(m_chapterNumber, 0, 0);
-}
-
-void ChapterWatch::showStart(QQuickItem *list) const
-{
-    if (list)
-        list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
-}
-
-void ChapterWatch::headerResized(QQuickItem *list, qreal previousHeight)
-{
-    if (!list || list->property("moving").toBool())
-        return;
-    // The first card sits at 0 in the list's content and the header just above it, so the view's
-    // distance from the start before the change is measured against the header's old height.
-    const qreal fromStart = list->property("contentY").toReal() + list->property("topMargin").toReal() + previousHeight;
-    if (fromStart >= kStartZone)
-        return;
-    QMetaObject::invokeMethod(
-        this, [this, list = QPointer<QQuickItem>(list)] { showStart(list); }, Qt::QueuedConnection);
+    case ListGeometry::Place::Chapter: resume.record(m_chapterNumber, 0, 0); return;
+    case ListGeometry::Place::Unknown: return;
+    }
 }
 
 void ChapterWatch::goToPreviousChapter()

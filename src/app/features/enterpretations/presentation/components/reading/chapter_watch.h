@@ -7,11 +7,8 @@
 #include "features/enterpretations/presentation/providers/chapter_provider.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
-
-class QQuickItem;
 
 namespace mirvale {
 
@@ -69,10 +66,12 @@ public:
     // Once the screen's first frame is drawn: this chapter becomes the one being read, and its
     // first page is asked for, whether or not the chapter itself has been read.
     Q_INVOKABLE void firstFrameDrawn();
-    // On every change of the scroll position (and of the content's extent). Nothing is asked for
-    // before the first frame.
-    Q_INVOKABLE void scrolled(QQuickItem *flickable);
+    // On every change of the scroll position (and of the content's extent), as ScrollPaging measures
+    // them. Nothing is asked for before the first frame.
     void scrolledTo(qreal position, qreal maxExtent);
+    // The list's measures as they change: see ScrollPaging::extentOf.
+    Q_INVOKABLE void scrolled(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin, qreal contentHeight,
+                              qreal height);
     // A row came into view (or near it): pages are read one after the other until that row has
     // been read; the last row also asks for the empty page that ends the list. Nothing is asked
     // for before the first frame or after a failure.
@@ -80,22 +79,23 @@ public:
     // After a failure: the chapter read again if it failed, and the page that failed; the pages
     // still wanted follow.
     Q_INVOKABLE void retry();
-    // The range the reader is on: the card a third of the way down the list's view, as RangeCard makes
-    // it; null over the introduction, a gap or a place not read yet.
-    Q_INVOKABLE QVariant rangeInView(QQuickItem *list) const;
-    // The range a key acts on: the card a third of the way down or, while the introduction is there,
-    // the first card below it in view; null where none has been read.
-    Q_INVOKABLE QVariant rangeToActOn(QQuickItem *list) const;
-    // The list moved (or was made): once it has stood still for a moment, the range in view is the
-    // place to come back to; over the introduction, the chapter alone.
-    Q_INVOKABLE void viewMoved(QQuickItem *list);
-    // The list's start: its header whole, with the room above it that the header's first label
-    // rises into.
-    Q_INVOKABLE void showStart(QQuickItem *list) const;
-    // The list's header went from previousHeight to its height now (the resume offer arrived, the
-    // introduction re-wrapped): a view that was at the start then is taken back to it once the list
-    // has placed the header anew; a reader who had moved on stays where they are.
-    Q_INVOKABLE void headerResized(QQuickItem *list, qreal previousHeight);
+    // The range of a row that has been read, as RangeCard makes it; null for a placeholder or no
+    // row (-1).
+    [[nodiscard]] Q_INVOKABLE QVariant rangeAt(int row) const;
+    // The list's measures as ListGeometry takes them.
+    [[nodiscard]] Q_INVOKABLE qreal readingLine(qreal contentY, qreal height) const;
+    [[nodiscard]] Q_INVOKABLE qreal startY(qreal originY, qreal topMargin) const;
+    [[nodiscard]] Q_INVOKABLE bool wasAtStart(qreal contentY, qreal topMargin, qreal previousHeight) const;
+    [[nodiscard]] Q_INVOKABLE qreal playLine(qreal contentY, qreal height) const;
+    // The row a key acts on: the card on its line or, while the introduction is there, the first
+    // card below it in view; -1 where there is none.
+    [[nodiscard]] Q_INVOKABLE int rowToActOn(int rowOnLine, qreal line, qreal introductionEnd, qreal viewBottom) const;
+    // The list moved (or was made): once it has stood still for a moment, placeDue asks the list
+    // for its place.
+    Q_INVOKABLE void viewMoved();
+    // The place to come back to: the range on the reading line; over the introduction, the chapter
+    // alone.
+    Q_INVOKABLE void keepPlace(int rowOnLine, qreal readingLine, qreal introductionEnd);
     // The arrows under the last range; a disabled arrow does nothing.
     Q_INVOKABLE void goToPreviousChapter();
     Q_INVOKABLE void goToNextChapter();
@@ -106,6 +106,8 @@ signals:
     // Only when loading or the chapter's presence flips: the screen builds its list on them, and page
     // requests made while the list is built must not re-run that.
     void loadingChanged();
+    // The list has stood still since it last moved: it answers with keepPlace.
+    void placeDue();
 
 private:
     void containerReady() override;
@@ -116,10 +118,6 @@ private:
     void schedulePaging();
     void pageOnward();
     [[nodiscard]] const ChapterState *state() const;
-    // Keeps the place in view of the list that moved last.
-    void recordPlace();
-    // The range of a row that has been read; null for a placeholder or no row (-1).
-    [[nodiscard]] QVariant rangeAt(int row) const;
 
     int m_chapterNumber = 0;
     bool m_firstFrameDrawn = false;
@@ -130,7 +128,6 @@ private:
     int m_wantedRow = -1;
     MemberWatch<ChapterProvider> m_holder;
     RangeListModel m_ranges;
-    QPointer<QQuickItem> m_list; // the list whose place is kept
     QTimer m_placeTimer;
 };
 

@@ -1,20 +1,14 @@
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"
 
-#include <QQuickItem>
-
 #include <algorithm>
 
 namespace mirvale {
 
-ScrollPaging::Extent ScrollPaging::extentOf(const QQuickItem *flickable)
+ScrollPaging::Extent ScrollPaging::extentOf(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin,
+                                            qreal contentHeight, qreal height)
 {
-    if (!flickable)
-        return {};
-    const auto real = [flickable](const char *name) { return flickable->property(name).toReal(); };
-    const qreal topMargin = real("topMargin");
-    const qreal position = real("contentY") - real("originY") + topMargin;
-    const qreal maxExtent =
-        std::max<qreal>(0, real("contentHeight") + topMargin + real("bottomMargin") - flickable->height());
+    const qreal position = contentY - originY + topMargin;
+    const qreal maxExtent = std::max<qreal>(0, contentHeight + topMargin + bottomMargin - height);
     return {position, maxExtent};
 }
 

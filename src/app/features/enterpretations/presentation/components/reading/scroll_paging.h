@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-class QQuickItem;
-
 namespace mirvale {
 
 // The paged lists' trigger: the next page is asked for when the scroll position comes within 600
@@ -24,9 +22,10 @@ public:
         return !isEnd && position >= maxExtent - kTriggerDistance;
     }
 
-    // Reads position and extent off a Flickable (ListView included): contentY from the content's
+    // A Flickable's (ListView's) position and extent from its measures: contentY from the content's
     // origin, and contentHeight with topMargin and bottomMargin against the viewport's height.
-    [[nodiscard]] static Extent extentOf(const QQuickItem *flickable);
+    [[nodiscard]] static Extent extentOf(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin,
+                                         qreal contentHeight, qreal height);
 };
 
 } // namespace mirvale

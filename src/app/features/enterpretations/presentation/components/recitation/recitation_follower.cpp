@@ -1,20 +1,17 @@
 #include "features/enterpretations/presentation/components/recitation/recitation_follower.h"
 
 #include "core/container/container.h"
+#include "features/enterpretations/presentation/components/reading/list_geometry.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 #include <QAbstractItemModel>
-#include <QQuickWindow>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
 
 namespace mirvale {
-
-namespace {
-constexpr int kListViewBeginning = 1; // ListView.Beginning
-} // namespace
 
 RecitationFollower::RecitationFollower(QObject *parent)
     : QObject(parent)
@@ -30,11 +27,6 @@ AudioPlayerProvider *RecitationFollower::recitation() const
     return container ? &container->read(audioPlayerProvider) : nullptr;
 }
 
-QAbstractItemModel *RecitationFollower::model() const
-{
-    return m_list ? qvariant_cast<QAbstractItemModel *>(m_list->property("model")) : nullptr;
-}
-
 void RecitationFollower::componentComplete()
 {
     if (AudioPlayerProvider *player = recitation()) {
@@ -43,17 +35,12 @@ void RecitationFollower::componentComplete()
     }
 }
 
-void RecitationFollower::setList(QQuickItem *list)
+void RecitationFollower::setModel(QAbstractItemModel *model)
 {
-    if (list == m_list)
+    if (model == m_model)
         return;
-    if (m_list)
-        disconnect(m_list, nullptr, this, nullptr);
-    m_list = list;
-    // Dragging, flicking and the wheel start a movement; positioning the view does not.
-    if (m_list && m_list->metaObject()->indexOfSignal("movementStarted()") >= 0)
-        connect(m_list, SIGNAL(movementStarted()), this, SLOT(readerScrolled()));
-    emit listChanged();
+    m_model = model;
+    emit modelChanged();
 }
 
 void RecitationFollower::setRangeId(int rangeId)
@@ -66,11 +53,10 @@ void RecitationFollower::setRangeId(int rangeId)
 
 int RecitationFollower::rowOf(qint64 rangeId) const
 {
-    const QAbstractItemModel *rows = model();
-    if (!rows || rangeId == 0)
+    if (!m_model || rangeId == 0)
         return -1;
-    for (int row = 0; row < rows->rowCount(); ++row)
-        if (rows->data(rows->index(row, 0), RangeListModel::RangeIdRole).toLongLong() == rangeId)
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->data(m_model->index(row, 0), RangeListModel::RangeIdRole).toLongLong() == rangeId)
             return row;
     return -1;
 }
@@ -84,7 +70,7 @@ void RecitationFollower::onRecitationChanged()
         return;
     const qint64 previous = std::exchange(m_followedRange, range);
     m_followedVerse = verse;
-    if (range == 0 || !m_list || readerScrolledLately())
+    if (range == 0 || !m_model || readerScrolledLately())
         return;
     if (range != previous) {
         // Only a recitation going on by itself moves the page: one the reader started is in view.
@@ -93,14 +79,14 @@ void RecitationFollower::onRecitationChanged()
         const int row = rowOf(range);
         if (row < 0)
             return;
-        QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, kListViewBeginning));
+        emit positionRequested(row);
         m_settleStepsLeft = kSettleSteps;
         m_settle.start();
-        placeVerse(true);
+        requestVerse(true);
         return;
     }
     if (!m_settle.isActive())
-        placeVerse(false);
+        requestVerse(false);
 }
 
 void RecitationFollower::settleStep()
@@ -109,65 +95,37 @@ void RecitationFollower::settleStep()
         m_settle.stop();
         return;
     }
-    placeVerse(true);
+    requestVerse(true);
 }
 
-bool RecitationFollower::placeVerse(bool placeAnyway)
+void RecitationFollower::requestVerse(bool placeAnyway)
 {
-    const int row = rowOf(m_followedRange);
-    if (!m_list || row < 0)
-        return false;
-    QQuickItem *card = nullptr;
-    QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, row));
-    auto *content = qvariant_cast<QQuickItem *>(m_list->property("contentItem"));
-    if (!card || !content)
-        return false;
+    if (const int row = rowOf(m_followedRange); row >= 0)
+        emit verseRequested(row, placeAnyway);
+}
+
+QQuickItem *RecitationFollower::recitedVerseIn(QQuickItem *card) const
+{
+    if (!card)
+        return nullptr;
     const QList<QQuickItem *> marks = card->findChildren<QQuickItem *>(QStringLiteral("recitedVerse"));
     const auto mark = std::find_if(marks.begin(), marks.end(), [](QQuickItem *m) { return m->isVisible(); });
-    if (mark == marks.end())
-        return false;
-    const qreal top = (*mark)->mapToItem(content, QPointF(0, 0)).y();
-    const qreal bottom = top + (*mark)->height();
-    const qreal viewTop = m_list->property("contentY").toReal();
-    const qreal viewHeight = m_list->height();
-    if (!placeAnyway && top >= viewTop && bottom <= viewTop + viewHeight)
-        return true;
-    const qreal origin = m_list->property("originY").toReal();
-    const qreal highest = origin + m_list->property("contentHeight").toReal() - viewHeight;
-    const qreal wanted = std::clamp(top - viewHeight / 3, origin, std::max(origin, highest));
-    if (std::abs(wanted - viewTop) >= 1)
-        m_list->setProperty("contentY", wanted);
-    return true;
+    return mark == marks.end() ? nullptr : *mark;
 }
 
-qint64 RecitationFollower::rangeInView() const
+qreal RecitationFollower::verseViewY(qreal verseTop, qreal verseBottom, qreal contentY, qreal height, qreal originY,
+                                     qreal contentHeight, bool placeAnyway) const
 {
-    if (m_rangeId != 0)
-        return m_rangeId;
-    const QAbstractItemModel *rows = model();
-    if (!m_list || !rows)
-        return 0;
-    // The first card from a little below the top edge down; above the first card is the chapter's
-    // introduction, which is no range.
-    const qreal x = m_list->width() / 2;
-    const qreal top = m_list->property("contentY").toReal();
-    for (qreal y = top + qMin<qreal>(m_list->height() / 4, 60); y < top + m_list->height(); y += 20) {
-        int row = -1;
-        QMetaObject::invokeMethod(m_list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, x), Q_ARG(qreal, y));
-        if (row >= 0)
-            return rows->data(rows->index(row, 0), RangeListModel::RangeIdRole).toLongLong();
-    }
-    return 0;
+    return ListGeometry::verseViewY(verseTop, verseBottom, contentY, height, originY, contentHeight, placeAnyway);
 }
 
-bool RecitationFollower::textFieldHasFocus() const
+bool RecitationFollower::textFieldHasFocus()
 {
-    const QQuickWindow *window = m_list ? m_list->window() : nullptr;
-    const QQuickItem *focus = window ? window->activeFocusItem() : nullptr;
+    const QObject *focus = QGuiApplication::focusObject();
     return focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
 }
 
-void RecitationFollower::togglePlay()
+void RecitationFollower::togglePlay(int rowInView)
 {
     AudioPlayerProvider *player = recitation();
     if (!player || textFieldHasFocus())
@@ -177,8 +135,11 @@ void RecitationFollower::togglePlay()
         return;
     }
     // A paused recitation goes on where it is; otherwise the range in view starts.
-    const qint64 paused = player->currentRangeId();
-    const qint64 range = paused != 0 ? paused : rangeInView();
+    qint64 range = player->currentRangeId();
+    if (range == 0)
+        range = m_rangeId;
+    if (range == 0 && m_model && rowInView >= 0 && rowInView < m_model->rowCount())
+        range = m_model->data(m_model->index(rowInView, 0), RangeListModel::RangeIdRole).toLongLong();
     if (range != 0)
         player->toggle(range);
 }

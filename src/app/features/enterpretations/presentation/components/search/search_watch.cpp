@@ -5,7 +5,6 @@
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <QDebug>
-#include <QQuickItem>
 
 namespace mirvale {
 
@@ -57,9 +56,11 @@ void SearchWatch::retry()
         m_holder->loadMore();
 }
 
-void SearchWatch::scrolled(QQuickItem *flickable)
+void SearchWatch::scrolled(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin, qreal contentHeight,
+                           qreal height)
 {
-    const ScrollPaging::Extent extent = ScrollPaging::extentOf(flickable);
+    const ScrollPaging::Extent extent =
+        ScrollPaging::extentOf(contentY, originY, topMargin, bottomMargin, contentHeight, height);
     scrolledTo(extent.position, extent.maxExtent);
 }
 

@@ -9,8 +9,6 @@
 #include <QObject>
 #include <QQmlEngine>
 
-class QQuickItem;
-
 namespace mirvale {
 
 // The search screen's hold on the holder of its query: watches it from creation to destruction
@@ -42,8 +40,10 @@ public:
     // On every change of the list's scroll position and of its content's extent: a page that leaves
     // the content short of the trigger distance asks for the next at once, so results that fit in
     // the window still all arrive. After a failure scrolling asks for nothing.
-    Q_INVOKABLE void scrolled(QQuickItem *flickable);
     void scrolledTo(qreal position, qreal maxExtent);
+    // The list's measures as they change: see ScrollPaging::extentOf.
+    Q_INVOKABLE void scrolled(qreal contentY, qreal originY, qreal topMargin, qreal bottomMargin, qreal contentHeight,
+                              qreal height);
     // The retry button after a failure: the failed read once more.
     Q_INVOKABLE void retry();
 
