@@ -372,7 +372,7 @@ Item {
                 // The plain text, in the edit's own positions; the overflow is taken out where it
                 // was typed or pasted.
                 onTextChanged: {
-                    const cut = model.cut(getText(0, length), cursorPosition) // qmllint disable unqualified
+                    const cut = model.cut(getText(0, length), cursorPosition)
                     if (cut.text.length < length)
                         remove(cut.cursor, cut.cursor + length - cut.text.length)
                 }
