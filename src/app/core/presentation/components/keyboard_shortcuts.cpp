@@ -40,6 +40,7 @@ const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
         {"previous", {QStringLiteral("Ctrl+Left")}, "shortcut_previous"},
         {"bookmark", {QStringLiteral("Ctrl+D")}, "shortcut_bookmark"},
         {"copy", {QStringLiteral("Ctrl+C")}, "shortcut_copy"},
+        {"highlight", {QStringLiteral("Ctrl+H")}, "shortcut_highlight"},
         {"bigger", {QStringLiteral("Ctrl+="), QStringLiteral("Ctrl++")}, "shortcut_bigger"},
         {"smaller", {QStringLiteral("Ctrl+-")}, "shortcut_smaller"},
         {"resetSize", {QStringLiteral("Ctrl+0")}, "shortcut_reset"},

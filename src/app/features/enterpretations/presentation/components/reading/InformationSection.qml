@@ -14,6 +14,9 @@ Rectangle {
     required property string title
     required property string html
     property var blocks: []
+    // The card's range and which of its texts this is, for the reader's highlights in it.
+    property var range: ({})
+    property string kind: ""
     readonly property var theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
@@ -89,7 +92,8 @@ Rectangle {
             objectName: "sectionContent"
             // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
             host: section // qmllint disable type
-            text: section.blocks.length > 1 ? section.blocks[0].html : section.html
+            blockIndex: 0
+            text: marks.marked.length > 0 ? marks.marked[0] : ""
         }
 
         Loader {
@@ -106,6 +110,7 @@ Rectangle {
                         id: laterBlock
 
                         required property var modelData
+                        required property int index
 
                         width: column.width // qmllint disable unqualified
 
@@ -117,7 +122,8 @@ Rectangle {
                         SectionText {
                             objectName: "sectionContentMore"
                             host: section // qmllint disable unqualified
-                            text: laterBlock.modelData.html
+                            blockIndex: laterBlock.index + 1
+                            text: marks.marked.length > blockIndex ? marks.marked[blockIndex] : "" // qmllint disable unqualified
                         }
                     }
                 }
@@ -125,10 +131,26 @@ Rectangle {
         }
     }
 
+    SectionHighlights {
+        id: marks
+
+        range: section.range
+        section: section.kind
+        sources: section.blocks.length > 1 ? section.blocks.map(b => b.html) : [section.html]
+        colours: section.theme.reading.studyHighlights
+    }
+
+    HighlightMenu {
+        id: highlightMenu
+
+        marks: marks
+    }
+
     component SectionText: Text {
         id: block
 
         required property InformationSection host
+        required property int blockIndex
 
         width: parent.width
         textFormat: Text.RichText
@@ -147,7 +169,23 @@ Rectangle {
         }
 
         SelectionLayer {
+            id: layer
+
             text: block
+            // A click on a highlight offers its colour, note and removal.
+            passesClicks: marks.count > 0 // qmllint disable unqualified
+            onClicked: at => {
+                const edit = layer.edit as TextEdit
+                const key = edit ? marks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0 // qmllint disable unqualified
+                if (key !== 0)
+                    highlightMenu.openAt(key, block.mapToItem(block.host, at.x, at.y)) // qmllint disable unqualified
+            }
+        }
+
+        HighlightBar {
+            selectionLayer: layer
+            marks: marks // qmllint disable unqualified
+            block: block.blockIndex
         }
     }
 }
