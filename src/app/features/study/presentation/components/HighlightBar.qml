@@ -66,13 +66,13 @@ FocusScope {
         Repeater {
             id: colours
 
-            model: bar.marks.colours
+            model: bar.marks.colours.length
 
             AbstractButton {
                 id: swatch
 
-                required property color modelData
                 required property int index
+                readonly property color colour: bar.marks.colours[index] // qmllint disable unqualified
 
                 objectName: "highlightColour" + index
                 width: 26
@@ -88,7 +88,7 @@ FocusScope {
 
                 background: Rectangle {
                     radius: width / 2
-                    color: swatch.modelData
+                    color: swatch.colour
                     border.width: swatch.activeFocus || swatch.hovered ? 3 : 1
                     border.color: swatch.activeFocus ? bar.theme.reading.focusRing : bar.theme.reading.sectionBorder // qmllint disable unqualified
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Mirvale
 
 // What a click on a highlight offers: its colour, a short note, or its removal. The note is kept as
@@ -23,9 +24,10 @@ Popup {
         colours.itemAt(colour).forceActiveFocus()
     }
 
-    objectName: "highlightMenu"
     focus: true
     padding: 10
+    // Kept inside the window, above the click when there is no room below it.
+    margins: 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: {
         if (key !== 0 && note.text !== marks.noteOf(key))
@@ -41,6 +43,8 @@ Popup {
     }
 
     Column {
+        // The popup is no item of the window's: what it shows is found by this name.
+        objectName: "highlightMenu"
         spacing: 8
 
         Row {
@@ -49,13 +53,13 @@ Popup {
             Repeater {
                 id: colours
 
-                model: menu.marks.colours
+                model: menu.marks.colours.length
 
                 AbstractButton {
                     id: swatch
 
-                    required property color modelData
                     required property int index
+                    readonly property color colour: menu.marks.colours[index] // qmllint disable unqualified
 
                     objectName: "highlightMenuColour" + index
                     width: 26
@@ -76,7 +80,7 @@ Popup {
 
                     background: Rectangle {
                         radius: width / 2
-                        color: swatch.modelData
+                        color: swatch.colour
                         border.width: menu.colour === swatch.index || swatch.activeFocus ? 3 : 1 // qmllint disable unqualified
                         border.color: swatch.activeFocus ? menu.theme.reading.focusRing : menu.theme.reading.sheetInk // qmllint disable unqualified
                     }
@@ -91,6 +95,7 @@ Popup {
             width: 240
             maximumLength: 2000
             placeholderText: qsTr("Highlight_note")
+            placeholderTextColor: menu.theme.reading.fieldHint
             color: menu.theme.reading.sheetInk
             font: menu.theme.bodyMedium.font
             Accessible.name: qsTr("Highlight_note")
@@ -101,6 +106,7 @@ Popup {
             objectName: "highlightRemove"
             text: qsTr("Remove_highlight")
             flat: true
+            Material.foreground: menu.theme.reading.sheetInk
             font: menu.theme.bodyMedium.font
             onClicked: {
                 menu.marks.remove(menu.key)

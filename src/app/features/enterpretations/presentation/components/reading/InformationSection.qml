@@ -93,7 +93,7 @@ Rectangle {
             // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
             host: section // qmllint disable type
             blockIndex: 0
-            text: marks.marked.length > 0 ? marks.marked[0] : ""
+            text: sectionMarks.marked.length > 0 ? sectionMarks.marked[0] : ""
         }
 
         Loader {
@@ -123,7 +123,7 @@ Rectangle {
                             objectName: "sectionContentMore"
                             host: section // qmllint disable unqualified
                             blockIndex: laterBlock.index + 1
-                            text: marks.marked.length > blockIndex ? marks.marked[blockIndex] : "" // qmllint disable unqualified
+                            text: sectionMarks.marked.length > blockIndex ? sectionMarks.marked[blockIndex] : "" // qmllint disable unqualified
                         }
                     }
                 }
@@ -132,7 +132,7 @@ Rectangle {
     }
 
     SectionHighlights {
-        id: marks
+        id: sectionMarks
 
         range: section.range
         section: section.kind
@@ -143,7 +143,7 @@ Rectangle {
     HighlightMenu {
         id: highlightMenu
 
-        marks: marks
+        marks: sectionMarks
     }
 
     component SectionText: Text {
@@ -151,6 +151,8 @@ Rectangle {
 
         required property InformationSection host
         required property int blockIndex
+        // Which text of the range it shows, for finding it from outside.
+        readonly property string sectionKind: host.kind
 
         width: parent.width
         textFormat: Text.RichText
@@ -173,10 +175,10 @@ Rectangle {
 
             text: block
             // A click on a highlight offers its colour, note and removal.
-            passesClicks: marks.count > 0 // qmllint disable unqualified
+            passesClicks: sectionMarks.count > 0 // qmllint disable unqualified
             onClicked: at => {
                 const edit = layer.edit as TextEdit
-                const key = edit ? marks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0 // qmllint disable unqualified
+                const key = edit ? sectionMarks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0 // qmllint disable unqualified
                 if (key !== 0)
                     highlightMenu.openAt(key, block.mapToItem(block.host, at.x, at.y)) // qmllint disable unqualified
             }
@@ -184,7 +186,7 @@ Rectangle {
 
         HighlightBar {
             selectionLayer: layer
-            marks: marks // qmllint disable unqualified
+            marks: sectionMarks // qmllint disable unqualified
             block: block.blockIndex
         }
     }
