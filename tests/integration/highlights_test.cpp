@@ -1,7 +1,10 @@
 // The reader's highlights in a card's text: drawn into its HTML where they stand, kept in the study
 // file, and found again by their quote when the text or the ranges changed.
 #include "core/container/container.h"
+#include "core/services/sqlite_connection.h"
+#include "core/services/storage_service.h"
 #include "features/study/data/study_store.h"
+#include "features/study/data/text_quote_anchor.h"
 #include "features/study/presentation/components/highlight_markup.h"
 #include "features/study/presentation/components/section_highlights.h"
 #include "features/study/presentation/providers/highlights_provider.h"
@@ -60,8 +63,11 @@ class HighlightsTest : public QObject
     void start()
     {
         const QString file = m_home.filePath("study.db");
+        const QString settings = m_home.filePath("settings.json");
         m_container = std::make_unique<Container>(std::vector<Override>{
-            override(studyStoreProvider, [file](Container &) { return std::make_shared<StudyStore>(file); })});
+            override(studyStoreProvider, [file](Container &) { return std::make_shared<StudyStore>(file); }),
+            override(storageServiceProvider,
+                     [settings](Container &) { return std::make_shared<StorageService>(settings); })});
     }
 
     void restart()
@@ -198,6 +204,90 @@ private slots:
         QCOMPARE(backgrounds(shown->marked().at(0)), s("............."));
         restart();
         QCOMPARE(StudyStore(m_home.filePath("study.db")).highlights().size(), 0);
+    }
+
+    // After a content update each highlight is looked for in its section of the new card: found
+    // where its quote stands now, gone when the quote, the section or the range's text is gone.
+    void lookedForInTheNewContent_data()
+    {
+        QTest::addColumn<QVariantList>("sections"); // kind, html, …
+        QTest::addColumn<int>("found");             // -1: gone
+        const QString before = s("信士们啊！你们应当敬畏。");
+        const auto section = [](const char *kind, const QString &html) {
+            return QVariant(QVariantMap{{"kind", QLatin1String(kind)}, {"html", html}, {"title", QString()}});
+        };
+        QTest::newRow("as it was") << QVariantList{section("explanation", "<div>" + before + "</div>")} << 5;
+        QTest::newRow("moved by text before it")
+            << QVariantList{section("translation", s("<div>你们应当敬畏</div>")),
+                            section("explanation", s("<div>【新】<br />信士们啊！你们应当敬畏。</div>"))}
+            << 9;
+        QTest::newRow("in long blocks") << QVariantList{QVariant(
+            QVariantMap{{"kind", "explanation"},
+                        {"html", QString()},
+                        {"blocks",
+                         QVariantList{QVariantMap{{"html", s("<div>前一块。</div>")}},
+                                      QVariantMap{{"html", "<div>" + before + "</div>"}}}}})}
+                                        << 10;
+        QTest::newRow("the sentence rewritten")
+            << QVariantList{section("explanation", s("<div>信士们啊！你们要说正话。</div>"))} << -1;
+        QTest::newRow("only in another section")
+            << QVariantList{section("translation", "<div>" + before + "</div>")} << -1;
+        QTest::newRow("no card") << QVariantList{} << -1;
+    }
+    void lookedForInTheNewContent()
+    {
+        QFETCH(QVariantList, sections);
+        QFETCH(int, found);
+        const QString before = s("信士们啊！你们应当敬畏。");
+        const TextQuoteAnchor anchor = TextQuoteAnchor::of(before, 5, 11);
+        Highlight h;
+        h.id = 7;
+        h.section = Highlight::Section::Explanation;
+        h.quote = anchor.quote;
+        h.prefix = anchor.prefix;
+        h.suffix = anchor.suffix;
+        h.start = 5;
+        const StudyStore::HighlightCheck check =
+            HighlightShelf::check(h, sections.isEmpty() ? QVariantMap() : QVariantMap{{"sections", sections}});
+        QCOMPARE(check.id, qint64(7));
+        QCOMPARE(check.start, found < 0 ? std::nullopt : std::optional<qint64>(found));
+    }
+
+    // What was found is kept: a gone highlight stays in the file, marked, and is listed as such; a
+    // file written before the mark existed gains it and keeps its highlights.
+    void aGoneQuoteIsKeptAndMarked()
+    {
+        const QString path = m_home.filePath("study.db");
+        {
+            StudyStore store(path);
+            Highlight h;
+            h.chapterNumber = 2;
+            h.fromVerse = 1;
+            h.toVerse = 5;
+            h.quote = s("应当敬畏");
+            h.createdAt = QDateTime::currentDateTimeUtc();
+            store.addHighlight(h);
+            h.quote = s("应当说正话");
+            store.addHighlight(h);
+        }
+        {
+            // As the earlier program wrote it.
+            SqliteConnection db;
+            db.openExisting(path, SqliteConnection::Access::ReadWrite);
+            db.execute("ALTER TABLE highlights DROP COLUMN quote_gone");
+            db.execute("ALTER TABLE highlights DROP COLUMN checked_version");
+        }
+        StudyStore store(path);
+        const QList<Highlight> due = store.highlightsToCheck(3);
+        QCOMPARE(due.size(), 2);
+        store.recordChecks({{due.at(0).id, 4}, {due.at(1).id, std::nullopt}}, 3);
+        QCOMPARE(store.highlightsToCheck(3).size(), 0);
+        QCOMPARE(store.highlightsToCheck(4).size(), 2);
+        QList<bool> gone;
+        for (const StudyStore::ListEntry &e : store.studyList({}))
+            gone << e.quoteGone;
+        QCOMPARE(gone.count(true), 1);
+        QCOMPARE(store.highlights().size(), 2);
     }
 
     // A choice of nothing but white space, or outside the text, makes no highlight.

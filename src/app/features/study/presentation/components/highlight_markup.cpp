@@ -11,6 +11,15 @@ QString HighlightMarkup::plainText(const QString &html)
     return document.toPlainText();
 }
 
+QString HighlightMarkup::plainText(const QStringList &blocks)
+{
+    QStringList plain;
+    plain.reserve(blocks.size());
+    for (const QString &block : blocks)
+        plain << plainText(block);
+    return plain.join(QLatin1Char('\n'));
+}
+
 namespace {
 
 bool isHtmlSpace(QChar c)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace mirvale {
 
@@ -24,6 +25,9 @@ public:
 
     // The text as the renderer has it: breaks as "\n", no-break spaces as spaces.
     [[nodiscard]] static QString plainText(const QString &html);
+
+    // A section shown as several blocks, as one plain text: the blocks' joined by "\n".
+    [[nodiscard]] static QString plainText(const QStringList &blocks);
 
     // `html` with each span's characters set on its colour. Marks never hold a tag, so the markup
     // around them (links, lists, blocks) stays as it was; where spans overlap, the later one wins.

@@ -3,7 +3,16 @@
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
+#include "core/services/database_service.h"
+#include "core/services/storage_service.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/study_access.h"
+#include "features/study/data/text_quote_anchor.h"
+#include "features/study/presentation/components/highlight_markup.h"
+
+#include <QHash>
 
 #include <QDebug>
 
@@ -15,7 +24,8 @@ const Provider<HighlightShelf> highlightShelfProvider{"highlightShelf",
                                                       [](Container &c) { return std::make_shared<HighlightShelf>(c); }};
 
 HighlightShelf::HighlightShelf(Container &container)
-    : m_access(container.read(studyAccessProvider))
+    : m_container(container)
+    , m_access(container.read(studyAccessProvider))
 {
     fireAndForget(load(), QStringLiteral("Reading the highlights"));
 }
@@ -43,6 +53,82 @@ QCoro::Task<> HighlightShelf::load()
             kept.append({m_nextKey++, std::make_shared<std::atomic<qint64>>(h.id), h});
     }
     m_entries = kept + m_entries;
+    emit stateChanged();
+    // After a content update the highlights are looked for in the new texts once.
+    const std::optional<qint64> version =
+        m_container.read(storageServiceProvider).readInt(QString::fromLatin1(DatabaseService::kVersionKey));
+    if (version && *version > 0)
+        co_await recheck(*version);
+}
+
+StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const QVariantMap &card)
+{
+    const QString kind = Highlight::sectionName(highlight.section);
+    for (const QVariant &item : card.value(QStringLiteral("sections")).toList()) {
+        const QVariantMap section = item.toMap();
+        if (section.value(QStringLiteral("kind")).toString() != kind)
+            continue;
+        QStringList blocks;
+        for (const QVariant &block : section.value(QStringLiteral("blocks")).toList())
+            blocks << block.toMap().value(QStringLiteral("html")).toString();
+        if (blocks.isEmpty())
+            blocks << section.value(QStringLiteral("html")).toString();
+        const TextQuoteAnchor anchor{highlight.quote, highlight.prefix, highlight.suffix};
+        const std::optional<qsizetype> at = anchor.locate(HighlightMarkup::plainText(blocks), highlight.start);
+        return {highlight.id, at ? std::optional<qint64>(*at) : std::nullopt};
+    }
+    return {highlight.id, std::nullopt};
+}
+
+QCoro::Task<> HighlightShelf::recheck(qint64 version)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<QList<Highlight>> read =
+        m_access.run<QList<Highlight>>([version](StudyStore &store) { return store.highlightsToCheck(version); });
+    QList<Highlight> due;
+    try {
+        due = co_await std::move(read);
+    } catch (const std::exception &e) {
+        qCWarning(lcStudy, "highlights not looked for in the new content: %s", e.what());
+        co_return;
+    }
+    if (!guard || due.isEmpty())
+        co_return;
+    RangeRepository &ranges = m_container.read(rangeRepositoryProvider);
+    ScriptNotifier &script = m_container.read(scriptProvider);
+    // One card per range start, read once for all its highlights; none for a verse the content lost.
+    QHash<qint64, QVariantMap> cards;
+    QList<StudyStore::HighlightCheck> checks;
+    checks.reserve(due.size());
+    for (const Highlight &h : std::as_const(due)) {
+        const qint64 place = h.chapterNumber * 1000 + h.fromVerse;
+        if (!cards.contains(place)) {
+            QVariantMap card;
+            try {
+                const qint64 id = co_await ranges.getVerseRangeId(h.chapterNumber, h.fromVerse);
+                if (!guard)
+                    co_return;
+                const Range range = co_await ranges.getSingle(id);
+                if (!guard)
+                    co_return;
+                card = RangeCard::toVariant(range, &script);
+            } catch (const std::exception &e) {
+                if (!guard)
+                    co_return;
+                qCInfo(lcStudy, "range of %lld:%lld not read: %s", h.chapterNumber, h.fromVerse, e.what());
+            }
+            cards.insert(place, card);
+        }
+        checks << check(h, cards.value(place));
+    }
+    m_access.post([checks, version](StudyStore &store) { store.recordChecks(checks, version); });
+    for (const StudyStore::HighlightCheck &c : std::as_const(checks))
+        for (Entry &e : m_entries)
+            if (e.id->load() == c.id) {
+                e.highlight.quoteGone = !c.start;
+                if (c.start)
+                    e.highlight.start = *c.start;
+            }
     emit stateChanged();
 }
 

@@ -3,6 +3,10 @@
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
 #include "features/study/data/highlight.h"
+#include "features/study/data/study_store.h"
+
+#include <QStringList>
+#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -37,6 +41,10 @@ public:
     // Blocks until every change so far is in the file.
     void flush();
 
+    // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
+    // or that it is gone: the card no longer has the section, or the section the quote.
+    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card);
+
 private:
     struct Entry
     {
@@ -46,8 +54,11 @@ private:
         Highlight highlight;
     };
     QCoro::Task<> load();
+    // Looks for every highlight not yet looked for in the content of `version` (after an update).
+    QCoro::Task<> recheck(qint64 version);
     Entry *entry(int key);
 
+    Container &m_container;
     StudyAccess &m_access;
     QList<Entry> m_entries;
     int m_nextKey = 1;
