@@ -40,6 +40,29 @@ QList<StoredHighlight> highlightsIn(const QString &folder)
     return found;
 }
 
+// Per highlight in the study file, whether its quote is marked gone; and the notes' texts.
+QList<int> goneMarksIn(const QString &folder, QStringList *notes)
+{
+    QDirIterator it(folder, {QStringLiteral("study.db")}, QDir::Files, QDirIterator::Subdirectories);
+    QList<int> marks;
+    if (!it.hasNext())
+        return marks;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return marks;
+    if (sqlite3_prepare_v2(db, "SELECT quote_gone FROM highlights ORDER BY id", -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            marks << sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    if (sqlite3_prepare_v2(db, "SELECT text FROM notes", -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            *notes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return marks;
+}
+
 // The theme's four highlight colours, as the program defines them.
 QList<QRgb> highlightColours(bool night)
 {
@@ -52,6 +75,17 @@ const QByteArray kExplained = "UPDATE language_range SET ayas_explaination = "
                               "'开端章是《古兰经》的第一章，又称“经典之母”。信士在每一拜中都诵读它，"
                               "以赞颂真主、祈求正道。它包含了认主独一、报应之日和正道的要义。' "
                               "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1);";
+
+// The same explanation with its first sentence rewritten, and every range renumbered (ids reversed,
+// so an old id names another range).
+const QByteArray kRewrittenAndRenumbered =
+    "UPDATE language_range SET ayas_explaination = '这一章开启了全经，历来被视为全经的总纲。信士在每一拜中都诵读它，"
+    "以赞颂真主、祈求正道。它包含了认主独一、报应之日和正道的要义。' "
+    "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1);"
+    "UPDATE ranges SET id = -id;"
+    "UPDATE ranges SET id = (SELECT COUNT(*) FROM ranges) + 1 + id;"
+    "UPDATE ayas SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;"
+    "UPDATE language_range SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;";
 
 QJsonObject kindIs(const char *kind) { return {{QStringLiteral("sectionKind"), QLatin1String(kind)}}; }
 
@@ -232,6 +266,86 @@ private slots:
         }));
         QCOMPARE(highlightsIn(journey.home.home() + data).size(), 1);
         QVERIFY(!program.screenshot(QStringLiteral("highlight_kept_%1.png").arg(name)).isEmpty());
+        closeCleanly(program);
+    }
+
+    // An update that renumbers every range and rewrites the sentence one highlight quotes keeps the
+    // note and both highlights: the one whose words still stand is painted, the other is listed in
+    // the study list as changed.
+    void anUpdateKeepsEveryNoteAndHighlight()
+    {
+        const QString data = QStringLiteral("/data");
+        const QString noteText = QStringLiteral("kept across the update");
+        Journey journey;
+        journey.backend.offer(3, updatedDatabase(journey.home.home(), kExplained));
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            closeCleanly(program);
+        }
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(!markFirstLine(program, "translation", 0).isEmpty());
+            QVERIFY(!markFirstLine(program, "explanation", 2).isEmpty());
+            QVERIFY(program.waitUntil([&] { return highlightsIn(journey.home.home() + data).size() == 2; }));
+            QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("noteButton"), 1));
+            QVERIFY(program.waitUntil(
+                [&] { return !program.property(QStringLiteral("chapterList"), QStringLiteral("moving")).toBool(); }));
+            QVERIFY(program.click(QStringLiteral("noteButton")));
+            QVERIFY(program.waitForItem(QStringLiteral("noteEditor"), 5000));
+            QVERIFY(program.waitUntil([&] {
+                return program.property(QStringLiteral("noteEditor"), QStringLiteral("activeFocus")).toBool();
+            }));
+            QVERIFY(program.typeInto(QStringLiteral("noteEditor"), noteText));
+            closeCleanly(program);
+        }
+        // The explanation's highlight quotes the sentence the update rewrites.
+        const QList<StoredHighlight> made = highlightsIn(journey.home.home() + data);
+        QCOMPARE(made.size(), 2);
+        QVERIFY2(QString::fromUtf8("开端章是《古兰经》的第一章，又称“经典之母”。").contains(made.at(1).quote),
+                 qPrintable(made.at(1).quote));
+
+        journey.backend.offer(4, updatedDatabase(journey.home.home(), kRewrittenAndRenumbered));
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 4; }));
+            closeCleanly(program);
+        }
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        QStringList notes;
+        QVERIFY(program.waitUntil([&] {
+            notes.clear();
+            return goneMarksIn(journey.home.home() + data, &notes) == QList<int>{0, 1};
+        }));
+        QCOMPARE(notes, QStringList{noteText});
+        QCOMPARE(highlightsIn(journey.home.home() + data).size(), 2);
+        // The translation's highlight on the renumbered card, where it was.
+        const QRectF line = firstLineInView(program, "translation");
+        QVERIFY(!line.isEmpty());
+        QVERIFY(program.waitUntil([&] {
+            return shareOf(program.screenPixels(), QRectF(line.x() + 6, line.y() + 3, 100, line.height() - 6),
+                           highlightColours(false)[0])
+                > 0.3;
+        }));
+
+        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
+        program.settledItem(QStringLiteral("moreMenuEntry11"));
+        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        QVERIFY(
+            program.waitUntil([&] { return program.item(QStringLiteral("studyRow")).value("count").toInt() == 3; }));
+        QCOMPARE(program.item(QStringLiteral("studyRowChanged")).value("count").toInt(), 1);
+        QCOMPARE(program.property(QStringLiteral("studyRowChanged"), QStringLiteral("text")).toString(),
+                 QString::fromUtf8("原文已更改"));
+        QCOMPARE(program.item(QStringLiteral("studyRowColour")).value("count").toInt(), 2);
+        QVERIFY(!program.screenshot(QStringLiteral("study_list_after_update.png")).isEmpty());
         closeCleanly(program);
     }
 };
