@@ -40,6 +40,22 @@ QList<StoredHighlight> highlightsIn(const QString &folder)
     return found;
 }
 
+// The highlights' notes in the study file.
+QStringList highlightNotesIn(const QString &folder)
+{
+    QDirIterator it(folder, {QStringLiteral("study.db")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList notes;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (it.hasNext() && sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT note FROM highlights ORDER BY id", -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            notes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return notes;
+}
+
 // Per highlight in the study file, whether its quote is marked gone; and the notes' texts.
 QList<int> goneMarksIn(const QString &folder, QStringList *notes)
 {
@@ -266,6 +282,61 @@ private slots:
         }));
         QCOMPARE(highlightsIn(journey.home.home() + data).size(), 1);
         QVERIFY(!program.screenshot(QStringLiteral("highlight_kept_%1.png").arg(name)).isEmpty());
+        closeCleanly(program);
+    }
+
+    // From the keyboard: Ctrl+H takes the keys to the bar over the selection, the arrows go from
+    // colour to colour and Enter marks; Esc lets a selection go unmarked. The menu of a highlight
+    // takes a short note, kept as it closes.
+    void theKeyboardMarksAndTheMenuTakesANote()
+    {
+        const QString data = QStringLiteral("/data");
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const QRectF line = firstLineInView(program, "translation");
+        QVERIFY(!line.isEmpty());
+        const QPointF from(line.x() + 2, line.center().y());
+        const QPointF to(line.x() + 150, line.center().y());
+        program.moveTo(from + QPointF(20, 0));
+        QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("selectableText")); }, 5000));
+
+        program.drag(from, to);
+        QVERIFY(program.waitForItem(QStringLiteral("highlightBar"), 5000));
+        program.key(QStringLiteral("ctrl+h"));
+        QVERIFY(program.waitUntil(
+            [&] {
+                return program.property(QStringLiteral("highlightColour0"), QStringLiteral("activeFocus")).toBool();
+            },
+            5000));
+        program.key(QStringLiteral("Escape"));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightBar")); }, 5000));
+        QVERIFY(highlightsIn(journey.home.home() + data).isEmpty());
+
+        program.drag(from, to);
+        QVERIFY(program.waitForItem(QStringLiteral("highlightBar"), 5000));
+        program.key(QStringLiteral("ctrl+h"));
+        QVERIFY(program.waitUntil(
+            [&] {
+                return program.property(QStringLiteral("highlightColour0"), QStringLiteral("activeFocus")).toBool();
+            },
+            5000));
+        program.key(QStringLiteral("Right"));
+        program.key(QStringLiteral("Right"));
+        program.key(QStringLiteral("Left"));
+        program.key(QStringLiteral("Return"));
+        QVERIFY(program.waitUntil([&] { return highlightsIn(journey.home.home() + data).size() == 1; }));
+        QCOMPARE(highlightsIn(journey.home.home() + data).at(0).colour, 1);
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightBar")); }, 5000));
+
+        QVERIFY(program.click(QStringLiteral("sectionContent"), QPointF(40, line.height() / 2), kindIs("translation")));
+        QVERIFY(program.waitForItem(QStringLiteral("highlightNote"), 5000));
+        QVERIFY(program.click(QStringLiteral("highlightNote")));
+        QVERIFY(program.typeInto(QStringLiteral("highlightNote"), QStringLiteral("first words")));
+        program.key(QStringLiteral("Escape"));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
+        QVERIFY(program.waitUntil(
+            [&] { return highlightNotesIn(journey.home.home() + data) == QStringList{"first words"}; }));
         closeCleanly(program);
     }
 
