@@ -19,7 +19,7 @@ struct StoredHighlight
     int colour = 0;
 };
 
-// The highlights in the study file, read as another program would.
+// The highlights in the study file, read as another program would (waiting while the program writes).
 QList<StoredHighlight> highlightsIn(const QString &folder)
 {
     QDirIterator it(folder, {QStringLiteral("study.db")}, QDir::Files, QDirIterator::Subdirectories);
@@ -29,6 +29,7 @@ QList<StoredHighlight> highlightsIn(const QString &folder)
     sqlite3 *db = nullptr;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
         && sqlite3_prepare_v2(db, "SELECT section, quote, colour FROM highlights ORDER BY id", -1, &statement, nullptr)
             == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
@@ -48,6 +49,7 @@ QStringList highlightNotesIn(const QString &folder)
     sqlite3 *db = nullptr;
     sqlite3_stmt *statement = nullptr;
     if (it.hasNext() && sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
         && sqlite3_prepare_v2(db, "SELECT note FROM highlights ORDER BY id", -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
             notes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
@@ -65,7 +67,8 @@ QList<int> goneMarksIn(const QString &folder, QStringList *notes)
         return marks;
     sqlite3 *db = nullptr;
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(it.next().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_busy_timeout(db, 5000) != SQLITE_OK)
         return marks;
     if (sqlite3_prepare_v2(db, "SELECT quote_gone FROM highlights ORDER BY id", -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
