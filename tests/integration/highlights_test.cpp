@@ -3,6 +3,7 @@
 #include "core/container/container.h"
 #include "core/services/sqlite_connection.h"
 #include "core/services/storage_service.h"
+#include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/study_store.h"
 #include "features/study/data/text_quote_anchor.h"
 #include "features/study/presentation/components/highlight_markup.h"
@@ -211,33 +212,40 @@ private slots:
     void lookedForInTheNewContent_data()
     {
         QTest::addColumn<QVariantList>("sections"); // kind, html, …
+        QTest::addColumn<bool>("traditional");      // shown in traditional characters
         QTest::addColumn<int>("found");             // -1: gone
         const QString before = s("信士们啊！你们应当敬畏。");
         const auto section = [](const char *kind, const QString &html) {
             return QVariant(QVariantMap{{"kind", QLatin1String(kind)}, {"html", html}, {"title", QString()}});
         };
-        QTest::newRow("as it was") << QVariantList{section("explanation", "<div>" + before + "</div>")} << 5;
+        const QVariantList longBlocks{
+            QVariant(QVariantMap{{"kind", "explanation"},
+                                 {"html", QString()},
+                                 {"blocks",
+                                  QVariantList{QVariantMap{{"html", s("<div>前一块。</div>")}},
+                                               QVariantMap{{"html", "<div>" + before + "</div>"}}}}})};
+        QTest::newRow("as it was") << QVariantList{section("explanation", "<div>" + before + "</div>")} << false << 5;
         QTest::newRow("moved by text before it")
             << QVariantList{section("translation", s("<div>你们应当敬畏</div>")),
                             section("explanation", s("<div>【新】<br />信士们啊！你们应当敬畏。</div>"))}
-            << 9;
-        QTest::newRow("in long blocks") << QVariantList{QVariant(
-            QVariantMap{{"kind", "explanation"},
-                        {"html", QString()},
-                        {"blocks",
-                         QVariantList{QVariantMap{{"html", s("<div>前一块。</div>")}},
-                                      QVariantMap{{"html", "<div>" + before + "</div>"}}}}})}
-                                        << 10;
+            << false << 9;
+        QTest::newRow("in long blocks") << longBlocks << false << 10;
+        QTest::newRow("shown in traditional characters")
+            << QVariantList{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << true << 5;
+        QTest::newRow("traditional characters, not shown so")
+            << QVariantList{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << false << -1;
         QTest::newRow("the sentence rewritten")
-            << QVariantList{section("explanation", s("<div>信士们啊！你们要说正话。</div>"))} << -1;
+            << QVariantList{section("explanation", s("<div>信士们啊！你们要说正话。</div>"))} << false << -1;
         QTest::newRow("only in another section")
-            << QVariantList{section("translation", "<div>" + before + "</div>")} << -1;
-        QTest::newRow("no card") << QVariantList{} << -1;
+            << QVariantList{section("translation", "<div>" + before + "</div>")} << false << -1;
+        QTest::newRow("no card") << QVariantList{} << false << -1;
     }
     void lookedForInTheNewContent()
     {
         QFETCH(QVariantList, sections);
+        QFETCH(bool, traditional);
         QFETCH(int, found);
+        ScriptNotifier script(*m_container, traditional ? ChineseDisplay::Taiwan : ChineseDisplay::Simplified);
         const QString before = s("信士们啊！你们应当敬畏。");
         const TextQuoteAnchor anchor = TextQuoteAnchor::of(before, 5, 11);
         Highlight h;
@@ -248,7 +256,7 @@ private slots:
         h.suffix = anchor.suffix;
         h.start = 5;
         const StudyStore::HighlightCheck check =
-            HighlightShelf::check(h, sections.isEmpty() ? QVariantMap() : QVariantMap{{"sections", sections}});
+            HighlightShelf::check(h, sections.isEmpty() ? QVariantMap() : QVariantMap{{"sections", sections}}, &script);
         QCOMPARE(check.id, qint64(7));
         QCOMPARE(check.start, found < 0 ? std::nullopt : std::optional<qint64>(found));
     }

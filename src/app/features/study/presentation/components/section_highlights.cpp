@@ -1,6 +1,7 @@
 #include "features/study/presentation/components/section_highlights.h"
 
 #include "core/container/container.h"
+#include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/text_quote_anchor.h"
 #include "features/study/presentation/components/highlight_markup.h"
 #include "features/study/presentation/providers/highlights_provider.h"
@@ -15,6 +16,7 @@ SectionHighlights::SectionHighlights(QObject *parent)
 void SectionHighlights::containerReady()
 {
     m_shelf = &container()->read(highlightShelfProvider);
+    m_script = &container()->read(scriptProvider);
     connect(m_shelf, &HighlightShelf::stateChanged, this, &SectionHighlights::update);
     update();
 }
@@ -88,8 +90,7 @@ void SectionHighlights::update()
     if (!here.isEmpty()) {
         ensurePlainTexts();
         for (const Highlight &h : here) {
-            const TextQuoteAnchor anchor{h.quote, h.prefix, h.suffix};
-            if (const std::optional<qsizetype> start = anchor.locate(m_sectionPlain, h.start))
+            if (const std::optional<qsizetype> start = HighlightShelf::locate(h, m_sectionPlain, m_script))
                 m_found.append({int(h.id), *start, *start + h.quote.size(), h.colour});
         }
     }

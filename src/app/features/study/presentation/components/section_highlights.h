@@ -13,6 +13,7 @@
 namespace mirvale {
 
 class HighlightShelf;
+class ScriptNotifier;
 
 // The reader's highlights of one text section of a card, drawn into its HTML:
 // `SectionHighlights { range: card.range; section: "explanation"; sources: [...]; colours: [...] }`.
@@ -80,6 +81,7 @@ private:
     [[nodiscard]] std::optional<Highlight::Section> sectionKind() const;
 
     QPointer<HighlightShelf> m_shelf;
+    QPointer<ScriptNotifier> m_script;
     QVariantMap m_range;
     QString m_section;
     QStringList m_sources;

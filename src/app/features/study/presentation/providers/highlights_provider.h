@@ -18,6 +18,7 @@
 namespace mirvale {
 
 class Container;
+class ScriptNotifier;
 class StudyAccess;
 
 // The reader's highlights as the cards use them: read once, answered from memory, each change kept
@@ -43,7 +44,12 @@ public:
 
     // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
     // or that it is gone: the card no longer has the section, or the section the quote.
-    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card);
+    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card,
+                                                          ScriptNotifier *script = nullptr);
+    // Where the quote starts in the section's plain text as shown: as it was made, or, when shown in
+    // traditional characters, as the script shows it.
+    [[nodiscard]] static std::optional<qsizetype> locate(const Highlight &highlight, const QString &plain,
+                                                         ScriptNotifier *script);
 
 private:
     struct Entry
