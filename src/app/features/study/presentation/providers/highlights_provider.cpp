@@ -61,7 +61,21 @@ QCoro::Task<> HighlightShelf::load()
         co_await recheck(*version);
 }
 
-StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const QVariantMap &card)
+std::optional<qsizetype> HighlightShelf::locate(const Highlight &highlight, const QString &plain,
+                                                ScriptNotifier *script)
+{
+    const TextQuoteAnchor anchor{highlight.quote, highlight.prefix, highlight.suffix};
+    if (const std::optional<qsizetype> at = anchor.locate(plain, highlight.start))
+        return at;
+    if (!script || !script->traditional())
+        return std::nullopt;
+    const TextQuoteAnchor shown{script->text(highlight.quote), script->text(highlight.prefix),
+                                script->text(highlight.suffix)};
+    return shown == anchor ? std::nullopt : shown.locate(plain, highlight.start);
+}
+
+StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const QVariantMap &card,
+                                                 ScriptNotifier *script)
 {
     const QString kind = Highlight::sectionName(highlight.section);
     for (const QVariant &item : card.value(QStringLiteral("sections")).toList()) {
@@ -73,8 +87,7 @@ StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, con
             blocks << block.toMap().value(QStringLiteral("html")).toString();
         if (blocks.isEmpty())
             blocks << section.value(QStringLiteral("html")).toString();
-        const TextQuoteAnchor anchor{highlight.quote, highlight.prefix, highlight.suffix};
-        const std::optional<qsizetype> at = anchor.locate(HighlightMarkup::plainText(blocks), highlight.start);
+        const std::optional<qsizetype> at = locate(highlight, HighlightMarkup::plainText(blocks), script);
         return {highlight.id, at ? std::optional<qint64>(*at) : std::nullopt};
     }
     return {highlight.id, std::nullopt};
@@ -119,7 +132,7 @@ QCoro::Task<> HighlightShelf::recheck(qint64 version)
             }
             cards.insert(place, card);
         }
-        checks << check(h, cards.value(place));
+        checks << check(h, cards.value(place), &script);
     }
     m_access.post([checks, version](StudyStore &store) { store.recordChecks(checks, version); });
     for (const StudyStore::HighlightCheck &c : std::as_const(checks))
