@@ -10,3 +10,9 @@ mirvale_add_test(NAME study_journeys_test DISPLAY xvfb TIMEOUT 300
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/study_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
     LIBS mirvale_program_driver)
 set_tests_properties(study_journeys_test PROPERTIES RUN_SERIAL TRUE)
+
+# Highlights in a card's texts, in the light and the night theme, changed, removed and kept.
+mirvale_add_test(NAME highlight_journeys_test DISPLAY xvfb TIMEOUT 600
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/highlight_journeys_test.cpp ${CMAKE_CURRENT_LIST_DIR}/journey_support.h
+    LIBS mirvale_program_driver)
+set_tests_properties(highlight_journeys_test PROPERTIES RUN_SERIAL TRUE)

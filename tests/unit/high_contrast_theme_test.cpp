@@ -24,7 +24,7 @@ QList<std::tuple<QString, QColor, QColor>> textPairs(const LightTheme &t)
     const ReadingColors &r = t.reading;
     const ShellColors &sh = t.shell;
     const FormColors &f = t.form;
-    return {
+    QList<std::tuple<QString, QColor, QColor>> pairs{
         {"page text", t.bodyLarge.color(), t.backgroundColor},
         {"card", r.ink, r.card},
         {"verses", r.ink, r.versesBox},
@@ -57,6 +57,10 @@ QList<std::tuple<QString, QColor, QColor>> textPairs(const LightTheme &t)
         {"toast", sh.toastInk, blend(sh.toast, t.backgroundColor)},
         {"menu", t.titleSmall.color(), sh.menu},
     };
+    // The reader's highlights: the text keeps its ink on each of the four.
+    for (qsizetype i = 0; i < 4; ++i)
+        pairs.append({QString("highlight %1").arg(i + 1), r.ink, r.studyHighlights.value(i)});
+    return pairs;
 }
 
 // Every surface a control with a focus ring sits on.

@@ -220,6 +220,34 @@ private slots:
     }
 
     // The colours the QML once wrote out itself: the light page keeps every one of them exactly.
+    // The reader's four highlight colours in the cards' text: the text on each at 4.5:1 or more, and
+    // each one seen on the section and told from the others.
+    void studyHighlightsKeepTheTextReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("colour");
+        for (const bool dark : {false, true})
+            for (int colour = 0; colour < 4; ++colour)
+                QTest::addRow("%s %d", dark ? "dark" : "light", colour + 1) << dark << colour;
+    }
+
+    void studyHighlightsKeepTheTextReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, colour);
+        const ReadingColors r = themeFor(ScreenConfig(QSizeF(1280, 800)), dark).reading;
+        QCOMPARE(r.studyHighlights.size(), 4);
+        const QColor mark = r.studyHighlights.at(colour);
+        QCOMPARE(mark.alpha(), 255);
+        const double ratio = contrastRatio(r.ink, mark);
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QString("%1 on %2: %3").arg(r.ink.name(QColor::HexArgb), mark.name()).arg(ratio)));
+        QVERIFY2(contrastRatio(mark, r.section) >= 1.1, qPrintable(mark.name()));
+        for (int other = 0; other < 4; ++other)
+            if (other != colour)
+                QVERIFY(r.studyHighlights.at(other) != mark);
+    }
+
     void lightPageKeepsItsColours_data()
     {
         QTest::addColumn<QString>("group");

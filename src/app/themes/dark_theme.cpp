@@ -46,6 +46,9 @@ LightTheme darkTheme(const ScreenConfig &config)
     // A softer yellow than the light page's, with dark text on it, so the verse read stands out.
     r.highlight = QColor::fromRgba(0xFFE6C84A);
     r.highlightInk = QColor(Qt::black);
+    // The same four hues, deep enough for the light text.
+    r.studyHighlights = {QColor::fromRgba(0xFF5E4B0C), QColor::fromRgba(0xFF24502C), QColor::fromRgba(0xFF1F3F66),
+                         QColor::fromRgba(0xFF62243A)};
     r.selection = QColor(amber.red(), amber.green(), amber.blue(), 70);
     r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = amber.lighter(130);

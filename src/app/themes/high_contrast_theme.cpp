@@ -54,6 +54,9 @@ LightTheme highContrastTheme(const ScreenConfig &config)
     r.ripple = QColor::fromRgbF(1, 1, 1, 0.3);
     r.highlight = kYellow;
     r.highlightInk = kBlack;
+    // Dark enough for the white text at this theme's 7:1, still told apart from the black page.
+    r.studyHighlights = {QColor::fromRgba(0xFF5C4700), QColor::fromRgba(0xFF005020), QColor::fromRgba(0xFF00397A),
+                         QColor::fromRgba(0xFF6A0040)};
     r.selection = QColor::fromRgbF(0, 0.4, 1, 0.5);
     r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = kRing;

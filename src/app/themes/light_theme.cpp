@@ -146,6 +146,9 @@ LightTheme lightTheme(const ScreenConfig &config)
     r.ripple = QColor::fromRgbF(0, 0, 0, 0.12);
     // The verse being recited: the amber softened into the verses' beige, dark text kept readable.
     r.highlight = QColor::fromRgba(0xFFF3D29F);
+    // Yellow, green, blue and rose, pale enough for the dark text.
+    r.studyHighlights = {QColor::fromRgba(0xFFFFE680), QColor::fromRgba(0xFFC4EBB8), QColor::fromRgba(0xFFC2DCF7),
+                         QColor::fromRgba(0xFFF8C8D6)};
     r.selection = QColor(amber.red(), amber.green(), amber.blue(), 90);
     r.selectionOnPrimary = QColor::fromRgbF(1, 1, 1, 0.5);
     r.focusRing = amber.darker(140);

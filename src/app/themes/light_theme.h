@@ -3,6 +3,7 @@
 #include "themes/screen_config.h"
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QObject>
 #include <QQmlEngine>
@@ -128,6 +129,7 @@ class ReadingColors
     Q_PROPERTY(QColor ripple MEMBER ripple CONSTANT FINAL)
     Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT FINAL)
     Q_PROPERTY(QColor highlightInk MEMBER highlightInk CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> studyHighlights MEMBER studyHighlights CONSTANT FINAL)
     Q_PROPERTY(QColor selection MEMBER selection CONSTANT FINAL)
     Q_PROPERTY(QColor selectionOnPrimary MEMBER selectionOnPrimary CONSTANT FINAL)
     Q_PROPERTY(QColor focusRing MEMBER focusRing CONSTANT FINAL)
@@ -161,6 +163,8 @@ public:
     QColor highlight;
     // Text on the highlight; invalid: the text keeps its ink.
     QColor highlightInk;
+    // The reader's own highlights in the cards' text, by colour number; the text keeps its ink on them.
+    QList<QColor> studyHighlights;
     // Selected text, under the glyphs in their own ink; on the subject buttons' amber, the second.
     QColor selection;
     QColor selectionOnPrimary;

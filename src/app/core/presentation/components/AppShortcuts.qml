@@ -34,6 +34,11 @@ Item {
         onActivated: TextSelection.copy()
     }
     Shortcut {
+        sequences: KeyboardShortcuts.sequences("highlight")
+        enabled: TextSelection.active
+        onActivated: TextSelection.askToMark()
+    }
+    Shortcut {
         sequences: KeyboardShortcuts.sequences("escape")
         enabled: shortcuts.sheetOpen
         onActivated: AppServices.popBottomSheet()

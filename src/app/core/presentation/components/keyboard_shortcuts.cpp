@@ -41,6 +41,7 @@ const QList<KeyboardShortcuts::Entry> &KeyboardShortcuts::all()
         {"bookmark", {QStringLiteral("Ctrl+D")}, "shortcut_bookmark"},
         {"note", {QStringLiteral("Ctrl+N")}, "shortcut_note"},
         {"copy", {QStringLiteral("Ctrl+C")}, "shortcut_copy"},
+        {"highlight", {QStringLiteral("Ctrl+H")}, "shortcut_highlight"},
         {"bigger", {QStringLiteral("Ctrl+="), QStringLiteral("Ctrl++")}, "shortcut_bigger"},
         {"smaller", {QStringLiteral("Ctrl+-")}, "shortcut_smaller"},
         {"resetSize", {QStringLiteral("Ctrl+0")}, "shortcut_reset"},

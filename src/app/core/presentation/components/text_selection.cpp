@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 namespace mirvale {
 
 namespace {
@@ -90,6 +92,19 @@ void TextSelection::clear()
         QMetaObject::invokeMethod(edit, "deselect");
 }
 
+void TextSelection::askToMark()
+{
+    if (active())
+        emit markAsked(m_edit);
+}
+
+void TextSelection::keepFor(QQuickItem *item)
+{
+    m_keepers.removeIf([](const QPointer<QQuickItem> &kept) { return !kept; });
+    if (item && !m_keepers.contains(item))
+        m_keepers.append(item);
+}
+
 void TextSelection::fixLineHeight(QQuickTextDocument *document, qreal lineHeight)
 {
     if (document)
@@ -142,7 +157,10 @@ bool TextSelection::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && m_edit && m_edit->window() == watched) {
         const auto *press = static_cast<QMouseEvent *>(event);
         const QPointF local = m_edit->mapFromScene(press->scenePosition());
-        if (!m_edit->contains(local) || !m_edit->isVisible())
+        const bool kept = std::any_of(m_keepers.cbegin(), m_keepers.cend(), [&](const QPointer<QQuickItem> &item) {
+            return item && item->isVisible() && item->contains(item->mapFromScene(press->scenePosition()));
+        });
+        if ((!m_edit->contains(local) || !m_edit->isVisible()) && !kept)
             clear();
     }
     return QObject::eventFilter(watched, event);

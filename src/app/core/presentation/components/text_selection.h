@@ -37,6 +37,10 @@ public:
     // Puts the selection on the clipboard (through the share facility, as the card's copy action does).
     Q_INVOKABLE void copy();
     Q_INVOKABLE void clear();
+    // The reader asks to mark the selected text: the selecting edit's highlight bar takes the keys.
+    Q_INVOKABLE void askToMark();
+    // A press on `item` (the highlight bar over the selection) keeps the selection.
+    Q_INVOKABLE void keepFor(QQuickItem *item);
 
     // Gives every block of `document` the fixed line height a Text item with lineHeightMode
     // FixedHeight gives its lines, so the edit lays the text out line for line as the Text does.
@@ -47,6 +51,7 @@ public:
 signals:
     void activeChanged();
     void textChanged();
+    void markAsked(QQuickItem *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +62,7 @@ private:
     QQmlEngine *m_engine;
     QPointer<QQuickItem> m_edit;
     QList<QPointer<QQuickWindow>> m_windows;
+    QList<QPointer<QQuickItem>> m_keepers;
 };
 
 } // namespace mirvale

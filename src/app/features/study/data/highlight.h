@@ -28,6 +28,8 @@ struct Highlight
     QString note;
     QDateTime createdAt; // UTC, to the millisecond
     QDateTime updatedAt;
+    // Its quote was not found in the text after the content last changed; it is kept all the same.
+    bool quoteGone = false;
 
     bool operator==(const Highlight &) const = default;
 

@@ -110,11 +110,12 @@ qint64 StudyStore::addHighlight(const Highlight &h)
     const SqlRows inserted = connection().query(
         QStringLiteral("INSERT INTO %1 (\"chapter_number\", \"from_verse\", \"to_verse\", \"section\", \"quote\", "
                        "\"prefix\", \"suffix\", \"start\", \"colour\", \"note\", \"created_at\", \"updated_at\", "
-                       "\"search_text\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING \"id\"")
+                       "\"search_text\", \"quote_gone\", \"checked_version\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, 0) RETURNING \"id\"")
             .arg(kHighlightsTable.quotedName()),
         {h.chapterNumber, h.fromVerse, h.toVerse, Highlight::sectionName(h.section), h.quote, h.prefix, h.suffix,
          h.start, h.colour, h.note, storedTime(h.createdAt),
-         storedTime(h.updatedAt.isValid() ? h.updatedAt : h.createdAt), highlightSearchText(h)});
+         storedTime(h.updatedAt.isValid() ? h.updatedAt : h.createdAt), highlightSearchText(h), h.quoteGone ? 1 : 0});
     return inserted.first().value(QStringLiteral("id")).toLongLong();
 }
 
@@ -143,6 +144,19 @@ bool StudyStore::removeHighlight(qint64 id)
                            .arg(kHighlightsTable.quotedName()),
                        {id})
                 .isEmpty();
+}
+
+QList<Highlight> StudyStore::highlightsToCheck(qint64 version)
+{
+    const SqlRows rows = connection().query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"checked_version\" != ? ORDER BY \"chapter_number\", \"from_verse\"")
+            .arg(kHighlightsTable.bareLabelledColumns(), kHighlightsTable.quotedName()),
+        {version});
+    QList<Highlight> list;
+    list.reserve(rows.size());
+    for (const SqlRow &row : rows)
+        list << highlightOf(row);
+    return list;
 }
 
 QList<StudyStore::ListEntry> StudyStore::studyList(const ListQuery &query)
@@ -180,13 +194,15 @@ QList<StudyStore::ListEntry> StudyStore::studyList(const ListQuery &query)
         ? QStringLiteral("\"chapter_number\", \"from_verse\", \"kind\", \"start\", \"id\"")
         : QStringLiteral("\"updated_at\" DESC, \"kind\", \"id\" DESC");
     const QString sql =
-        QStringLiteral(
-            "SELECT 0 AS \"kind\", 0 AS \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", -1 AS "
-            "\"colour\", \"text\", '' AS \"note\", \"updated_at\", 0 AS \"start\", \"search_text\" FROM \"notes\" "
-            "WHERE %1 "
-            "UNION ALL "
-            "SELECT 1, \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", \"colour\", \"quote\", "
-            "\"note\", \"updated_at\", \"start\", \"search_text\" FROM \"highlights\" WHERE %2 ORDER BY %3")
+        QStringLiteral("SELECT 0 AS \"kind\", 0 AS \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", -1 AS "
+                       "\"colour\", \"text\", '' AS \"note\", \"updated_at\", 0 AS \"start\", \"search_text\", 0 AS "
+                       "\"quote_gone\" "
+                       "FROM \"notes\" "
+                       "WHERE %1 "
+                       "UNION ALL "
+                       "SELECT 1, \"id\", \"chapter_number\", \"from_verse\", \"to_verse\", \"colour\", \"quote\", "
+                       "\"note\", \"updated_at\", \"start\", \"search_text\", \"quote_gone\" FROM \"highlights\" WHERE "
+                       "%2 ORDER BY %3")
             .arg(noteFilter, highlightFilter, order);
     const SqlRows rows = connection().query(sql, noteValues + highlightValues);
     QList<ListEntry> list;
@@ -203,6 +219,7 @@ QList<StudyStore::ListEntry> StudyStore::studyList(const ListQuery &query)
         entry.note = row.value(QStringLiteral("note")).toString();
         entry.updatedAt = readStoredTime(row.value(QStringLiteral("updated_at")).toString());
         entry.searchText = row.value(QStringLiteral("search_text")).toString();
+        entry.quoteGone = row.value(QStringLiteral("quote_gone")).toInt() != 0;
         list << entry;
     }
     return list;

@@ -131,8 +131,10 @@ void StudyStore::openOwn()
         m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
         checkWhole(m_connection);
         if (pragma(m_connection, "application_id") == kApplicationId
-            && pragma(m_connection, "user_version") == kSchemaVersion)
+            && pragma(m_connection, "user_version") == kSchemaVersion) {
+            addLaterColumns();
             return;
+        }
         // Decided under the write lock, so two copies making the file at once agree.
         m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
         const qint64 application = pragma(m_connection, "application_id");
@@ -154,10 +156,30 @@ void StudyStore::openOwn()
                                   : std::string("not a study store of this program"));
         }
         m_connection.execute(QStringLiteral("COMMIT"));
+        addLaterColumns();
     } catch (...) {
         m_connection.close(); // an open transaction ends with the connection
         throw;
     }
+}
+
+void StudyStore::addLaterColumns()
+{
+    // Columns added after files of this schema were first written: an earlier file gets them with
+    // their defaults, and an earlier program still reads the file, as it names the columns it reads.
+    const auto missing = [this] {
+        for (const SqlRow &row : m_connection.query(QStringLiteral("PRAGMA table_info(\"highlights\")")))
+            if (row.value(QStringLiteral("name")).toString() == QLatin1String("quote_gone"))
+                return false;
+        return true;
+    };
+    if (!missing())
+        return;
+    m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    if (missing())
+        for (const QString &statement : studySchemaUpgrade())
+            m_connection.execute(statement);
+    m_connection.execute(QStringLiteral("COMMIT"));
 }
 
 void StudyStore::migrateLegacy()
@@ -294,6 +316,19 @@ bool StudyStore::toggle(const Bookmark &range)
         return false;
     add(range);
     return true;
+}
+
+void StudyStore::recordChecks(const QList<HighlightCheck> &checks, qint64 version)
+{
+    inTransaction([&] {
+        for (const HighlightCheck &check : checks)
+            connection().query(
+                QStringLiteral("UPDATE %1 SET \"quote_gone\" = ?, \"start\" = coalesce(?, \"start\"), "
+                               "\"checked_version\" = ? WHERE \"id\" = ?")
+                    .arg(kHighlightsTable.quotedName()),
+                {check.start ? 0 : 1, check.start ? QVariant(*check.start) : QVariant(), version, check.id});
+        return 0;
+    });
 }
 
 int StudyStore::importFrom(const QString &filePath)

@@ -116,6 +116,16 @@ public:
     // Colour and note of a stored highlight; whether it was there.
     bool updateHighlight(qint64 id, int colour, const QString &note);
     bool removeHighlight(qint64 id);
+    // Highlights not yet looked for in the content of `version`.
+    [[nodiscard]] QList<Highlight> highlightsToCheck(qint64 version);
+    // What looking for them in that content found: where each quote starts now, or that it is gone.
+    struct HighlightCheck
+    {
+        qint64 id = 0;
+        std::optional<qint64> start; // nothing: the quote is gone
+        bool operator==(const HighlightCheck &) const = default;
+    };
+    void recordChecks(const QList<HighlightCheck> &checks, qint64 version);
 
     // Every row of the study list, newest change first or in the Quran's order, optionally of one
     // chapter, one colour (highlights only) and holding a text (searched in its normalised form).
@@ -131,7 +141,8 @@ public:
         QString text;    // the note, or the quote
         QString note;    // a highlight's note
         QDateTime updatedAt;
-        QString searchText; // text and note in the search's normalised form
+        QString searchText;     // text and note in the search's normalised form
+        bool quoteGone = false; // a highlight whose quote the content no longer holds
         bool operator==(const ListEntry &) const = default;
     };
     struct ListQuery
@@ -160,6 +171,7 @@ public:
 private:
     SqliteConnection &connection();
     void openOwn();
+    void addLaterColumns();
     void migrateLegacy();
     void setAside(const QString &path, const QString &why);
     template<typename F>

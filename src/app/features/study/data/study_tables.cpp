@@ -20,6 +20,14 @@ QStringList studySchema()
     };
 }
 
+QStringList studySchemaUpgrade()
+{
+    return {
+        QStringLiteral("ALTER TABLE \"highlights\" ADD COLUMN \"quote_gone\" INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE \"highlights\" ADD COLUMN \"checked_version\" INTEGER NOT NULL DEFAULT 0"),
+    };
+}
+
 QString storedTime(const QDateTime &time) { return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
 
 QDateTime readStoredTime(const QString &text)
@@ -88,6 +96,8 @@ Highlight highlightOf(const SqlRow &row)
     highlight.note = reader.text();
     highlight.createdAt = reader.dateTime().toUTC();
     highlight.updatedAt = reader.dateTime().toUTC();
+    (void)reader.text(); // search text
+    highlight.quoteGone = reader.integer() != 0;
     return highlight;
 }
 

@@ -50,11 +50,17 @@ inline constexpr ColumnDescriptor kHighlightsColumns[] = {
     {"updated_at", "updatedAt", ColumnType::DateTime},
     // Quote and note in the search's normalised form.
     {"search_text", "searchText", ColumnType::Text},
+    // 1 when the quote was not found in the content it was last looked for in.
+    {"quote_gone", "quoteGone", ColumnType::Integer},
+    // The content version it was last looked for in; 0 for never.
+    {"checked_version", "checkedVersion", ColumnType::Integer},
 };
 inline constexpr TableDescriptor kHighlightsTable{"highlights", "highlights", kHighlightsColumns};
 
 // Every statement that makes the study file's schema; each may run over a part of it that exists.
 [[nodiscard]] QStringList studySchema();
+// The columns a file written before them lacks: whether a highlight's quote is gone.
+[[nodiscard]] QStringList studySchemaUpgrade();
 
 [[nodiscard]] QString storedTime(const QDateTime &time);
 // A stored time back, in UTC; quick for the store's own form, parseStoredDateTime for any other.

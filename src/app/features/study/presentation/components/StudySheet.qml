@@ -184,6 +184,28 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
+                        Text {
+                            objectName: "studyRowChanged"
+                            width: parent.width
+                            visible: row.modelData.quoteGone === true
+                            text: qsTr("Study_quote_changed")
+                            color: host.theme.reading.sheetInk // qmllint disable unqualified
+                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                        }
+                    }
+
+                    // A highlight's colour beside its title.
+                    Rectangle {
+                        objectName: "studyRowColour"
+                        visible: row.modelData.kind === "highlight"
+                        x: row.width - width - 8
+                        y: 10
+                        width: 14
+                        height: 14
+                        radius: 7
+                        color: host.theme.reading.studyHighlights[Math.max(0, row.modelData.colour)] // qmllint disable unqualified
+                        border.color: host.theme.reading.sheetInk // qmllint disable unqualified
+                        border.width: 1
                     }
                 }
                 // qmllint enable unqualified

@@ -42,7 +42,7 @@ QVariantList StudyFilterChoices::colours(const Localization &localization)
 {
     QVariantList choices{choice(-1, localization.translate(QStringLiteral("Study_all_colours")))};
     for (int colour = 0; colour < Highlight::kColours; ++colour)
-        choices << choice(colour, localization.translate(QStringLiteral("Highlight_colour_%1").arg(colour + 1)));
+        choices << choice(colour, localization.translate(QStringLiteral("Highlight_colour_%1").arg(colour)));
     return choices;
 }
 

@@ -139,7 +139,8 @@ void StudyShelf::select()
             {QStringLiteral("title"), BookmarkShelf::titleOf({e.chapterNumber, e.fromVerse, e.toVerse, {}, {}})},
             {QStringLiteral("text"), e.text},
             {QStringLiteral("note"), e.note},
-            {QStringLiteral("colour"), e.colour}};
+            {QStringLiteral("colour"), e.colour},
+            {QStringLiteral("quoteGone"), e.quoteGone}};
     }
     emit stateChanged();
 }

@@ -20,7 +20,8 @@ class StudyShelf : public HolderBase
     Q_OBJECT
     QML_NAMED_ELEMENT(Study)
     QML_SINGLETON
-    // [{kind ("note"/"highlight"), chapterNumber, fromVerse, title, text, note, colour}], as selected.
+    // [{kind ("note"/"highlight"), chapterNumber, fromVerse, title, text, note, colour, quoteGone}], as
+    // selected; quoteGone: a highlight whose quote the content no longer holds.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool quranOrder READ quranOrder WRITE setQuranOrder NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged FINAL)

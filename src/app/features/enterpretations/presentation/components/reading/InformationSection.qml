@@ -14,6 +14,9 @@ Rectangle {
     required property string title
     required property string html
     property var blocks: []
+    // The card's range and which of its texts this is, for the reader's highlights in it.
+    property var range: ({})
+    property string kind: ""
     readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
     readonly property color ink: theme.reading.ink
@@ -89,7 +92,8 @@ Rectangle {
             objectName: "sectionContent"
             // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
             host: section // qmllint disable type
-            text: section.blocks.length > 1 ? section.blocks[0].html : section.html
+            blockIndex: 0
+            text: sectionMarks.marked.length > 0 ? sectionMarks.marked[0] : ""
         }
 
         Loader {
@@ -107,6 +111,7 @@ Rectangle {
                         id: laterBlock
 
                         required property var modelData
+                        required property int index
 
                         width: column.width
 
@@ -118,7 +123,8 @@ Rectangle {
                         SectionText {
                             objectName: "sectionContentMore"
                             host: section
-                            text: laterBlock.modelData.html
+                            blockIndex: laterBlock.index + 1
+                            text: sectionMarks.marked.length > blockIndex ? sectionMarks.marked[blockIndex] : ""
                         }
                     }
                 }
@@ -127,10 +133,28 @@ Rectangle {
         }
     }
 
+    SectionHighlights {
+        id: sectionMarks
+
+        range: section.range
+        section: section.kind
+        sources: section.blocks.length > 1 ? section.blocks.map(b => b.html) : [section.html]
+        colours: section.theme.reading.studyHighlights
+    }
+
+    HighlightMenu {
+        id: highlightMenu
+
+        marks: sectionMarks
+    }
+
     component SectionText: Text {
         id: block
 
         required property InformationSection host
+        required property int blockIndex
+        // Which text of the range it shows, for finding it from outside.
+        readonly property string sectionKind: host.kind
 
         width: parent.width
         textFormat: Text.RichText
@@ -149,7 +173,23 @@ Rectangle {
         }
 
         SelectionLayer {
+            id: layer
+
             text: block
+            // A click on a highlight offers its colour, note and removal.
+            passesClicks: sectionMarks.count > 0 // qmllint disable unqualified
+            onClicked: at => {
+                const edit = layer.edit as TextEdit
+                const key = edit ? sectionMarks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0 // qmllint disable unqualified
+                if (key !== 0)
+                    highlightMenu.openAt(key, block.mapToItem(block.host, at.x, at.y)) // qmllint disable unqualified
+            }
+        }
+
+        HighlightBar {
+            selectionLayer: layer
+            marks: sectionMarks // qmllint disable unqualified
+            block: block.blockIndex
         }
     }
 }

@@ -159,6 +159,8 @@ Item {
                         title: information.modelData.title
                         html: information.modelData.html
                         blocks: information.modelData.blocks || []
+                        range: card.range // qmllint disable unqualified
+                        kind: information.modelData.kind || ""
                     }
 
                     Item {

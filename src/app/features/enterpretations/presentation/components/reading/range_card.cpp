@@ -92,15 +92,15 @@ QList<RangeCard::Section> RangeCard::sections(const Range &range)
     if (!range.hasTranslation())
         return result;
     const RangeTranslation &t = range.translation();
-    const auto section = [](QString title, const QString &stored) {
-        return Section{std::move(title), sectionHtml(stored), sectionBlocks(stored)};
+    const auto section = [](QString title, const QString &stored, const char *kind) {
+        return Section{std::move(title), sectionHtml(stored), sectionBlocks(stored), QString::fromLatin1(kind)};
     };
     if (t.translation())
-        result.append(section(QString::fromUtf8(kTranslationTitle), *t.translation()));
+        result.append(section(QString::fromUtf8(kTranslationTitle), *t.translation(), "translation"));
     if (t.explanation())
-        result.append(section(QString::fromUtf8(kExplanationTitle), *t.explanation()));
+        result.append(section(QString::fromUtf8(kExplanationTitle), *t.explanation(), "explanation"));
     if (t.meaning())
-        result.append(section(QString(), *t.meaning()));
+        result.append(section(QString(), *t.meaning(), "meaning"));
     return result;
 }
 
@@ -137,7 +137,8 @@ QVariantMap RangeCard::toVariant(const Range &range, ScriptNotifier *script)
         const QString whole = converting && s.blocks.size() > 1 ? joined : html(s.html);
         sectionList.append(QVariantMap{{QStringLiteral("title"), text(s.title)},
                                        {QStringLiteral("html"), whole},
-                                       {QStringLiteral("blocks"), blocks}});
+                                       {QStringLiteral("blocks"), blocks},
+                                       {QStringLiteral("kind"), s.kind}});
     }
     return {
         {QStringLiteral("id"), range.id()},

@@ -22,7 +22,8 @@ class ScriptNotifier;
 //   subject         string  the subject button's text
 //   storedSubject   string  the same as stored (simplified), for what is kept of the range
 //   sections        list of { title: string ("" for none), html: string,
-//                             blocks: list of { html: string, gap: real } }
+//                             blocks: list of { html: string, gap: real },
+//                             kind: "translation", "explanation" or "meaning" }
 class RangeCard
 {
 public:
@@ -62,6 +63,8 @@ public:
         QString title;
         QString html;
         QList<Block> blocks;
+        // Which text of the range it is (Highlight::sectionName's names), for what the reader marks in it.
+        QString kind;
         bool operator==(const Section &) const = default;
     };
     // Translation, explanation, meaning (untitled), each only when its text is present.

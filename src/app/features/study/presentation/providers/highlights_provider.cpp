@@ -1,0 +1,228 @@
+#include "features/study/presentation/providers/highlights_provider.h"
+#include "core/diagnostics/log_categories.h"
+
+#include "core/container/container.h"
+#include "core/container/fire_and_forget.h"
+#include "core/services/database_service.h"
+#include "core/services/storage_service.h"
+#include "features/enterpretations/domain/repositories/range_repository.h"
+#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/settings/presentation/providers/script_provider.h"
+#include "features/study/data/study_access.h"
+#include "features/study/data/text_quote_anchor.h"
+#include "features/study/presentation/components/highlight_markup.h"
+
+#include <QHash>
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace mirvale {
+
+const Provider<HighlightShelf> highlightShelfProvider{"highlightShelf",
+                                                      [](Container &c) { return std::make_shared<HighlightShelf>(c); }};
+
+HighlightShelf::HighlightShelf(Container &container)
+    : m_container(container)
+    , m_access(container.read(studyAccessProvider))
+{
+    fireAndForget(load(), QStringLiteral("Reading the highlights"));
+}
+
+QCoro::Task<> HighlightShelf::load()
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<QList<Highlight>> read =
+        m_access.run<QList<Highlight>>([](StudyStore &store) { return store.highlights(); });
+    QList<Highlight> stored;
+    try {
+        stored = co_await std::move(read);
+    } catch (const std::exception &e) {
+        qCWarning(lcStudy, "highlights not read: %s", e.what());
+    }
+    if (!guard)
+        co_return;
+    // Those made before the file answered are in it already, or on their way: kept as they are.
+    QList<Entry> kept;
+    kept.reserve(stored.size() + m_entries.size());
+    for (const Highlight &h : stored) {
+        const bool mine =
+            std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &e) { return e.id->load() == h.id; });
+        if (!mine)
+            kept.append({m_nextKey++, std::make_shared<std::atomic<qint64>>(h.id), h});
+    }
+    m_entries = kept + m_entries;
+    emit stateChanged();
+    // After a content update the highlights are looked for in the new texts once.
+    const std::optional<qint64> version =
+        m_container.read(storageServiceProvider).readInt(QString::fromLatin1(DatabaseService::kVersionKey));
+    if (version && *version > 0)
+        co_await recheck(*version);
+}
+
+std::optional<qsizetype> HighlightShelf::locate(const Highlight &highlight, const QString &plain,
+                                                ScriptNotifier *script)
+{
+    const TextQuoteAnchor anchor{highlight.quote, highlight.prefix, highlight.suffix};
+    if (const std::optional<qsizetype> at = anchor.locate(plain, highlight.start))
+        return at;
+    if (!script || !script->traditional())
+        return std::nullopt;
+    const TextQuoteAnchor shown{script->text(highlight.quote), script->text(highlight.prefix),
+                                script->text(highlight.suffix)};
+    return shown == anchor ? std::nullopt : shown.locate(plain, highlight.start);
+}
+
+StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const QVariantMap &card,
+                                                 ScriptNotifier *script)
+{
+    const QString kind = Highlight::sectionName(highlight.section);
+    for (const QVariant &item : card.value(QStringLiteral("sections")).toList()) {
+        const QVariantMap section = item.toMap();
+        if (section.value(QStringLiteral("kind")).toString() != kind)
+            continue;
+        QStringList blocks;
+        for (const QVariant &block : section.value(QStringLiteral("blocks")).toList())
+            blocks << block.toMap().value(QStringLiteral("html")).toString();
+        if (blocks.isEmpty())
+            blocks << section.value(QStringLiteral("html")).toString();
+        const std::optional<qsizetype> at = locate(highlight, HighlightMarkup::plainText(blocks), script);
+        return {highlight.id, at ? std::optional<qint64>(*at) : std::nullopt};
+    }
+    return {highlight.id, std::nullopt};
+}
+
+QCoro::Task<> HighlightShelf::recheck(qint64 version)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<QList<Highlight>> read =
+        m_access.run<QList<Highlight>>([version](StudyStore &store) { return store.highlightsToCheck(version); });
+    QList<Highlight> due;
+    try {
+        due = co_await std::move(read);
+    } catch (const std::exception &e) {
+        qCWarning(lcStudy, "highlights not looked for in the new content: %s", e.what());
+        co_return;
+    }
+    if (!guard || due.isEmpty())
+        co_return;
+    RangeRepository &ranges = m_container.read(rangeRepositoryProvider);
+    ScriptNotifier &script = m_container.read(scriptProvider);
+    // One card per range start, read once for all its highlights; none for a verse the content lost.
+    QHash<qint64, QVariantMap> cards;
+    QList<StudyStore::HighlightCheck> checks;
+    checks.reserve(due.size());
+    for (const Highlight &h : std::as_const(due)) {
+        const qint64 place = h.chapterNumber * 1000 + h.fromVerse;
+        if (!cards.contains(place)) {
+            QVariantMap card;
+            try {
+                const qint64 id = co_await ranges.getVerseRangeId(h.chapterNumber, h.fromVerse);
+                if (!guard)
+                    co_return;
+                const Range range = co_await ranges.getSingle(id);
+                if (!guard)
+                    co_return;
+                card = RangeCard::toVariant(range, &script);
+            } catch (const std::exception &e) {
+                if (!guard)
+                    co_return;
+                qCInfo(lcStudy, "range of %lld:%lld not read: %s", h.chapterNumber, h.fromVerse, e.what());
+            }
+            cards.insert(place, card);
+        }
+        checks << check(h, cards.value(place), &script);
+    }
+    m_access.post([checks, version](StudyStore &store) { store.recordChecks(checks, version); });
+    for (const StudyStore::HighlightCheck &c : std::as_const(checks))
+        for (Entry &e : m_entries)
+            if (e.id->load() == c.id) {
+                e.highlight.quoteGone = !c.start;
+                if (c.start)
+                    e.highlight.start = *c.start;
+            }
+    emit stateChanged();
+}
+
+HighlightShelf::Entry *HighlightShelf::entry(int key)
+{
+    for (Entry &e : m_entries)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+QList<Highlight> HighlightShelf::in(qint64 chapter, qint64 from, qint64 to, Highlight::Section section) const
+{
+    QList<Highlight> found;
+    for (const Entry &e : m_entries) {
+        const Highlight &h = e.highlight;
+        if (h.chapterNumber == chapter && h.fromVerse >= from && h.fromVerse <= to && h.section == section) {
+            found.append(h);
+            found.last().id = e.key;
+        }
+    }
+    return found;
+}
+
+std::optional<Highlight> HighlightShelf::find(int key) const
+{
+    for (const Entry &e : m_entries)
+        if (e.key == key) {
+            Highlight h = e.highlight;
+            h.id = e.key;
+            return h;
+        }
+    return std::nullopt;
+}
+
+int HighlightShelf::add(Highlight highlight)
+{
+    if (highlight.chapterNumber <= 0 || highlight.fromVerse <= 0 || highlight.toVerse < highlight.fromVerse
+        || highlight.quote.isEmpty())
+        return 0;
+    highlight.colour = std::clamp(highlight.colour, 0, Highlight::kColours - 1);
+    highlight.note.truncate(kMaxNoteLength);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    highlight.createdAt = now;
+    highlight.updatedAt = now;
+    highlight.id = 0;
+    Entry made{m_nextKey++, std::make_shared<std::atomic<qint64>>(0), highlight};
+    m_access.post([highlight, id = made.id](StudyStore &store) { id->store(store.addHighlight(highlight)); });
+    m_entries.append(made);
+    emit stateChanged();
+    return made.key;
+}
+
+bool HighlightShelf::change(int key, int colour, QString note)
+{
+    Entry *e = entry(key);
+    if (!e)
+        return false;
+    colour = std::clamp(colour, 0, Highlight::kColours - 1);
+    note.truncate(kMaxNoteLength);
+    if (e->highlight.colour == colour && e->highlight.note == note)
+        return true;
+    e->highlight.colour = colour;
+    e->highlight.note = note;
+    e->highlight.updatedAt = QDateTime::currentDateTimeUtc();
+    m_access.post([id = e->id, colour, note](StudyStore &store) { store.updateHighlight(id->load(), colour, note); });
+    emit stateChanged();
+    return true;
+}
+
+bool HighlightShelf::remove(int key)
+{
+    Entry *e = entry(key);
+    if (!e)
+        return false;
+    m_access.post([id = e->id](StudyStore &store) { store.removeHighlight(id->load()); });
+    m_entries.removeIf([key](const Entry &x) { return x.key == key; });
+    emit stateChanged();
+    return true;
+}
+
+void HighlightShelf::flush() { m_access.drain(); }
+
+} // namespace mirvale

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/container/holder_base.h"
+#include "core/container/provider.h"
+#include "features/study/data/highlight.h"
+#include "features/study/data/study_store.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace mirvale {
+
+class Container;
+class ScriptNotifier;
+class StudyAccess;
+
+// The reader's highlights as the cards use them: read once, answered from memory, each change kept
+// in memory at once and written to the study file on its thread. A highlight is known here by a key
+// of its own, as the file gives its id only once it is written.
+class HighlightShelf : public HolderBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxNoteLength = 2000;
+
+    explicit HighlightShelf(Container &container);
+
+    // Those of the range chapter:from–to in one section, with the key as `id`.
+    [[nodiscard]] QList<Highlight> in(qint64 chapter, qint64 from, qint64 to, Highlight::Section section) const;
+    [[nodiscard]] std::optional<Highlight> find(int key) const;
+    // Its key; 0 for a highlight that names no place or passage.
+    int add(Highlight highlight);
+    bool change(int key, int colour, QString note);
+    bool remove(int key);
+    // Blocks until every change so far is in the file.
+    void flush();
+
+    // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
+    // or that it is gone: the card no longer has the section, or the section the quote.
+    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card,
+                                                          ScriptNotifier *script = nullptr);
+    // Where the quote starts in the section's plain text as shown: as it was made, or, when shown in
+    // traditional characters, as the script shows it.
+    [[nodiscard]] static std::optional<qsizetype> locate(const Highlight &highlight, const QString &plain,
+                                                         ScriptNotifier *script);
+
+private:
+    struct Entry
+    {
+        int key = 0;
+        // Written by the store's thread when the row is made; the changes after it run there later.
+        std::shared_ptr<std::atomic<qint64>> id;
+        Highlight highlight;
+    };
+    QCoro::Task<> load();
+    // Looks for every highlight not yet looked for in the content of `version` (after an update).
+    QCoro::Task<> recheck(qint64 version);
+    Entry *entry(int key);
+
+    Container &m_container;
+    StudyAccess &m_access;
+    QList<Entry> m_entries;
+    int m_nextKey = 1;
+};
+
+extern const Provider<HighlightShelf> highlightShelfProvider;
+
+} // namespace mirvale
