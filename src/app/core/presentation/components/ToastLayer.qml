@@ -71,16 +71,16 @@ Item {
                 visible: text.length > 0
                 enabled: toast.opacity > 0
                 padding: 4
-                text: toasts.controller.actionText // qmllint disable unqualified
+                text: toasts.controller.actionText
                 Accessible.role: Accessible.Button
                 Accessible.name: text
-                onClicked: toasts.controller.act() // qmllint disable unqualified
+                onClicked: toasts.controller.act()
 
                 contentItem: Text {
                     text: action.text
                     color: AppServices.theme.shell.toastInk
-                    font.family: toasts.textStyle.font.family // qmllint disable unqualified
-                    font.pixelSize: toasts.textStyle.font.pixelSize // qmllint disable unqualified
+                    font.family: toasts.textStyle.font.family
+                    font.pixelSize: toasts.textStyle.font.pixelSize
                     font.bold: true
                     font.underline: true
                 }

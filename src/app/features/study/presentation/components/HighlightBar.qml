@@ -11,7 +11,7 @@ FocusScope {
     required property SelectionLayer selectionLayer
     required property SectionHighlights marks
     required property int block
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property TextEdit edit: selectionLayer.edit as TextEdit
     readonly property bool selecting: edit !== null && edit.selectionStart !== edit.selectionEnd
     readonly property rect startRect: edit !== null ? edit.positionToRectangle(edit.selectionStart) : Qt.rect(0, 0, 0, 0)
@@ -68,31 +68,33 @@ FocusScope {
 
             model: bar.marks.colours.length
 
+            // qmllint disable unqualified
             AbstractButton {
                 id: swatch
 
                 required property int index
-                readonly property color colour: bar.marks.colours[index] // qmllint disable unqualified
+                readonly property color colour: bar.marks.colours[index]
 
                 objectName: "highlightColour" + index
                 width: 26
                 height: 26
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
-                Accessible.name: bar.names[index] // qmllint disable unqualified
-                onClicked: bar.mark(index) // qmllint disable unqualified
-                Keys.onReturnPressed: bar.mark(index) // qmllint disable unqualified
-                Keys.onEnterPressed: bar.mark(index) // qmllint disable unqualified
-                Keys.onLeftPressed: colours.itemAt((index + 3) % 4).forceActiveFocus() // qmllint disable unqualified
-                Keys.onRightPressed: colours.itemAt((index + 1) % 4).forceActiveFocus() // qmllint disable unqualified
+                Accessible.name: bar.names[index]
+                onClicked: bar.mark(index)
+                Keys.onReturnPressed: bar.mark(index)
+                Keys.onEnterPressed: bar.mark(index)
+                Keys.onLeftPressed: colours.itemAt((index + 3) % 4).forceActiveFocus()
+                Keys.onRightPressed: colours.itemAt((index + 1) % 4).forceActiveFocus()
 
                 background: Rectangle {
                     radius: width / 2
                     color: swatch.colour
                     border.width: swatch.activeFocus || swatch.hovered ? 3 : 1
-                    border.color: swatch.activeFocus ? bar.theme.reading.focusRing : bar.theme.reading.sectionBorder // qmllint disable unqualified
+                    border.color: swatch.activeFocus ? bar.theme.reading.focusRing : bar.theme.reading.sectionBorder
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

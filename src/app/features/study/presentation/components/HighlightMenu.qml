@@ -11,7 +11,7 @@ Popup {
     required property SectionHighlights marks
     property int key: 0
     property int colour: 0
-    readonly property var theme: AppServices.theme
+    readonly property lightTheme theme: AppServices.theme
     readonly property list<string> names: [qsTr("Highlight_colour_0"), qsTr("Highlight_colour_1"), qsTr("Highlight_colour_2"), qsTr("Highlight_colour_3")]
 
     function openAt(highlight: int, at: point) {
@@ -55,11 +55,12 @@ Popup {
 
                 model: menu.marks.colours.length
 
+                // qmllint disable unqualified
                 AbstractButton {
                     id: swatch
 
                     required property int index
-                    readonly property color colour: menu.marks.colours[index] // qmllint disable unqualified
+                    readonly property color colour: menu.marks.colours[index]
 
                     objectName: "highlightMenuColour" + index
                     width: 26
@@ -67,24 +68,25 @@ Popup {
                     focusPolicy: Qt.StrongFocus
                     checkable: false
                     Accessible.role: Accessible.RadioButton
-                    Accessible.checked: menu.colour === index // qmllint disable unqualified
-                    Accessible.name: menu.names[index] // qmllint disable unqualified
+                    Accessible.checked: menu.colour === index
+                    Accessible.name: menu.names[index]
                     onClicked: {
-                        menu.colour = index // qmllint disable unqualified
-                        menu.marks.setColour(menu.key, index) // qmllint disable unqualified
+                        menu.colour = index
+                        menu.marks.setColour(menu.key, index)
                     }
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    Keys.onLeftPressed: colours.itemAt((index + 3) % 4).forceActiveFocus() // qmllint disable unqualified
-                    Keys.onRightPressed: colours.itemAt((index + 1) % 4).forceActiveFocus() // qmllint disable unqualified
+                    Keys.onLeftPressed: colours.itemAt((index + 3) % 4).forceActiveFocus()
+                    Keys.onRightPressed: colours.itemAt((index + 1) % 4).forceActiveFocus()
 
                     background: Rectangle {
                         radius: width / 2
                         color: swatch.colour
-                        border.width: menu.colour === swatch.index || swatch.activeFocus ? 3 : 1 // qmllint disable unqualified
-                        border.color: swatch.activeFocus ? menu.theme.reading.focusRing : menu.theme.reading.sheetInk // qmllint disable unqualified
+                        border.width: menu.colour === swatch.index || swatch.activeFocus ? 3 : 1
+                        border.color: swatch.activeFocus ? menu.theme.reading.focusRing : menu.theme.reading.sheetInk
                     }
                 }
+                // qmllint enable unqualified
             }
         }
 

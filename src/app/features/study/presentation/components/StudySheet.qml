@@ -189,8 +189,8 @@ Item {
                             width: parent.width
                             visible: row.modelData.quoteGone === true
                             text: qsTr("Study_quote_changed")
-                            color: host.theme.reading.sheetInk // qmllint disable unqualified
-                            font: host.theme.bodyMedium.font // qmllint disable unqualified
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
                         }
                     }
 
@@ -203,8 +203,8 @@ Item {
                         width: 14
                         height: 14
                         radius: 7
-                        color: host.theme.reading.studyHighlights[Math.max(0, row.modelData.colour)] // qmllint disable unqualified
-                        border.color: host.theme.reading.sheetInk // qmllint disable unqualified
+                        color: host.theme.reading.studyHighlights[Math.max(0, row.modelData.colour)]
+                        border.color: host.theme.reading.sheetInk
                         border.width: 1
                     }
                 }

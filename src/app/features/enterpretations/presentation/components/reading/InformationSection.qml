@@ -148,6 +148,7 @@ Rectangle {
         marks: sectionMarks
     }
 
+    // qmllint disable unqualified
     component SectionText: Text {
         id: block
 
@@ -177,19 +178,20 @@ Rectangle {
 
             text: block
             // A click on a highlight offers its colour, note and removal.
-            passesClicks: sectionMarks.count > 0 // qmllint disable unqualified
+            passesClicks: sectionMarks.count > 0
             onClicked: at => {
                 const edit = layer.edit as TextEdit
-                const key = edit ? sectionMarks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0 // qmllint disable unqualified
+                const key = edit ? sectionMarks.at(block.blockIndex, edit.positionAt(at.x, at.y - edit.y)) : 0
                 if (key !== 0)
-                    highlightMenu.openAt(key, block.mapToItem(block.host, at.x, at.y)) // qmllint disable unqualified
+                    highlightMenu.openAt(key, block.mapToItem(block.host, at.x, at.y))
             }
         }
 
         HighlightBar {
             selectionLayer: layer
-            marks: sectionMarks // qmllint disable unqualified
+            marks: sectionMarks
             block: block.blockIndex
         }
     }
+    // qmllint enable unqualified
 }

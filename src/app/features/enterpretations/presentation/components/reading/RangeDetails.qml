@@ -159,7 +159,7 @@ Item {
                         title: information.modelData.title
                         html: information.modelData.html
                         blocks: information.modelData.blocks || []
-                        range: card.range // qmllint disable unqualified
+                        range: card.range
                         kind: information.modelData.kind || ""
                     }
 
