@@ -111,9 +111,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("family");
         QTest::newRow("taiwan") << int(ScriptChoice::Taiwan) << QString::fromUtf8("古蘭經卷")
-                                << QStringLiteral("times_new_roman_tw");
+                                << QStringLiteral("interface_tw");
         QTest::newRow("hong kong") << int(ScriptChoice::HongKong) << QString::fromUtf8("古蘭經卷")
-                                   << QStringLiteral("times_new_roman_hk");
+                                   << QStringLiteral("interface_hk");
     }
 
     void drawerWordsFollowTheScript()
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(label);
         const auto familyOf = [](QQuickItem *item) { return item->property("font").value<QFont>().family(); };
         QCOMPARE(text(label), QString::fromUtf8("古兰经卷"));
-        QCOMPARE(familyOf(label), QStringLiteral("times_new_roman_sc"));
+        QCOMPARE(familyOf(label), QStringLiteral("interface_sc"));
         await(frame.container->read(scriptProvider).setChoice(ScriptChoice(choice)));
         QTRY_COMPARE(text(label), title);
         QCOMPARE(familyOf(label), family);
