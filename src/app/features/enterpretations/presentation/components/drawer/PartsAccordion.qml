@@ -11,7 +11,12 @@ Rectangle {
 
     required property DrawerController controller
     property bool expanded: false
+    // The part Tab comes back to: the one the arrows last went to.
+    property int keyPart: 1
     readonly property var theme: AppServices.theme
+
+    // A row took the keyboard's focus: the drawer keeps it in view.
+    signal rowFocused(Item row)
 
     objectName: "partsAccordion"
     color: accordion.theme.shell.drawer
@@ -84,6 +89,7 @@ Rectangle {
             }
         }
 
+        onActiveFocusChanged: if (activeFocus) accordion.rowFocused(header)
         onClicked: accordion.expanded = !accordion.expanded
     }
 
@@ -120,7 +126,12 @@ Rectangle {
             width: parent.width
             active: accordion.expanded || body.height > 0
             sourceComponent: Column {
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Quran_juzs")
+
                 Repeater {
+                    id: partRows
+
                     model: accordion.controller.partCount // qmllint disable unqualified
 
                     DrawerRow {
@@ -132,6 +143,15 @@ Rectangle {
                         objectName: "partRow" + part
                         Accessible.name: accordion.controller.partTitle(part) // qmllint disable unqualified
                         width: parts.width // qmllint disable unqualified
+                        // Tab reaches the first part; the arrows move from part to part.
+                        listRow: true
+                        tabStop: part === accordion.keyPart // qmllint disable unqualified
+                        Keys.onUpPressed: partRows.itemAt(index - 1)?.forceActiveFocus(Qt.TabFocusReason) // qmllint disable unqualified
+                        Keys.onDownPressed: partRows.itemAt(index + 1)?.forceActiveFocus(Qt.TabFocusReason) // qmllint disable unqualified
+                        onActiveFocusChanged: if (activeFocus) {
+                                                  accordion.keyPart = part // qmllint disable unqualified
+                                                  accordion.rowFocused(partRow) // qmllint disable unqualified
+                                              }
 
                         contentItem: Text {
                             objectName: "partRowText"

@@ -49,6 +49,8 @@ Rectangle {
         height: parent.height
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
+        // The bar is the control a reader reaches and hears; this is only where the pointer clicks.
+        Accessible.ignored: true
         onClicked: bar.reading.resume()
 
         contentItem: Text {

@@ -175,7 +175,9 @@ Column {
         width: 80
         height: 30
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: verses.toggle()
 
         // Beside the button, outside its own width, so the panel's layout stays as it was.
@@ -218,6 +220,11 @@ Column {
                 clipRadius: 15
                 control: play
                 color: panel.theme.reading.ripple
+            }
+
+            FocusRing {
+                control: play
+                radiusValue: 17
             }
         }
     }

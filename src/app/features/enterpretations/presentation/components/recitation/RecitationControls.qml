@@ -29,7 +29,9 @@ Row {
         width: 30
         height: 30
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: controls.options.continuous = !checked
+        Keys.onEnterPressed: controls.options.continuous = !checked
         checkable: true
         checked: controls.options ? controls.options.continuous : false
         onToggled: controls.options.continuous = checked
@@ -48,6 +50,10 @@ Row {
         background: Rectangle {
             radius: 15
             color: continuous.hovered ? controls.theme.reading.hover : "transparent"
+
+            FocusRing {
+                control: continuous
+            }
         }
     }
 
