@@ -55,6 +55,8 @@ namespace ReaderChecks {
 // "role: count" lines, most common role first.
 [[nodiscard]] QStringList countByRole(const QJsonArray &tree, const std::function<bool(const QJsonObject &)> &keep);
 [[nodiscard]] bool isShowingControl(const QJsonObject &object);
+// The object's states by their AT-SPI names ("focusable", "showing", "checked", …).
+[[nodiscard]] QStringList statesOf(const QJsonObject &object);
 // What a screen reader reads of the objects (those showing, or all), one line each
 // ("role: name (description) {states}").
 [[nodiscard]] QStringList transcript(const QJsonArray &tree, bool showingOnly = true);

@@ -260,6 +260,27 @@ private slots:
         QTest::newRow("settings_sheet") << Steps(
             [](ProgramSession &p) { return openMenuEntry(p, 2, QStringLiteral("fontSizeSlider")); })
                                         << QStringLiteral("fontSizeSlider") << QString();
+        QTest::newRow("search_results") << Steps([](ProgramSession &p) { return search(p, QStringLiteral("石榴")); })
+                                        << QStringLiteral("searchList") << QString();
+        QTest::newRow("range_page") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("subjectButton")) && p.waitForItem(QStringLiteral("backButton"));
+        }) << QStringLiteral("backButton")
+                                    << QString();
+        // With a bookmark, so that its row and the export are there to reach (Qt 6.4 tells a reader
+        // nothing of a disabled control, so an empty list's export would look reachable).
+        QTest::newRow("bookmarks_sheet") << Steps([](ProgramSession &p) {
+            return p.reveal(QStringLiteral("chapterList"), QStringLiteral("bookmarkButton"), 1)
+                && p.click(QStringLiteral("bookmarkButton")) && openMenuEntry(p, 10, QStringLiteral("bookmarksClose"));
+        }) << QStringLiteral("bookmarksClose")
+                                         << QString();
+        QTest::newRow("about_sheet") << Steps(
+            [](ProgramSession &p) { return openMenuEntry(p, 3, QStringLiteral("infoDialogCloseButton")); })
+                                     << QStringLiteral("infoDialogCloseButton") << QString();
+        QTest::newRow("shortcuts_sheet") << Steps([](ProgramSession &p) {
+            p.key(QStringLiteral("F1"));
+            return p.waitForItem(QStringLiteral("shortcutsClose"));
+        }) << QStringLiteral("shortcutsClose")
+                                         << QString();
     }
 
     void tabReachesEveryControl()
@@ -348,7 +369,8 @@ private slots:
                 continue;
             if (!sheet.isEmpty() && !within(path, sheet))
                 continue; // behind the open sheet, out of reach until it closes
-            unreached << said(o);
+            unreached << said(o) + QStringLiteral(" {") + ReaderChecks::statesOf(o).join(QLatin1Char(','))
+                    + QLatin1Char('}');
         }
         keepLines(QStringLiteral("tab_order_") + QString::fromLatin1(QTest::currentDataTag()),
                   QStringList{QStringLiteral("stops: %1").arg(order.size()), QStringLiteral("by role:")}
