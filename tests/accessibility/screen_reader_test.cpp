@@ -150,7 +150,10 @@ QList<QJsonObject> focusAfter(ProgramSession &program, AccessibilityBus &bus, co
 }
 } // namespace
 
+using Heard = std::function<bool(AccessibilityBus &)>;
+
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Heard)
 
 class ScreenReaderTest : public QObject
 {
@@ -377,6 +380,69 @@ private slots:
                       + ReaderChecks::countByRole(walked, [](const QJsonObject &) { return true; })
                       + QStringList{QStringLiteral("order:")} + order);
         QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("never reached by Tab:\n") + unreached.join('\n')));
+        closeCleanly(program);
+    }
+
+    // A control reached by the keyboard does what a click does, on Enter or on Space.
+    void keysActivate_data()
+    {
+        QTest::addColumn<QString>("control"); // as the bus names it when it takes the focus
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<Heard>("outcome");
+        const auto focusOn = [](const QString &heading) {
+            return Heard([heading](AccessibilityBus &bus) { return focusPath(bus.tree(kApp)).value(0) == heading; });
+        };
+        const auto saidName = [](const QString &text) {
+            return Heard([text](AccessibilityBus &bus) {
+                const QList<QJsonObject> events = bus.events();
+                return std::any_of(events.cbegin(), events.cend(), [&text](const QJsonObject &e) {
+                    return e.value("type").toString() == QLatin1String("object:property-change:accessible-name")
+                        && e.value("name").toString() == text;
+                });
+            });
+        };
+        QTest::newRow("enter on play") << QStringLiteral("push button: 朗诵本段") << QStringList{"Return"}
+                                       << saidName(QStringLiteral("正在朗诵 第1章 第1节"));
+        // Space on the page plays the recitation, but not while a button has the focus.
+        QTest::newRow("space on copy") << QStringLiteral("push button: 复制") << QStringList{"space"}
+                                       << saidName(QStringLiteral("已复制到剪贴板"));
+        QTest::newRow("enter on the subject")
+            << QStringLiteral("push button: 第1章「开端章」第1至7节") << QStringList{"Return"}
+            << focusOn(QStringLiteral("heading: 第1章「开端章」第1至7节"));
+        QTest::newRow("down and enter in the chapters")
+            << QStringLiteral("push button: 1. 第一章    开端章") << QStringList{"Down", "Return"}
+            << focusOn(QStringLiteral("heading: 第2章"));
+        QTest::newRow("space on continuous play")
+            << QStringLiteral("check box: 连续播放") << QStringList{"space"} << Heard([](AccessibilityBus &bus) {
+                   const QJsonArray tree = bus.tree(kApp);
+                   return std::any_of(tree.begin(), tree.end(), [](const QJsonValue &v) {
+                       return said(v.toObject()) == QStringLiteral("check box: 连续播放")
+                           && ReaderChecks::statesOf(v.toObject()).contains(QLatin1String("checked"));
+                   });
+               });
+    }
+
+    void keysActivate()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, keys);
+        QFETCH(Heard, outcome);
+        Journey journey(makeMp3(0.5, 440, QDir::tempPath()));
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        QString why;
+        QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
+        qsizetype seen = 0;
+        QStringList stops;
+        for (int stop = 0; stop < 40 && stops.value(stops.size() - 1) != control; ++stop) {
+            const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
+            QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
+            stops << said(focused.last());
+        }
+        QVERIFY2(stops.last() == control, qPrintable(stops.join(QStringLiteral(" | "))));
+        for (const QString &key : keys)
+            program.key(key);
+        QVERIFY2(program.waitUntil([&] { return outcome(m_bus); }), qPrintable(eventLines(m_bus.events()).join('\n')));
         closeCleanly(program);
     }
 

@@ -113,8 +113,14 @@ Item {
             }
 
             Shortcut {
-                sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+                sequences: ["Media Play", "Media Pause", "Toggle Media Play/Pause"]
                 enabled: screen.visible // qmllint disable unqualified
+                onActivated: follower.togglePlay()
+            }
+            Shortcut {
+                sequence: "Space"
+                // A button with the keyboard's focus takes Space itself, as a click.
+                enabled: screen.visible && !(screen.Window.activeFocusItem as AbstractButton) // qmllint disable unqualified
                 onActivated: follower.togglePlay()
             }
 
