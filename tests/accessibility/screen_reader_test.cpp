@@ -284,6 +284,11 @@ private slots:
             return p.waitForItem(QStringLiteral("shortcutsClose"));
         }) << QStringLiteral("shortcutsClose")
                                          << QString();
+        QTest::newRow("recitation_options") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("recitationOptionsButton"))
+                && p.waitForItem(QStringLiteral("verseRepeatChoice1"));
+        }) << QStringLiteral("verseRepeatChoice1")
+                                            << QString();
     }
 
     void tabReachesEveryControl()
@@ -347,13 +352,16 @@ private slots:
             // A list: the arrows move the focus to another of its items.
             const QString list = parents.value(now);
             if (lists.contains(list) && !listsWalked.contains(list)) {
-                const QList<QJsonObject> moved = press(QStringLiteral("Down"));
+                // Down in a column, Right in a row.
+                QList<QJsonObject> moved = press(QStringLiteral("Down"));
+                if (moved.isEmpty())
+                    moved = press(QStringLiteral("Right"));
                 QVERIFY2(!moved.isEmpty() && moved.last().value("path").toString() != now,
-                         qPrintable(QStringLiteral("Down moved nowhere from ") + said(focused.last())));
+                         qPrintable(QStringLiteral("the arrows moved nowhere from ") + said(focused.last())));
                 listsWalked.insert(list);
                 for (const QJsonObject &e : moved) {
                     reached.insert(e.value("path").toString());
-                    order << QStringLiteral("(Down) ") + said(e);
+                    order << QStringLiteral("(arrow) ") + said(e);
                 }
             }
         }

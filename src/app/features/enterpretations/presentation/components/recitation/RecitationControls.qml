@@ -105,6 +105,14 @@ Row {
             function labelsOf(row: int): var {
                 return row >= 0 && row < rows.model.length ? rows.model[row].labels : []
             }
+            // Tab and Shift+Tab: the choice made in the next (previous) row, round from the last to the first.
+            function stepRow(row: int, step: int) {
+                const count = rows.model.length
+                const r = (row + step + count) % count
+                // Off every choice first, so that the focus goes straight to the new one.
+                cursorRow = -1
+                moveCursor(r, rows.model[r].chosen)
+            }
             function moveCursor(row: int, column: int) {
                 const r = Math.max(0, Math.min(rows.model.length - 1, row))
                 cursorColumn = Math.max(0, Math.min(labelsOf(r).length - 1, column))
@@ -174,8 +182,11 @@ Row {
                             font: controls.theme.bodyMedium.font // qmllint disable unqualified
                         }
 
+                        // Tab goes from row to row, to the choice made; the arrows go from choice to choice.
                         Row {
                             spacing: 4
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr(row.modelData.key) // qmllint disable unqualified
 
                             Repeater {
                                 model: row.modelData.labels
@@ -197,6 +208,8 @@ Row {
                                     focusPolicy: Qt.NoFocus
                                     onUnderCursorChanged: if (underCursor)
                                                               forceActiveFocus()
+                                    Keys.onTabPressed: popup.stepRow(row.index, 1) // qmllint disable unqualified
+                                    Keys.onBacktabPressed: popup.stepRow(row.index, -1) // qmllint disable unqualified
                                     onClicked: controls.options.choose(row.modelData.name, index) // qmllint disable unqualified
                                     Keys.onLeftPressed: popup.moveCursor(row.index, index - 1) // qmllint disable unqualified
                                     Keys.onRightPressed: popup.moveCursor(row.index, index + 1) // qmllint disable unqualified
