@@ -394,7 +394,7 @@ private slots:
     // A control reached by the keyboard does what a click does, on Enter or on Space.
     void keysActivate_data()
     {
-        QTest::addColumn<QString>("control"); // as the bus names it when it takes the focus
+        QTest::addColumn<QString>("control"); // as the bus names it when it takes the focus (its start)
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<Heard>("outcome");
         const auto focusOn = [](const QString &heading) {
@@ -414,6 +414,16 @@ private slots:
         // Space on the page plays the recitation, but not while a button has the focus.
         QTest::newRow("space on copy") << QStringLiteral("push button: 复制") << QStringList{"space"}
                                        << saidName(QStringLiteral("已复制到剪贴板"));
+        // Left is the next verse (right to left); the first verse said is the one Enter recites from.
+        QTest::newRow("arrows and enter on the verses")
+            << QStringLiteral("paragraph: ") << QStringList{"Left", "Return"} << Heard([](AccessibilityBus &bus) {
+                   const QList<QJsonObject> events = bus.events();
+                   const auto first = std::find_if(events.cbegin(), events.cend(), [](const QJsonObject &e) {
+                       return e.value("name").toString().startsWith(QStringLiteral("正在朗诵"));
+                   });
+                   return first != events.cend()
+                       && first->value("name").toString() == QStringLiteral("正在朗诵 第1章 第2节");
+               });
         QTest::newRow("enter on the subject")
             << QStringLiteral("push button: 第1章「开端章」第1至7节") << QStringList{"Return"}
             << focusOn(QStringLiteral("heading: 第1章「开端章」第1至7节"));
@@ -442,12 +452,12 @@ private slots:
         QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
         qsizetype seen = 0;
         QStringList stops;
-        for (int stop = 0; stop < 40 && stops.value(stops.size() - 1) != control; ++stop) {
+        for (int stop = 0; stop < 40 && !stops.value(stops.size() - 1).startsWith(control); ++stop) {
             const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
             QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
             stops << said(focused.last());
         }
-        QVERIFY2(stops.last() == control, qPrintable(stops.join(QStringLiteral(" | "))));
+        QVERIFY2(stops.last().startsWith(control), qPrintable(stops.join(QStringLiteral(" | "))));
         for (const QString &key : keys)
             program.key(key);
         QVERIFY2(program.waitUntil([&] { return outcome(m_bus); }), qPrintable(eventLines(m_bus.events()).join('\n')));
