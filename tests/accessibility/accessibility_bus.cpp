@@ -54,6 +54,9 @@ bool AccessibilityBus::start(QString *why)
     // find the accessibility bus through this session bus only, never one of another test's.
     QProcessEnvironment environment = readerEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    if (!m_runtime.isValid())
+        return fail(QStringLiteral("no runtime folder for the accessibility bus: ") + m_runtime.errorString());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     m_launcher.setProcessEnvironment(environment);
     m_launcher.setProgram(kLauncher);
     m_launcher.setArguments({QStringLiteral("--launch-immediately")});

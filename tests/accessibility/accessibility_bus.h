@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -39,6 +40,9 @@ public:
 private:
     [[nodiscard]] QProcessEnvironment readerEnvironment() const;
 
+    // The launcher's own runtime folder: its socket there cannot be taken over or removed by
+    // another test's launcher, as one in the shared home's cache could.
+    QTemporaryDir m_runtime;
     QProcess m_bus;
     QProcess m_launcher;
     QProcess m_listener;

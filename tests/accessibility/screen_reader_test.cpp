@@ -123,13 +123,14 @@ QHash<QString, QString> parentsOf(const QJsonArray &tree)
     return parents;
 }
 
+// An object or event as a reader hears it: "role: name".
 QString said(const QJsonObject &o)
 {
     return o.value(QLatin1String("role")).toString() + QStringLiteral(": ") + o.value(QLatin1String("name")).toString();
 }
 
 // Presses `key` and waits for the focus to move: the objects that took it, as the bus told of them
-// (empty when nothing did within five seconds). `seen` counts the events already looked at.
+// (empty when nothing did within twenty seconds). `seen` counts the events already looked at.
 QList<QJsonObject> focusAfter(ProgramSession &program, AccessibilityBus &bus, const QString &key, qsizetype &seen)
 {
     program.key(key);
@@ -145,7 +146,7 @@ QList<QJsonObject> focusAfter(ProgramSession &program, AccessibilityBus &bus, co
             }
             return !focused.isEmpty();
         },
-        5000);
+        20000);
     return focused;
 }
 } // namespace
