@@ -7,6 +7,7 @@
 #include "core/diagnostics/inspection_hook.h"
 #include "core/diagnostics/startup_timing.h"
 #include "core/platform/quick_window_manager.h"
+#include "features/enterpretations/presentation/components/accessibility/recitation_announcer.h"
 #include "features/enterpretations/presentation/media_controls/system_media_controls.h"
 #include "core/presentation/appearance.h"
 #include "core/presentation/local_only_network.h"
@@ -96,6 +97,8 @@ QCoro::Task<> AppMain::run()
 
     attachContainer(*m_container, *m_view->engine());
     m_mediaControls = SystemMediaControls::start(*m_container);
+    // A screen reader hears which verse is recited from the first recitation on.
+    (void)m_container->read(recitationAnnouncerProvider);
     if (QQuickItem *root = m_view->rootObject())
         root->setProperty("frameSource", kFrameUrl);
     markStage(kFrameBuilt);

@@ -20,14 +20,6 @@ void stop(QProcess &process)
         process.waitForFinished(3000);
     }
 }
-
-QStringList statesOf(const QJsonObject &object)
-{
-    QStringList states;
-    for (const QJsonValue &state : object.value(QLatin1String("states")).toArray())
-        states << state.toString();
-    return states;
-}
 } // namespace
 
 AccessibilityBus::AccessibilityBus() = default;
@@ -154,6 +146,14 @@ QList<QJsonObject> AccessibilityBus::events()
 }
 
 namespace ReaderChecks {
+
+QStringList statesOf(const QJsonObject &object)
+{
+    QStringList states;
+    for (const QJsonValue &state : object.value(QLatin1String("states")).toArray())
+        states << state.toString();
+    return states;
+}
 
 bool isShowingControl(const QJsonObject &object)
 {

@@ -28,12 +28,13 @@ public:
     [[nodiscard]] QStringList programEnvironment() const;
 
     // The accessible tree of the application `app` (its objects in reading order, each with role,
-    // name, description, states, depth, and text or value where it has them); empty when not found.
+    // name, description, states, depth, its path on the bus, and text or value where it has them);
+    // empty when not found.
     [[nodiscard]] QJsonArray tree(const QString &app, QString *why = nullptr) const;
 
     // Listens to `app`'s events from now on (see events()).
     bool listen(const QString &app, QString *why = nullptr);
-    // The events heard so far, oldest first (type, role, name, data).
+    // The events heard so far, oldest first (type, role, name, path, data).
     [[nodiscard]] QList<QJsonObject> events();
 
 private:
@@ -58,6 +59,8 @@ namespace ReaderChecks {
 // "role: count" lines, most common role first.
 [[nodiscard]] QStringList countByRole(const QJsonArray &tree, const std::function<bool(const QJsonObject &)> &keep);
 [[nodiscard]] bool isShowingControl(const QJsonObject &object);
+// The object's states by their AT-SPI names ("focusable", "showing", "checked", …).
+[[nodiscard]] QStringList statesOf(const QJsonObject &object);
 // What a screen reader reads of the objects (those showing, or all), one line each
 // ("role: name (description) {states}").
 [[nodiscard]] QStringList transcript(const QJsonArray &tree, bool showingOnly = true);

@@ -49,6 +49,7 @@ def node(obj, depth):
         "description": obj.get_description() or "",
         "states": states(obj),
         "depth": depth,
+        "path": obj.path or "",
     }
     text = text_of(obj)
     if text is not None:
@@ -104,6 +105,7 @@ def listen(name):
                 "role": source.get_role_name(),
                 "name": source.get_name() or "",
                 "detail1": event.detail1,
+                "path": source.path or "",
             }
         except GLib.Error:  # gone before it could be asked
             return

@@ -7,6 +7,8 @@
 #include "support/mp3_fixture.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QTest>
 
@@ -91,9 +93,68 @@ bool search(ProgramSession &program, const QString &word)
         && (program.key(QStringLiteral("Return")), program.waitForItem(QStringLiteral("searchScreen")))
         && program.waitForItem(QStringLiteral("rangeDetails"));
 }
+
+// The objects a reader acts on: showing, enabled, and of a control's role, whether or not they
+// take the focus today.
+bool isActionable(const QJsonObject &object)
+{
+    static const QStringList roles{QStringLiteral("push button"),  QStringLiteral("check box"),
+                                   QStringLiteral("radio button"), QStringLiteral("toggle button"),
+                                   QStringLiteral("text"),         QStringLiteral("slider"),
+                                   QStringLiteral("list item"),    QStringLiteral("menu item")};
+    const QJsonArray states = object.value(QLatin1String("states")).toArray();
+    return roles.contains(object.value(QLatin1String("role")).toString()) && states.contains(QLatin1String("showing"))
+        && states.contains(QLatin1String("enabled"));
+}
+
+// The path of each object's parent in a walked tree, by the object's path.
+QHash<QString, QString> parentsOf(const QJsonArray &tree)
+{
+    QHash<QString, QString> parents;
+    QList<QString> ancestors;
+    for (const QJsonValue &value : tree) {
+        const QJsonObject o = value.toObject();
+        const int depth = o.value(QLatin1String("depth")).toInt();
+        ancestors.resize(depth);
+        if (depth > 0)
+            parents.insert(o.value(QLatin1String("path")).toString(), ancestors.value(depth - 1));
+        ancestors.append(o.value(QLatin1String("path")).toString());
+    }
+    return parents;
+}
+
+// An object or event as a reader hears it: "role: name".
+QString said(const QJsonObject &o)
+{
+    return o.value(QLatin1String("role")).toString() + QStringLiteral(": ") + o.value(QLatin1String("name")).toString();
+}
+
+// Presses `key` and waits for the focus to move: the objects that took it, as the bus told of them
+// (empty when nothing did within twenty seconds). `seen` counts the events already looked at.
+QList<QJsonObject> focusAfter(ProgramSession &program, AccessibilityBus &bus, const QString &key, qsizetype &seen)
+{
+    program.key(key);
+    QList<QJsonObject> focused;
+    ProgramSession::waitUntil(
+        [&] {
+            const QList<QJsonObject> events = bus.events();
+            for (; seen < events.size(); ++seen) {
+                const QJsonObject &e = events.at(seen);
+                if (e.value(QLatin1String("type")).toString() == QLatin1String("object:state-changed:focused")
+                    && e.value(QLatin1String("detail1")).toInt() == 1)
+                    focused << e;
+            }
+            return !focused.isEmpty();
+        },
+        20000);
+    return focused;
+}
 } // namespace
 
+using Heard = std::function<bool(AccessibilityBus &)>;
+
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Heard)
 
 class ScreenReaderTest : public QObject
 {
@@ -181,6 +242,226 @@ private slots:
         keep(QString::fromLatin1(QTest::currentDataTag()), tree);
         const QStringList faults = ReaderChecks::unnamedControls(tree);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        closeCleanly(program);
+    }
+
+    // Tab reaches every control a reader can act on, in the chapter page, the drawer and a sheet;
+    // a list is entered by Tab and walked with the arrows. With a sheet open, what lies behind it is
+    // out of reach.
+    void tabReachesEveryControl_data()
+    {
+        QTest::addColumn<Steps>("open");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QString>("look"); // the stop kept as a picture, its focus ring for a person to see
+        QTest::newRow("chapter_page") << Steps([](ProgramSession &) { return true; }) << QStringLiteral("subjectButton")
+                                      << QStringLiteral("push button: 朗诵本段");
+        QTest::newRow("drawer_parts") << Steps([](ProgramSession &p) {
+            (void)p.settledItem(QStringLiteral("chapterRow1"));
+            return p.reveal(QStringLiteral("drawerList"), QStringLiteral("partsHeader"), -1)
+                && p.click(QStringLiteral("partsHeader")) && p.waitForItem(QStringLiteral("partRow1"));
+        }) << QStringLiteral("partRow1")
+                                      << QStringLiteral("push button: 第二卷");
+        QTest::newRow("settings_sheet") << Steps(
+            [](ProgramSession &p) { return openMenuEntry(p, 2, QStringLiteral("fontSizeSlider")); })
+                                        << QStringLiteral("fontSizeSlider") << QString();
+        QTest::newRow("search_results") << Steps([](ProgramSession &p) { return search(p, QStringLiteral("石榴")); })
+                                        << QStringLiteral("searchList") << QString();
+        QTest::newRow("range_page") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("subjectButton")) && p.waitForItem(QStringLiteral("backButton"));
+        }) << QStringLiteral("backButton")
+                                    << QString();
+        // With a bookmark, so that its row and the export are there to reach (Qt 6.4 tells a reader
+        // nothing of a disabled control, so an empty list's export would look reachable).
+        QTest::newRow("bookmarks_sheet") << Steps([](ProgramSession &p) {
+            return p.reveal(QStringLiteral("chapterList"), QStringLiteral("bookmarkButton"), 1)
+                && p.click(QStringLiteral("bookmarkButton")) && openMenuEntry(p, 10, QStringLiteral("bookmarksClose"));
+        }) << QStringLiteral("bookmarksClose")
+                                         << QString();
+        QTest::newRow("about_sheet") << Steps(
+            [](ProgramSession &p) { return openMenuEntry(p, 3, QStringLiteral("infoDialogCloseButton")); })
+                                     << QStringLiteral("infoDialogCloseButton") << QString();
+        QTest::newRow("shortcuts_sheet") << Steps([](ProgramSession &p) {
+            p.key(QStringLiteral("F1"));
+            return p.waitForItem(QStringLiteral("shortcutsClose"));
+        }) << QStringLiteral("shortcutsClose")
+                                         << QString();
+        QTest::newRow("recitation_options") << Steps([](ProgramSession &p) {
+            return p.click(QStringLiteral("recitationOptionsButton"))
+                && p.waitForItem(QStringLiteral("verseRepeatChoice1"));
+        }) << QStringLiteral("verseRepeatChoice1")
+                                            << QString();
+    }
+
+    void tabReachesEveryControl()
+    {
+        QFETCH(Steps, open);
+        QFETCH(QString, shows);
+        QFETCH(QString, look);
+        Journey journey;
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        QVERIFY2(open(program), program.log().constData());
+        (void)program.settledItem(shows);
+        QString why;
+        const QJsonArray tree = m_bus.tree(kApp, &why);
+        QVERIFY2(!tree.isEmpty(), qPrintable(why));
+        const QHash<QString, QString> parents = parentsOf(tree);
+        QSet<QString> lists;
+        QString sheet; // the dialog open above the page, if any
+        for (const QJsonValue &value : tree) {
+            const QJsonObject o = value.toObject();
+            if (o.value("role").toString() == QLatin1String("list"))
+                lists.insert(o.value("path").toString());
+            if (o.value("role").toString() == QLatin1String("dialog")
+                && o.value("states").toArray().contains(QLatin1String("showing")))
+                sheet = o.value("path").toString();
+        }
+        const auto within = [&parents](QString path, const QString &ancestor) {
+            while (!path.isEmpty() && path != ancestor)
+                path = parents.value(path);
+            return !path.isEmpty();
+        };
+
+        QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
+        qsizetype seen = 0;
+        const auto press = [&](const QString &key) {
+            const QList<QJsonObject> focused = focusAfter(program, m_bus, key, seen);
+            if (!focused.isEmpty() && said(focused.last()) == look)
+                program.screenshot(QStringLiteral("tab_%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+            return focused;
+        };
+
+        QSet<QString> reached;
+        QSet<QString> listsWalked;
+        QStringList order;
+        QString first;
+        for (int stop = 0; stop < 200; ++stop) {
+            const QList<QJsonObject> focused = press(QStringLiteral("Tab"));
+            QVERIFY2(
+                !focused.isEmpty(),
+                qPrintable(QStringLiteral("Tab moved the focus nowhere after: ") + order.join(QStringLiteral(" | "))));
+            const QString now = focused.last().value("path").toString();
+            if (std::any_of(focused.cbegin(), focused.cend(),
+                            [&first](const QJsonObject &e) { return e.value("path").toString() == first; }))
+                break; // round the whole page
+            if (first.isEmpty())
+                first = now;
+            for (const QJsonObject &e : focused) {
+                reached.insert(e.value("path").toString());
+                order << said(e);
+            }
+            // A list: the arrows move the focus to another of its items.
+            const QString list = parents.value(now);
+            if (lists.contains(list) && !listsWalked.contains(list)) {
+                // Down in a column, Right in a row.
+                QList<QJsonObject> moved = press(QStringLiteral("Down"));
+                if (moved.isEmpty())
+                    moved = press(QStringLiteral("Right"));
+                QVERIFY2(!moved.isEmpty() && moved.last().value("path").toString() != now,
+                         qPrintable(QStringLiteral("the arrows moved nowhere from ") + said(focused.last())));
+                listsWalked.insert(list);
+                for (const QJsonObject &e : moved) {
+                    reached.insert(e.value("path").toString());
+                    order << QStringLiteral("(arrow) ") + said(e);
+                }
+            }
+        }
+        QVERIFY2(!first.isEmpty(), "no Tab stop at all");
+
+        QStringList unreached;
+        QJsonArray walked;
+        for (const QJsonValue &value : tree) {
+            const QJsonObject o = value.toObject();
+            const QString path = o.value("path").toString();
+            if (reached.contains(path))
+                walked.append(o);
+            if (!isActionable(o) || reached.contains(path))
+                continue;
+            if (listsWalked.contains(parents.value(path)))
+                continue;
+            if (!sheet.isEmpty() && !within(path, sheet))
+                continue; // behind the open sheet, out of reach until it closes
+            unreached << said(o) + QStringLiteral(" {") + ReaderChecks::statesOf(o).join(QLatin1Char(','))
+                    + QLatin1Char('}');
+        }
+        keepLines(QStringLiteral("tab_order_") + QString::fromLatin1(QTest::currentDataTag()),
+                  QStringList{QStringLiteral("stops: %1").arg(order.size()), QStringLiteral("by role:")}
+                      + ReaderChecks::countByRole(walked, [](const QJsonObject &) { return true; })
+                      + QStringList{QStringLiteral("order:")} + order);
+        QVERIFY2(unreached.isEmpty(), qPrintable(QStringLiteral("never reached by Tab:\n") + unreached.join('\n')));
+        closeCleanly(program);
+    }
+
+    // A control reached by the keyboard does what a click does, on Enter or on Space.
+    void keysActivate_data()
+    {
+        QTest::addColumn<QString>("control"); // as the bus names it when it takes the focus (its start)
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<Heard>("outcome");
+        const auto focusOn = [](const QString &heading) {
+            return Heard([heading](AccessibilityBus &bus) { return focusPath(bus.tree(kApp)).value(0) == heading; });
+        };
+        const auto saidName = [](const QString &text) {
+            return Heard([text](AccessibilityBus &bus) {
+                const QList<QJsonObject> events = bus.events();
+                return std::any_of(events.cbegin(), events.cend(), [&text](const QJsonObject &e) {
+                    return e.value("type").toString() == QLatin1String("object:property-change:accessible-name")
+                        && e.value("name").toString() == text;
+                });
+            });
+        };
+        QTest::newRow("enter on play") << QStringLiteral("push button: 朗诵本段") << QStringList{"Return"}
+                                       << saidName(QStringLiteral("正在朗诵 第1章 第1节"));
+        // Space on the page plays the recitation, but not while a button has the focus.
+        QTest::newRow("space on copy") << QStringLiteral("push button: 复制") << QStringList{"space"}
+                                       << saidName(QStringLiteral("已复制到剪贴板"));
+        // Left is the next verse (right to left); the first verse said is the one Enter recites from.
+        QTest::newRow("arrows and enter on the verses")
+            << QStringLiteral("paragraph: ") << QStringList{"Left", "Return"} << Heard([](AccessibilityBus &bus) {
+                   const QList<QJsonObject> events = bus.events();
+                   const auto first = std::find_if(events.cbegin(), events.cend(), [](const QJsonObject &e) {
+                       return e.value("name").toString().startsWith(QStringLiteral("正在朗诵"));
+                   });
+                   return first != events.cend()
+                       && first->value("name").toString() == QStringLiteral("正在朗诵 第1章 第2节");
+               });
+        QTest::newRow("enter on the subject")
+            << QStringLiteral("push button: 第1章「开端章」第1至7节") << QStringList{"Return"}
+            << focusOn(QStringLiteral("heading: 第1章「开端章」第1至7节"));
+        QTest::newRow("down and enter in the chapters")
+            << QStringLiteral("push button: 1. 第一章    开端章") << QStringList{"Down", "Return"}
+            << focusOn(QStringLiteral("heading: 第2章"));
+        QTest::newRow("space on continuous play")
+            << QStringLiteral("check box: 连续播放") << QStringList{"space"} << Heard([](AccessibilityBus &bus) {
+                   const QJsonArray tree = bus.tree(kApp);
+                   return std::any_of(tree.begin(), tree.end(), [](const QJsonValue &v) {
+                       return said(v.toObject()) == QStringLiteral("check box: 连续播放")
+                           && ReaderChecks::statesOf(v.toObject()).contains(QLatin1String("checked"));
+                   });
+               });
+    }
+
+    void keysActivate()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, keys);
+        QFETCH(Heard, outcome);
+        Journey journey(makeMp3(0.5, 440, QDir::tempPath()));
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        QString why;
+        QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
+        qsizetype seen = 0;
+        QStringList stops;
+        for (int stop = 0; stop < 40 && !stops.value(stops.size() - 1).startsWith(control); ++stop) {
+            const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
+            QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
+            stops << said(focused.last());
+        }
+        QVERIFY2(stops.last().startsWith(control), qPrintable(stops.join(QStringLiteral(" | "))));
+        for (const QString &key : keys)
+            program.key(key);
+        QVERIFY2(program.waitUntil([&] { return outcome(m_bus); }), qPrintable(eventLines(m_bus.events()).join('\n')));
         closeCleanly(program);
     }
 
@@ -295,6 +576,52 @@ private slots:
         QVERIFY2(program.waitUntil([&] { return said(QStringLiteral("已打开：设置")); }),
                  qPrintable(eventLines(m_bus.events()).join('\n')));
         keepLines(QStringLiteral("events"), eventLines(m_bus.events()));
+        closeCleanly(program);
+    }
+
+    // A read that fails is said at once with how to try again, and its retry button is a control
+    // a reader can reach, by its name.
+    void failedReadIsSpoken()
+    {
+        Journey journey;
+        const QByteArray broken =
+            updatedDatabase(journey.home.home(), "UPDATE suras SET created_at = 'unreadable' WHERE id = 2");
+        QVERIFY(!broken.isEmpty());
+        journey.backend.offer(3, broken);
+        {
+            ProgramSession first(reading(journey));
+            startOnChapterOne(first);
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            closeCleanly(first);
+        }
+        ProgramSession program(reading(journey));
+        startOnChapterOne(program);
+        QString why;
+        QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
+        QVERIFY(program.click(QStringLiteral("chapterRow2")));
+        const QString spoken = QStringLiteral("内容读取失败，请稍后重试。按“重试”再试一次");
+        QVERIFY2(program.waitUntil([&] {
+            const QList<QJsonObject> events = m_bus.events();
+            return std::any_of(events.cbegin(), events.cend(), [&spoken](const QJsonObject &e) {
+                return e.value("type").toString() == QLatin1String("object:property-change:accessible-name")
+                    && e.value("name").toString() == spoken;
+            });
+        }),
+                 qPrintable(eventLines(m_bus.events()).join('\n')));
+        // Tab goes on from where the reader is to the retry button, which says what it does.
+        qsizetype seen = m_bus.events().size();
+        QStringList stops;
+        for (int stop = 0; stop < 40; ++stop) {
+            const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
+            QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
+            if (said(focused.last()) == QStringLiteral("push button: 重试"))
+                break;
+            stops << said(focused.last());
+        }
+        QVERIFY2(
+            stops.size() < 40,
+            qPrintable(QStringLiteral("Tab never reached the retry button: ") + stops.join(QStringLiteral(" | "))));
         closeCleanly(program);
     }
 

@@ -148,6 +148,28 @@ private slots:
         QCOMPARE(DrawerTables::scrollOffset(chapter), 51.0 * chapter + 50);
     }
 
+    // The row the keyboard moves to comes into view whole, with the list moving no more than that.
+    void revealTarget_data()
+    {
+        QTest::addColumn<qreal>("top");
+        QTest::addColumn<qreal>("contentY");
+        QTest::addColumn<qreal>("target");
+        // Rows 51 high in a view 500 high.
+        QTest::newRow("in view") << 300.0 << 100.0 << 100.0;
+        QTest::newRow("above the view") << 40.0 << 100.0 << 40.0;
+        QTest::newRow("partly above") << 80.0 << 100.0 << 80.0;
+        QTest::newRow("below the view") << 900.0 << 100.0 << 451.0;
+        QTest::newRow("partly below") << 580.0 << 100.0 << 131.0;
+        QTest::newRow("ends at the view's end") << 549.0 << 100.0 << 100.0;
+    }
+    void revealTarget()
+    {
+        QFETCH(qreal, top);
+        QFETCH(qreal, contentY);
+        QFETCH(qreal, target);
+        QCOMPARE(DrawerController::revealTarget(top, 51, contentY, 500), target);
+    }
+
     // A part is looked up by its first verse; a failed lookup yields nothing.
     void partRangeLookup()
     {

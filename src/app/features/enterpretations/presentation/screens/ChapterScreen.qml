@@ -152,8 +152,14 @@ Item {
             onMovementStarted: follower.readerScrolled()
 
             Shortcut {
-                sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+                sequences: ["Media Play", "Media Pause", "Toggle Media Play/Pause"]
                 enabled: screen.visible
+                onActivated: follower.togglePlay(list.rowToActOn(watch.playLine(list.contentY, list.height)))
+            }
+            Shortcut {
+                sequence: "Space"
+                // A button with the keyboard's focus takes Space itself, as a click.
+                enabled: screen.visible && !(screen.Window.activeFocusItem as AbstractButton)
                 onActivated: follower.togglePlay(list.rowToActOn(watch.playLine(list.contentY, list.height)))
             }
 

@@ -52,8 +52,14 @@ Item {
     }
 
     Shortcut {
-        sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]
+        sequences: ["Media Play", "Media Pause", "Toggle Media Play/Pause"]
         enabled: page.visible
+        onActivated: follower.togglePlay()
+    }
+    Shortcut {
+        sequence: "Space"
+        // A button with the keyboard's focus takes Space itself, as a click.
+        enabled: page.visible && !(page.Window.activeFocusItem as AbstractButton)
         onActivated: follower.togglePlay()
     }
 

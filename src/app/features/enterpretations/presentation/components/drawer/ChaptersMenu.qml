@@ -4,7 +4,8 @@ import Mirvale
 // Qt 6.4's qmllint cannot follow an id into a component (a delegate, a loader's component, an inline
 // component) and takes such a use for unqualified access: each component that does is fenced off.
 
-// The "Sura" header and one row per chapter; the chapter being read is marked in amber.
+// The "Sura" header and one row per chapter; the chapter being read is marked in amber. Tab reaches
+// the chapter being read; the arrows move from row to row.
 Column {
     id: menu
 
@@ -15,8 +16,35 @@ Column {
     property real viewHeight: height
     readonly property real rowHeight: 51
     readonly property real headerHeight: 48
+    // The row Tab comes back to: the one the arrows last went to, else the chapter being read.
+    property int keyRow: 0
+    readonly property int tabRow: keyRow > 0 ? keyRow : controller.chapterNumber
+
+    // A row took the keyboard's focus: the drawer keeps it in view.
+    signal rowFocused(Item row)
+
+    // Gives the keyboard's focus to chapter n's row, making it first if it was not yet near the view.
+    function focusChapter(n: int) {
+        const place = places.itemAt(n - 1)
+        if (!place)
+            return
+        place.made = true
+        const row = place.children[0].item
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Connections {
+        target: menu.controller
+
+        function onChapterNumberChanged() {
+            menu.keyRow = 0
+        }
+    }
 
     objectName: "chaptersMenu"
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Sura")
 
     Rectangle {
         objectName: "chaptersHeader"
@@ -37,6 +65,8 @@ Column {
     // Every chapter has its place from the start, so the list's height and scroll offsets are final;
     // a place makes its row when it first comes near the view, and keeps it.
     Repeater {
+        id: places
+
         model: menu.controller.chapterCount
 
         // qmllint disable unqualified
@@ -92,6 +122,14 @@ Column {
                         lineHeight: menu.theme.bodyMedium.lineHeightPixels
                     }
 
+                    listRow: true
+                    tabStop: chapterNumber === menu.tabRow
+                    Keys.onUpPressed: menu.focusChapter(chapterNumber - 1)
+                    Keys.onDownPressed: menu.focusChapter(chapterNumber + 1)
+                    onActiveFocusChanged: if (activeFocus) {
+                                              menu.keyRow = chapterNumber
+                                              menu.rowFocused(chapterRow)
+                                          }
                     onClicked: menu.controller.openChapter(chapterNumber)
                 }
             }

@@ -41,6 +41,13 @@ Rectangle {
         }
     }
 
+    // Scrolls the list just enough for `row` to show whole.
+    function reveal(row: Item) {
+        const top = row.mapToItem(list.contentItem, 0, 0).y
+        scrollAnimation.stop()
+        list.contentY = drawerController.revealTarget(top, row.height, list.contentY, list.height)
+    }
+
     Component.onCompleted: scheduleScroll()
 
     Rectangle {
@@ -93,6 +100,7 @@ Rectangle {
             PartsAccordion {
                 width: column.width
                 controller: drawerController
+                onRowFocused: row => drawer.reveal(row)
             }
 
             ChaptersMenu {
@@ -102,6 +110,7 @@ Rectangle {
                 controller: drawerController
                 viewTop: list.contentY - chapters.y
                 viewHeight: list.height
+                onRowFocused: row => drawer.reveal(row)
             }
         }
     }

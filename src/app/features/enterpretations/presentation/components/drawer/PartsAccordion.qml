@@ -11,7 +11,12 @@ Rectangle {
 
     required property DrawerController controller
     property bool expanded: false
+    // The part Tab comes back to: the one the arrows last went to.
+    property int keyPart: 1
     readonly property lightTheme theme: AppServices.theme
+
+    // A row took the keyboard's focus: the drawer keeps it in view.
+    signal rowFocused(Item row)
 
     objectName: "partsAccordion"
     color: accordion.theme.shell.drawer
@@ -84,6 +89,7 @@ Rectangle {
             }
         }
 
+        onActiveFocusChanged: if (activeFocus) accordion.rowFocused(header)
         onClicked: accordion.expanded = !accordion.expanded
     }
 
@@ -121,7 +127,12 @@ Rectangle {
             active: accordion.expanded || body.height > 0
             // qmllint disable unqualified
             sourceComponent: Column {
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Quran_juzs")
+
                 Repeater {
+                    id: partRows
+
                     model: accordion.controller.partCount
 
                     DrawerRow {
@@ -133,6 +144,15 @@ Rectangle {
                         objectName: "partRow" + part
                         Accessible.name: accordion.controller.partTitle(part)
                         width: parts.width
+                        // Tab reaches the first part; the arrows move from part to part.
+                        listRow: true
+                        tabStop: part === accordion.keyPart
+                        Keys.onUpPressed: partRows.itemAt(index - 1)?.forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onDownPressed: partRows.itemAt(index + 1)?.forceActiveFocus(Qt.TabFocusReason)
+                        onActiveFocusChanged: if (activeFocus) {
+                                                  accordion.keyPart = part
+                                                  accordion.rowFocused(partRow)
+                                              }
 
                         contentItem: Text {
                             objectName: "partRowText"

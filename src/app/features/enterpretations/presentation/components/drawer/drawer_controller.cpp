@@ -67,6 +67,15 @@ qreal DrawerController::scrollTarget(qreal maxScrollExtent) const
     return DrawerTables::scrollOffset(chapterNumber(), maxScrollExtent);
 }
 
+qreal DrawerController::revealTarget(qreal top, qreal height, qreal contentY, qreal viewHeight)
+{
+    if (top < contentY || height > viewHeight)
+        return top;
+    if (top + height > contentY + viewHeight)
+        return top + height - viewHeight;
+    return contentY;
+}
+
 QString DrawerController::chapterRowHtml(int chapterNumber) const
 {
     Container *c = container();

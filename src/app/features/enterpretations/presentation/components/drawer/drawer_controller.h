@@ -36,6 +36,9 @@ public:
 
     // Where the list scrolls for the current chapter, stopped at the list's end.
     Q_INVOKABLE qreal scrollTarget(qreal maxScrollExtent) const;
+    // Where the list scrolls so that a row from `top` to `top + height` shows whole, moving as
+    // little as it can: the keyboard's row stays in view.
+    Q_INVOKABLE static qreal revealTarget(qreal top, qreal height, qreal contentY, qreal viewHeight);
     Q_INVOKABLE QString chapterRowHtml(int chapterNumber) const;
     Q_INVOKABLE QString chapterRowPrefix(int chapterNumber) const;
     Q_INVOKABLE QString arabicName(int chapterNumber) const;

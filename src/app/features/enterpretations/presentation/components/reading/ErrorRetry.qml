@@ -46,6 +46,8 @@ Item {
             implicitHeight: 37
             highlighted: true
             text: qsTr("Retry")
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             // A plain filled shape: the style's raised background needs a shader the software
             // renderer does not draw.
             background: Rectangle {

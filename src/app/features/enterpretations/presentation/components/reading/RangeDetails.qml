@@ -66,6 +66,9 @@ Item {
                 width: Math.min(implicitWidth, parent.width)
                 height: Math.max(40, subjectText.height + 12)
                 hoverEnabled: true
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: ReadingActions.openRange(card.rangeId)
 
                 contentItem: Item {}
@@ -85,6 +88,11 @@ Item {
                         clipRadius: 20
                         control: subject
                         color: card.theme.shell.barRipple
+                    }
+
+                    FocusRing {
+                        control: subject
+                        radiusValue: 22
                     }
                 }
 

@@ -48,6 +48,8 @@ Rectangle {
         height: parent.height
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
+        // The bar is the control a reader reaches and hears; this is only where the pointer clicks.
+        Accessible.ignored: true
         onClicked: Resume.resume()
 
         contentItem: Text {

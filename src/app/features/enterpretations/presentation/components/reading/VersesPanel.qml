@@ -100,6 +100,14 @@ Column {
                 color: panel.ink
                 font: panel.theme.titleLarge.withFamily("hafs").font
                 activeFocusOnTab: verses.verseCount > 0
+                // A reader hears the verse the arrows are on.
+                Accessible.role: Accessible.Paragraph
+                Accessible.name: activeFocus && keyVerse > 0 ? qsTr("a11y_verse").arg(keyVerse) : qsTr("a11y_verses")
+                Accessible.description: qsTr("a11y_verses_keys")
+                // The arrows move from verse to verse, before the page's scrolling shortcuts take them.
+                Keys.onShortcutOverride: event => event.accepted = event.modifiers === Qt.NoModifier
+                                                                   && (event.key === Qt.Key_Up || event.key === Qt.Key_Down
+                                                                       || event.key === Qt.Key_Left || event.key === Qt.Key_Right)
                 onActiveFocusChanged: if (activeFocus)
                                           keyVerse = verses.recitedVerse > 0 ? verses.recitedVerse : verses.neighbourVerse(keyVerse, 0)
                 // Right to left: the next verse is to the left and below.
@@ -175,7 +183,9 @@ Column {
         width: 80
         height: 30
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: verses.toggle()
 
         // Beside the button, outside its own width, so the panel's layout stays as it was.
@@ -218,6 +228,11 @@ Column {
                 clipRadius: 15
                 control: play
                 color: panel.theme.reading.ripple
+            }
+
+            FocusRing {
+                control: play
+                radiusValue: 17
             }
         }
     }

@@ -34,7 +34,9 @@ Row {
         height: 30
         width: label.implicitWidth + 44
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: download.start()
 
         // The button takes its width from the label's id, so this content is made at once, not deferred.
@@ -63,6 +65,11 @@ Row {
         background: Rectangle {
             radius: 15
             color: start.hovered ? row.theme.reading.hover : "transparent"
+
+            FocusRing {
+                control: start
+                radiusValue: 17
+            }
         }
     }
 

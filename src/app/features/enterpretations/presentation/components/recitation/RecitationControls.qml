@@ -28,7 +28,9 @@ Row {
         width: 30
         height: 30
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: RecitationSettings.continuous = !checked
+        Keys.onEnterPressed: RecitationSettings.continuous = !checked
         checkable: true
         checked: RecitationSettings.continuous
         onToggled: RecitationSettings.continuous = checked
@@ -47,6 +49,10 @@ Row {
         background: Rectangle {
             radius: 15
             color: continuous.hovered ? controls.theme.reading.hover : "transparent"
+
+            FocusRing {
+                control: continuous
+            }
         }
     }
 
@@ -97,6 +103,14 @@ Row {
 
             function labelsOf(row: int): var {
                 return row >= 0 && row < rows.model.length ? rows.model[row].labels : []
+            }
+            // Tab and Shift+Tab: the choice made in the next (previous) row, round from the last to the first.
+            function stepRow(row: int, step: int) {
+                const count = rows.model.length
+                const r = (row + step + count) % count
+                // Off every choice first, so that the focus goes straight to the new one.
+                cursorRow = -1
+                moveCursor(r, rows.model[r].chosen)
             }
             function moveCursor(row: int, column: int) {
                 const r = Math.max(0, Math.min(rows.model.length - 1, row))
@@ -168,8 +182,11 @@ Row {
                             font: controls.theme.bodyMedium.font
                         }
 
+                        // Tab goes from row to row, to the choice made; the arrows go from choice to choice.
                         Row {
                             spacing: 4
+                            Accessible.role: Accessible.List
+                            Accessible.name: qsTr(row.modelData.key)
 
                             Repeater {
                                 model: row.modelData.labels
@@ -191,6 +208,8 @@ Row {
                                     focusPolicy: Qt.NoFocus
                                     onUnderCursorChanged: if (underCursor)
                                                               forceActiveFocus()
+                                    Keys.onTabPressed: popup.stepRow(row.index, 1)
+                                    Keys.onBacktabPressed: popup.stepRow(row.index, -1)
                                     onClicked: RecitationSettings.choose(row.modelData.name, index)
                                     Keys.onLeftPressed: popup.moveCursor(row.index, index - 1)
                                     Keys.onRightPressed: popup.moveCursor(row.index, index + 1)

@@ -64,7 +64,9 @@ Rectangle {
         width: parent.height
         height: parent.height
         hoverEnabled: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: logic.goToRange(field.text)
 
         contentItem: Item {
@@ -79,6 +81,11 @@ Rectangle {
         background: Rectangle {
             radius: 5
             color: button.down ? Qt.darker(AppServices.theme.primaryColor, 1.15) : AppServices.theme.primaryColor
+
+            FocusRing {
+                control: button
+                radiusValue: 7
+            }
         }
     }
 }

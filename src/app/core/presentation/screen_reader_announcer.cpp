@@ -1,10 +1,9 @@
-#include "features/enterpretations/presentation/components/accessibility/screen_reader_announcer.h"
+#include "core/presentation/screen_reader_announcer.h"
 
 #include "core/container/container.h"
 #include "core/container/qml_singleton.h"
 #include "core/services/context_service.h"
 #include "core/services/localization.h"
-#include "features/enterpretations/presentation/providers/audio_player_provider.h"
 
 #include <QAccessible>
 #include <QQueue>
@@ -16,9 +15,7 @@ const Provider<ScreenReaderAnnouncer> screenReaderAnnouncerProvider{
 
 ScreenReaderAnnouncer::ScreenReaderAnnouncer(Container &container)
     : m_container(container)
-    , m_audio(&container.read(audioPlayerProvider))
 {
-    connect(m_audio, &AudioPlayerProvider::stateChanged, this, &ScreenReaderAnnouncer::recitationChanged);
     ToastController *toasts = container.read(contextServiceProvider).toasts();
     connect(toasts, &ToastController::toastChanged, this, [this, toasts] { say(toasts->text()); });
 }
@@ -26,11 +23,6 @@ ScreenReaderAnnouncer::ScreenReaderAnnouncer(Container &container)
 ScreenReaderAnnouncer *ScreenReaderAnnouncer::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
     return qmlSingleton(qmlEngine, screenReaderAnnouncerProvider);
-}
-
-QString ScreenReaderAnnouncer::recitingText(const QString &pattern, qint64 chapter, qint64 verse)
-{
-    return pattern.arg(chapter).arg(verse);
 }
 
 void ScreenReaderAnnouncer::say(const QString &text)
@@ -65,24 +57,6 @@ void ScreenReaderAnnouncer::sayOpened(QQuickItem *sheet)
         for (QQuickItem *child : item->childItems())
             items.enqueue(child);
     }
-}
-
-void ScreenReaderAnnouncer::recitationChanged()
-{
-    if (!m_audio)
-        return;
-    const AudioPlayerState &state = m_audio->state();
-    if (!state.isPlaying) {
-        m_saidChapter = m_saidVerse = 0;
-        return;
-    }
-    if (state.currentVerseNumber <= 0
-        || (state.chapterNumber == m_saidChapter && state.currentVerseNumber == m_saidVerse))
-        return;
-    m_saidChapter = state.chapterNumber;
-    m_saidVerse = state.currentVerseNumber;
-    const QString pattern = m_container.read(localizationProvider).translate(QStringLiteral("a11y_reciting"));
-    say(recitingText(pattern, m_saidChapter, m_saidVerse));
 }
 
 } // namespace mirvale
