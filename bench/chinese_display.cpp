@@ -6,7 +6,7 @@
 #include "core/services/database_service.h"
 #include "core/utils/chinese_script.h"
 #include "features/enterpretations/data/repositories/range_repository_imp.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/states/chapter_state.h"
 #include "features/settings/presentation/providers/script_provider.h"

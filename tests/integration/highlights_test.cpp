@@ -6,7 +6,7 @@
 #include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/study_store.h"
 #include "features/study/data/text_quote_anchor.h"
-#include "features/study/presentation/components/highlight_markup.h"
+#include "features/study/domain/highlight_markup.h"
 #include "features/study/presentation/components/section_highlights.h"
 #include "features/study/presentation/providers/highlights_provider.h"
 

@@ -4,7 +4,7 @@
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "core/services/localization.h"
 #include "core/services/storage_service.h"
 #include "core/platform/url_opener.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/enterpretations/presentation/providers/audio_player_provider.h"
 #include "features/settings/presentation/providers/font_size_provider.h"
 #include "support/coro_test.h"

@@ -6,7 +6,7 @@
 #include "features/enterpretations/presentation/components/reading/chapter_watch.h"
 #include "features/enterpretations/presentation/components/reading/list_geometry.h"
 #include "features/enterpretations/presentation/components/search/go_to_verse.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 #include "features/enterpretations/presentation/components/reading/range_watch.h"
 #include "features/enterpretations/presentation/components/reading/scroll_paging.h"

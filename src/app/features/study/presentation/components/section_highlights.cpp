@@ -3,7 +3,7 @@
 #include "core/container/container.h"
 #include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/text_quote_anchor.h"
-#include "features/study/presentation/components/highlight_markup.h"
+#include "features/study/domain/highlight_markup.h"
 #include "features/study/presentation/providers/highlights_provider.h"
 
 namespace mirvale {

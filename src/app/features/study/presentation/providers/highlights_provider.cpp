@@ -6,11 +6,11 @@
 #include "core/services/database_service.h"
 #include "core/services/storage_service.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/settings/presentation/providers/script_provider.h"
 #include "features/study/data/study_access.h"
 #include "features/study/data/text_quote_anchor.h"
-#include "features/study/presentation/components/highlight_markup.h"
+#include "features/study/domain/highlight_markup.h"
 
 #include <QHash>
 

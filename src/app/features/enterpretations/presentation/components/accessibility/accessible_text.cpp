@@ -1,6 +1,6 @@
 #include "features/enterpretations/presentation/components/accessibility/accessible_text.h"
 
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include <QTextDocumentFragment>
 #include <QVariantMap>

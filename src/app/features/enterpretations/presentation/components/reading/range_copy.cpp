@@ -8,7 +8,7 @@
 #include "core/utils/helpers.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/domain/repositories/verse_repository.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 
 #include "core/utils/search_highlight.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
 #include "features/enterpretations/presentation/components/reading/chapter_titles.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/enterpretations/presentation/components/reading/reading_actions.h"
 #include "features/enterpretations/presentation/providers/chapter_number_provider.h"
 #include "features/settings/presentation/providers/script_provider.h"

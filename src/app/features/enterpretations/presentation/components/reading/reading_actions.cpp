@@ -9,7 +9,7 @@
 #include "core/services/navigation_service.h"
 #include "core/utils/build_settings.h"
 #include "core/utils/helpers.h"
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include <QDebug>
 #include <QUrl>

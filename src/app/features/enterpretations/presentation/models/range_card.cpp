@@ -1,4 +1,4 @@
-#include "features/enterpretations/presentation/components/reading/range_card.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include "core/utils/helpers.h"
 #include "features/settings/presentation/providers/script_provider.h"

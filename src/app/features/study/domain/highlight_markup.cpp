@@ -1,4 +1,4 @@
-#include "features/study/presentation/components/highlight_markup.h"
+#include "features/study/domain/highlight_markup.h"
 
 #include <QTextDocument>
 
