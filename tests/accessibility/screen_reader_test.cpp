@@ -277,6 +277,12 @@ private slots:
                 && p.click(QStringLiteral("bookmarkButton")) && openMenuEntry(p, 10, QStringLiteral("bookmarksClose"));
         }) << QStringLiteral("bookmarksClose")
                                          << QString();
+        QTest::newRow("note_form") << Steps([](ProgramSession &p) {
+            return p.reveal(QStringLiteral("chapterList"), QStringLiteral("warningButton"), 1)
+                && p.click(QStringLiteral("warningButton")) && p.waitForItem(QStringLiteral("reporterSave"))
+                && (void(p.settledItem(QStringLiteral("reporterSave"))), true);
+        }) << QStringLiteral("reporterSave")
+                                   << QString();
         QTest::newRow("about_sheet") << Steps(
             [](ProgramSession &p) { return openMenuEntry(p, 3, QStringLiteral("infoDialogCloseButton")); })
                                      << QStringLiteral("infoDialogCloseButton") << QString();

@@ -257,9 +257,12 @@ private slots:
         QTest::newRow("tab: name") << QList<int>{tab} << "reporterNameInput";
         QTest::newRow("tab, tab: email") << QList<int>{tab, tab} << "reporterEmailInput";
         QTest::newRow("tab ×3: note") << QList<int>{tab, tab, tab} << "reporterNoteInput";
-        QTest::newRow("tab out of the note: name") << QList<int>{tab, tab, tab, tab} << "reporterNameInput";
+        QTest::newRow("tab out of the note: send") << QList<int>{tab, tab, tab, tab} << "reporterSave";
+        QTest::newRow("tab past send: close") << QList<int>{tab, tab, tab, tab, tab} << "reporterClose";
+        QTest::newRow("tab past both closes: name")
+            << QList<int>{tab, tab, tab, tab, tab, tab, tab} << "reporterNameInput";
         QTest::newRow("shift+tab: note") << QList<int>{back} << "reporterNoteInput";
-        QTest::newRow("shift+tab out of the name: note") << QList<int>{tab, back} << "reporterNoteInput";
+        QTest::newRow("shift+tab out of the name: close") << QList<int>{tab, back} << "reporterCloseButton";
         QTest::newRow("shift+tab out of the note: email") << QList<int>{tab, tab, tab, back} << "reporterEmailInput";
     }
     void noteFormKeys()
@@ -278,9 +281,11 @@ private slots:
         QQuickItem *field = frame.find(focused);
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        for (const char c : {'a', 'b', 'c'})
-            QTest::keyClick(frame.view.get(), c);
-        QCOMPARE(field->property("text").toString(), QStringLiteral("abc")); // no tab typed into the note
+        if (focused.endsWith(QLatin1String("Input"))) {
+            for (const char c : {'a', 'b', 'c'})
+                QTest::keyClick(frame.view.get(), c);
+            QCOMPARE(field->property("text").toString(), QStringLiteral("abc")); // no tab typed into the note
+        }
         QTest::keyClick(frame.view.get(), Qt::Key_Escape);
         QTRY_COMPARE(frame.navigation().rootDepth(), 1);
     }

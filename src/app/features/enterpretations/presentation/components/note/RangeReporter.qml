@@ -120,8 +120,15 @@ Item {
                         }
                     }
                     ToolButton {
+                        id: topClose
+
                         objectName: "reporterCloseButton"
                         Accessible.name: qsTr("Close")
+                        // Tab goes round the form: fields, send, close, this close, the fields again.
+                        KeyNavigation.tab: nameField.input
+                        KeyNavigation.backtab: bottomClose
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         implicitWidth: 46
                         implicitHeight: 46
                         onClicked: AppServices.popBottomSheet()
@@ -160,8 +167,8 @@ Item {
 
                     objectName: "reporterName"
                     label: qsTr("Name")
-                    next: emailField
-                    previous: noteField
+                    next: emailField.input
+                    previous: topClose
                 }
                 Item { implicitHeight: 15 }
                 NoteField {
@@ -169,8 +176,8 @@ Item {
 
                     objectName: "reporterEmail"
                     label: qsTr("Email")
-                    next: noteField
-                    previous: nameField
+                    next: noteField.input
+                    previous: nameField.input
                 }
                 Item { implicitHeight: 15 }
                 NoteField {
@@ -179,8 +186,8 @@ Item {
                     objectName: "reporterNote"
                     label: qsTr("Note")
                     multiLine: true
-                    next: nameField
-                    previous: emailField
+                    next: save
+                    previous: emailField.input
                 }
 
                 Item { implicitHeight: 60 }
@@ -214,7 +221,13 @@ Item {
                         }
 
                         Button {
+                            id: bottomClose
+
                             objectName: "reporterClose"
+                            KeyNavigation.tab: topClose
+                            KeyNavigation.backtab: save
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                             anchors.left: parent.left
                             anchors.leftMargin: 30
                             anchors.verticalCenter: parent.verticalCenter
@@ -228,6 +241,10 @@ Item {
                             id: save
 
                             objectName: "reporterSave"
+                            KeyNavigation.tab: bottomClose
+                            KeyNavigation.backtab: noteField.input
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                             anchors.right: parent.right
                             anchors.rightMargin: 30
                             anchors.verticalCenter: parent.verticalCenter
@@ -260,9 +277,10 @@ Item {
 
         property string label
         property bool multiLine: false
-        // Tab and Shift+Tab go on to these fields (in the note too, instead of typing a tab).
-        property NoteField next: null
-        property NoteField previous: null
+        // Tab and Shift+Tab go on to these (in the note too, instead of typing a tab): the next
+        // field's input or one of the form's buttons.
+        property Item next: null
+        property Item previous: null
         readonly property Item input: multiLine ? area : line
         readonly property string text: multiLine ? area.text : line.text
         readonly property bool focused: multiLine ? area.activeFocus : line.activeFocus
@@ -308,8 +326,8 @@ Item {
                     event.accepted = true
                 }
             }
-            KeyNavigation.tab: field.next ? field.next.input : null
-            KeyNavigation.backtab: field.previous ? field.previous.input : null
+            KeyNavigation.tab: field.next
+            KeyNavigation.backtab: field.previous
         }
         // The note scrolls inside itself, so the dialog keeps its size and its buttons whatever is pasted.
         ScrollView {
@@ -366,9 +384,9 @@ Item {
                 }
                 Keys.onTabPressed: event => {
                     if (field.next)
-                        field.next.input.forceActiveFocus(Qt.TabFocusReason)
+                        field.next.forceActiveFocus(Qt.TabFocusReason)
                 }
-                KeyNavigation.backtab: field.previous ? field.previous.input : null
+                KeyNavigation.backtab: field.previous
                 // The plain text, in the edit's own positions; the overflow is taken out where it
                 // was typed or pasted.
                 onTextChanged: {
