@@ -209,11 +209,15 @@ private slots:
         QVERIFY(!frame.find(QStringLiteral("chapterRow60")));
         QQuickItem *list = drawerList(frame);
         const qreal end = list->property("contentHeight").toReal() - list->height();
-        for (int i = 0; i < 40 && qAbs(list->property("contentY").toReal() - end) >= 0.5; ++i) {
+        // The wheel's flick may come to rest a pixel short of the end (the offset is put on whole
+        // pixels as it stops); a pixel is not a row.
+        const auto shortOfTheEnd = [&] { return end - list->property("contentY").toReal(); };
+        for (int i = 0; i < 40 && shortOfTheEnd() > 1.0; ++i) {
             frame.wheel(list, 5);
             QTest::qWait(200);
         }
-        QTRY_COMPARE(list->property("contentY").toReal(), end);
+        QTRY_VERIFY2(shortOfTheEnd() >= 0 && shortOfTheEnd() <= 1.0,
+                     qPrintable(QStringLiteral("%1 px short of the end").arg(shortOfTheEnd())));
         QQuickItem *last = frame.find(QStringLiteral("chapterRow114"));
         QVERIFY(last);
         QCOMPARE(last->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y(),
