@@ -386,6 +386,7 @@ private slots:
 
         ProgramSession program(journey.options());
         startOnChapterOne(program);
+        const QJsonValue chapterAt = program.property(QStringLiteral("chapterList"), QStringLiteral("contentY"));
         QVERIFY(program.click(QStringLiteral("moreMenuButton")));
         QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
         program.settledItem(QStringLiteral("moreMenuEntry11"));
@@ -419,6 +420,10 @@ private slots:
                                 .arg(rows.second)
                                 .arg(view.top())
                                 .arg(view.bottom())));
+        // The same card in the chapter beneath stays where the reader left it.
+        QVERIFY(program.click(QStringLiteral("backButton")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("rangeScroller")); }, 5000));
+        QCOMPARE(program.property(QStringLiteral("chapterList"), QStringLiteral("contentY")), chapterAt);
         closeCleanly(program);
     }
 

@@ -17,6 +17,7 @@ void SectionHighlights::containerReady()
 {
     m_shelf = &container()->read(highlightShelfProvider);
     m_script = &container()->read(scriptProvider);
+    m_madeAtReveal = m_shelf->revealSerial();
     connect(m_shelf, &HighlightShelf::stateChanged, this, &SectionHighlights::update);
     update();
 }
@@ -109,7 +110,7 @@ void SectionHighlights::update()
     }
     int revealBlock = -1;
     double revealShare = 0;
-    const int revealKey = m_shelf ? m_shelf->revealKey() : 0;
+    const int revealKey = m_shelf && m_shelf->revealSerial() == m_madeAtReveal ? m_shelf->revealKey() : 0;
     for (const Found &f : std::as_const(m_found))
         for (qsizetype b = 0; revealKey != 0 && f.key == revealKey && b < m_plain.size(); ++b) {
             const qsizetype from = m_blockStart.at(b);

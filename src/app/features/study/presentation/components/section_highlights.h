@@ -102,6 +102,7 @@ private:
     QList<Found> m_found;
     QStringList m_marked;
     int m_count = 0;
+    int m_madeAtReveal = 0; // the shelf's reveal serial when this was made: one asked later is not for it
     int m_revealBlock = -1;
     double m_revealShare = 0;
 };

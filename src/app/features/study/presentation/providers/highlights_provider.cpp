@@ -262,6 +262,7 @@ void HighlightShelf::flush() { m_access.drain(); }
 void HighlightShelf::reveal(qint64 storedId)
 {
     m_reveal = storedId;
+    ++m_revealSerial;
     emit stateChanged();
 }
 

@@ -42,11 +42,13 @@ public:
     // Blocks until every change so far is in the file.
     void flush();
 
-    // The highlight a study list row opened (by its id in the file), for its card to bring into view;
-    // asked once: the card that shows it calls revealed().
+    // The highlight a study list row opened (by its id in the file), for the card made to show it to
+    // bring into view; asked once: that card calls revealed().
     void reveal(qint64 storedId);
     // Its key, 0 while none is asked or it is not known here.
     [[nodiscard]] int revealKey() const;
+    // Counts the reveal() calls: a card made before the last one (one on a page beneath) leaves it.
+    [[nodiscard]] int revealSerial() const { return m_revealSerial; }
     void revealed();
 
     // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
@@ -78,6 +80,7 @@ private:
     QList<Entry> m_entries;
     int m_nextKey = 1;
     qint64 m_reveal = 0;
+    int m_revealSerial = 0;
 };
 
 extern const Provider<HighlightShelf> highlightShelfProvider;

@@ -194,8 +194,8 @@ Rectangle {
         }
 
         // A highlight opened from the study list: once its block is drawn, the view around the card
-        // shows it, a third of the way down when it was out of sight. The text item gives no place of a character; its share
-        // of the block's text is near enough for that.
+        // shows it, a third of the way down when it was out of sight. The text item gives no place of
+        // a character; its share of the block's text is near enough for that.
         readonly property bool reveals: sectionMarks.revealBlock === blockIndex
         onRevealsChanged: if (reveals) revealer.schedule()
         Component.onCompleted: if (reveals) revealer.schedule()
