@@ -106,6 +106,64 @@ const QByteArray kRewrittenAndRenumbered =
     "UPDATE ayas SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;"
     "UPDATE language_range SET range_id = (SELECT COUNT(*) FROM ranges) + 1 - range_id;";
 
+// The first range's explanation, long enough that `last`, near its end, is far below the top of its page.
+QByteArray longExplanation(const QByteArray &last)
+{
+    QByteArray sentences;
+    for (int i = 0; i < 60; ++i)
+        sentences += "信士在每一拜中都诵读它，以赞颂真主、祈求正道，并思索它的每一个字句。";
+    QByteArray after;
+    for (int i = 0; i < 40; ++i)
+        after += "它包含了认主独一、报应之日和正道的要义。";
+    return "UPDATE language_range SET ayas_explaination = '" + sentences + last + after
+        + "' WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1);";
+}
+
+// Puts a highlight of `quote` in a section of the range starting at 1:1 into the study file, as an
+// earlier session would have left it.
+bool storeHighlight(const QString &folder, const char *section, const QString &quote, int colour)
+{
+    QDirIterator it(folder, {QStringLiteral("study.db")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return false;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    const char *sql = "INSERT INTO highlights (chapter_number, from_verse, to_verse, section, quote, prefix, suffix, "
+                      "start, colour, note, created_at, updated_at, search_text, quote_gone, checked_version) "
+                      "VALUES (1, 1, 1, ?1, ?2, '', '', 0, ?3, '', '2026-12-01T10:00:00.000Z', "
+                      "'2026-12-01T10:00:00.000Z', ?2, 0, 0)";
+    const QByteArray text = quote.toUtf8();
+    bool done = sqlite3_open(it.next().toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(statement, 1, section, -1, SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_int(statement, 3, colour) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return done;
+}
+
+// The rows of `area` of the screen where the colour fills more than a few pixels: their span.
+std::pair<int, int> rowsOf(const QImage &screen, const QRectF &area, QRgb colour)
+{
+    const QRect box = area.toRect().intersected(screen.rect());
+    int first = -1;
+    int last = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        int matching = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            matching += std::abs(qRed(p) - qRed(colour)) <= 6 && std::abs(qGreen(p) - qGreen(colour)) <= 6
+                && std::abs(qBlue(p) - qBlue(colour)) <= 6;
+        }
+        if (matching > 20) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
 QJsonObject kindIs(const char *kind) { return {{QStringLiteral("sectionKind"), QLatin1String(kind)}}; }
 
 QRectF rectOf(const QJsonObject &item)
@@ -285,6 +343,87 @@ private slots:
         }));
         QCOMPARE(highlightsIn(journey.home.home() + data).size(), 1);
         QVERIFY(!program.screenshot(QStringLiteral("highlight_kept_%1.png").arg(name)).isEmpty());
+        closeCleanly(program);
+    }
+
+    void aRowOfTheStudyListOpensWithItsHighlightInView_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("quote");
+        QTest::newRow("deep in a long explanation")
+            << QByteArray("explanation") << QString::fromUtf8("这是末尾的标注句。");
+        QTest::newRow("at the top of a short translation") << QByteArray("translation") << QString();
+    }
+    // A row of the study list opens its range with the highlight painted inside the page's view,
+    // however far down its card it stands.
+    void aRowOfTheStudyListOpensWithItsHighlightInView()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QString, quote);
+        const QString data = QStringLiteral("/data");
+        const QRgb blue = highlightColours(false)[2];
+        Journey journey;
+        journey.backend.offer(3, updatedDatabase(journey.home.home(), longExplanation(quote.toUtf8())));
+        QString translation;
+        {
+            ProgramSession program(journey.options());
+            startOnChapterOne(program);
+            QVERIFY(ProgramSession::waitUntil(
+                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
+            translation =
+                plainText(
+                    program.item(QStringLiteral("sectionContent"), {QStringLiteral("text")}, kindIs("translation"))
+                        .value(QLatin1String("props"))
+                        .toObject()
+                        .value(QLatin1String("text")))
+                    .simplified();
+            closeCleanly(program);
+        }
+        if (quote.isEmpty())
+            quote = translation.left(6);
+        QVERIFY2(!quote.isEmpty(), "the first card has no translation");
+        QVERIFY(storeHighlight(journey.home.home() + data, section.constData(), quote, 2));
+
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const QJsonValue chapterAt = program.property(QStringLiteral("chapterList"), QStringLiteral("contentY"));
+        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
+        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
+        program.settledItem(QStringLiteral("moreMenuEntry11"));
+        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        program.settledItem(QStringLiteral("studyRow"));
+        QVERIFY(program.click(QStringLiteral("studyRow")));
+        QVERIFY(program.waitForItem(QStringLiteral("rangeScroller")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("studyRow")); }, 5000));
+        const QRectF view = rectOf(program.settledItem(QStringLiteral("rangeScroller")));
+        QVERIFY(!view.isEmpty());
+        std::pair<int, int> rows{-1, -1};
+        const bool seen = program.waitUntil(
+            [&] {
+                rows = rowsOf(program.screenPixels(), view, blue);
+                return rows.first >= 0;
+            },
+            10000);
+        program.screenshot(QStringLiteral("study_row_opened_%1.png").arg(QLatin1String(section)));
+        QVERIFY2(seen, "the highlight is not on screen");
+        // Out of sight it is brought about a third of the way down; in sight, the page stays at its top.
+        const bool deep = section == "explanation";
+        const double low = deep ? view.top() + 0.2 * view.height() : view.top();
+        const double high = deep ? view.top() + 0.5 * view.height() : view.bottom();
+        if (!deep)
+            QCOMPARE(program.property(QStringLiteral("rangeScroller"), QStringLiteral("contentY")).toDouble(),
+                     -program.property(QStringLiteral("rangeScroller"), QStringLiteral("topMargin")).toDouble());
+        QVERIFY2(rows.first > low && rows.second < high,
+                 qPrintable(QStringLiteral("rows %1-%2 in %3-%4")
+                                .arg(rows.first)
+                                .arg(rows.second)
+                                .arg(view.top())
+                                .arg(view.bottom())));
+        // The same card in the chapter beneath stays where the reader left it.
+        QVERIFY(program.click(QStringLiteral("backButton")));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("rangeScroller")); }, 5000));
+        QCOMPARE(program.property(QStringLiteral("chapterList"), QStringLiteral("contentY")), chapterAt);
         closeCleanly(program);
     }
 

@@ -1,6 +1,8 @@
 // The reader's highlights in a card's text: drawn into its HTML where they stand, kept in the study
 // file, and found again by their quote when the text or the ranges changed.
 #include "core/container/container.h"
+#include "core/services/context_service.h"
+#include "core/services/localization.h"
 #include "core/services/sqlite_connection.h"
 #include "core/services/storage_service.h"
 #include "features/settings/presentation/providers/script_provider.h"
@@ -9,6 +11,7 @@
 #include "features/study/domain/highlight_markup.h"
 #include "features/study/presentation/components/section_highlights.h"
 #include "features/study/presentation/providers/highlights_provider.h"
+#include "support/coro_test.h"
 
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -102,6 +105,7 @@ private slots:
     void init()
     {
         QFile::remove(m_home.filePath("study.db"));
+        QDir(m_home.filePath("study.db-journal")).removeRecursively();
         start();
     }
     void cleanup() { m_container.reset(); }
@@ -205,6 +209,39 @@ private slots:
         QCOMPARE(backgrounds(shown->marked().at(0)), s("............."));
         restart();
         QCOMPARE(StudyStore(m_home.filePath("study.db")).highlights().size(), 0);
+    }
+
+    void aRefusedHighlightIsToldAndNotShown_data()
+    {
+        QTest::addColumn<bool>("besideAKeptOne");
+        QTest::newRow("alone") << false;
+        QTest::newRow("beside a kept one") << true;
+    }
+    // The file refuses the write (its journal cannot be made beside it): the reader is told in a
+    // toast, and the passage is not drawn as highlighted, now or at the next start.
+    void aRefusedHighlightIsToldAndNotShown()
+    {
+        QFETCH(bool, besideAKeptOne);
+        await(m_container->read(localizationProvider).initialize());
+        const QStringList text{s("<div>你们应当敬畏，应当说正话。</div>")};
+        auto shown = section(range(33, 70, 71), "translation", text);
+        const QString kept = besideAKeptOne ? s("dddddd") : s("......");
+        if (besideAKeptOne) {
+            QVERIFY(shown->add(0, 0, 6, 3) > 0);
+            QVERIFY(ready());
+        }
+        const QString blocker = m_home.filePath("study.db-journal");
+        QVERIFY(QDir().mkpath(blocker));
+        QVERIFY(shown->add(0, 7, 9, 0) > 0);
+        ToastController *toasts = m_container->read(contextServiceProvider).toasts();
+        QTRY_VERIFY(toasts->text().startsWith(s("标注未能保存")));
+        QCOMPARE(shown->count(), besideAKeptOne ? 1 : 0);
+        QCOMPARE(backgrounds(shown->marked().at(0)), kept + s("......."));
+        QVERIFY(QDir(blocker).removeRecursively());
+        restart();
+        shown = section(range(33, 70, 71), "translation", text);
+        QCOMPARE(backgrounds(shown->marked().at(0)), kept + s("......."));
+        QCOMPARE(StudyStore(m_home.filePath("study.db")).highlights().size(), besideAKeptOne ? 1 : 0);
     }
 
     // After a content update each highlight is looked for in its section of the new card: found

@@ -27,4 +27,15 @@ double ScrollReveal::contentYShowing(double contentY, double height, double item
     return std::clamp(wanted, first, last);
 }
 
+double ScrollReveal::contentYPlacing(double contentY, double height, double itemTop, double itemHeight, double margin,
+                                     double share, double originY, double contentHeight, double topMargin,
+                                     double bottomMargin)
+{
+    if (itemTop - margin >= contentY && itemTop + itemHeight + margin <= contentY + height)
+        return contentY;
+    const double first = originY - topMargin;
+    const double last = std::max(first, originY + contentHeight + bottomMargin - height);
+    return std::clamp(itemTop - share * height, first, last);
+}
+
 } // namespace mirvale

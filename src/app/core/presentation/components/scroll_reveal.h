@@ -24,6 +24,11 @@ public:
     Q_INVOKABLE static double contentYShowing(double contentY, double height, double itemTop, double itemHeight,
                                               double margin, double originY, double contentHeight, double topMargin,
                                               double bottomMargin);
+    // The view's new contentY for an item to be found in it: where it is when it is whole in view
+    // (with `margin` around it), else with its top `share` of the way down the view. Never past either end.
+    Q_INVOKABLE static double contentYPlacing(double contentY, double height, double itemTop, double itemHeight,
+                                              double margin, double share, double originY, double contentHeight,
+                                              double topMargin, double bottomMargin);
 };
 
 } // namespace mirvale

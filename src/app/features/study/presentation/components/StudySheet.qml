@@ -148,8 +148,9 @@ Item {
                     onClicked: {
                         const chapter = row.modelData.chapterNumber
                         const verse = row.modelData.fromVerse
+                        const highlight = row.modelData.id
                         AppServices.popBottomSheet()
-                        Study.open(chapter, verse)
+                        Study.open(chapter, verse, highlight)
                     }
 
                     background: Rectangle {

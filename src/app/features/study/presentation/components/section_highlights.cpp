@@ -17,6 +17,7 @@ void SectionHighlights::containerReady()
 {
     m_shelf = &container()->read(highlightShelfProvider);
     m_script = &container()->read(scriptProvider);
+    m_madeAtReveal = m_shelf->revealSerial();
     connect(m_shelf, &HighlightShelf::stateChanged, this, &SectionHighlights::update);
     update();
 }
@@ -107,10 +108,36 @@ void SectionHighlights::update()
                               m_colours.value(f.colour, m_colours.value(0, QColor(Qt::yellow)))});
         marked.append(HighlightMarkup::marked(m_sources.at(b), spans));
     }
-    if (marked == m_marked && m_count == m_found.size())
+    int revealBlock = -1;
+    double revealShare = 0;
+    const int revealKey = m_shelf && m_shelf->revealSerial() == m_madeAtReveal ? m_shelf->revealKey() : 0;
+    for (const Found &f : std::as_const(m_found))
+        for (qsizetype b = 0; revealKey != 0 && f.key == revealKey && b < m_plain.size(); ++b) {
+            const qsizetype from = m_blockStart.at(b);
+            const qsizetype length = m_plain.at(b).size();
+            if (f.start >= from && f.start <= from + length) {
+                revealBlock = int(b);
+                revealShare = length > 0 ? double(f.start - from) / double(length) : 0;
+                break;
+            }
+        }
+    if (marked == m_marked && m_count == m_found.size() && revealBlock == m_revealBlock && revealShare == m_revealShare)
         return;
     m_marked = marked;
     m_count = int(m_found.size());
+    m_revealBlock = revealBlock;
+    m_revealShare = revealShare;
+    emit markedChanged();
+}
+
+void SectionHighlights::revealed()
+{
+    if (m_shelf)
+        m_shelf->revealed();
+    if (m_revealBlock < 0)
+        return;
+    m_revealBlock = -1;
+    m_revealShare = 0;
     emit markedChanged();
 }
 

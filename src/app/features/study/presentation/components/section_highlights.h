@@ -36,6 +36,10 @@ class SectionHighlights : public mirvale::ContainerElement
     Q_PROPERTY(QStringList marked READ marked NOTIFY markedChanged FINAL)
     // How many of the section's highlights are found in its text.
     Q_PROPERTY(int count READ count NOTIFY markedChanged FINAL)
+    // The highlight a study list row opened, when it is in this section: its block (-1 for none) and
+    // how far into the block's text it starts (0 to 1).
+    Q_PROPERTY(int revealBlock READ revealBlock NOTIFY markedChanged FINAL)
+    Q_PROPERTY(double revealShare READ revealShare NOTIFY markedChanged FINAL)
 public:
     explicit SectionHighlights(QObject *parent = nullptr);
 
@@ -49,6 +53,8 @@ public:
     void setColours(const QList<QColor> &colours);
     [[nodiscard]] QStringList marked() const { return m_marked; }
     [[nodiscard]] int count() const { return m_count; }
+    [[nodiscard]] int revealBlock() const { return m_revealBlock; }
+    [[nodiscard]] double revealShare() const { return m_revealShare; }
 
     // Highlights block[start, end) in the colour; the highlight's key, 0 when nothing was chosen.
     Q_INVOKABLE int add(int block, int start, int end, int colour);
@@ -59,6 +65,8 @@ public:
     Q_INVOKABLE void setColour(int key, int colour);
     Q_INVOKABLE void setNote(int key, const QString &note);
     Q_INVOKABLE void remove(int key);
+    // The opened highlight is in view: no other card moves to it.
+    Q_INVOKABLE void revealed();
 
 signals:
     void rangeChanged();
@@ -94,6 +102,9 @@ private:
     QList<Found> m_found;
     QStringList m_marked;
     int m_count = 0;
+    int m_madeAtReveal = 0; // the shelf's reveal serial when this was made: one asked later is not for it
+    int m_revealBlock = -1;
+    double m_revealShare = 0;
 };
 
 } // namespace mirvale

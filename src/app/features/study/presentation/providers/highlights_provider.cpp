@@ -3,7 +3,9 @@
 
 #include "core/container/container.h"
 #include "core/container/fire_and_forget.h"
+#include "core/services/context_service.h"
 #include "core/services/database_service.h"
+#include "core/services/localization.h"
 #include "core/services/storage_service.h"
 #include "features/enterpretations/domain/repositories/range_repository.h"
 #include "features/enterpretations/presentation/models/range_card.h"
@@ -22,6 +24,17 @@ namespace mirvale {
 
 const Provider<HighlightShelf> highlightShelfProvider{"highlightShelf",
                                                       [](Container &c) { return std::make_shared<HighlightShelf>(c); }};
+
+namespace {
+
+// Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
+void tellNotKept(Container &container)
+{
+    container.read(contextServiceProvider)
+        .showToast(container.read(localizationProvider).translate(QStringLiteral("Highlight_not_saved")));
+}
+
+} // namespace
 
 HighlightShelf::HighlightShelf(Container &container)
     : m_container(container)
@@ -189,10 +202,31 @@ int HighlightShelf::add(Highlight highlight)
     highlight.updatedAt = now;
     highlight.id = 0;
     Entry made{m_nextKey++, std::make_shared<std::atomic<qint64>>(0), highlight};
-    m_access.post([highlight, id = made.id](StudyStore &store) { id->store(store.addHighlight(highlight)); });
     m_entries.append(made);
+    fireAndForget(keep(made.key, highlight, made.id), QStringLiteral("Keeping a highlight"));
     emit stateChanged();
     return made.key;
+}
+
+QCoro::Task<> HighlightShelf::keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<bool> write = m_access.run<bool>([highlight = std::move(highlight), id](StudyStore &store) {
+        try {
+            id->store(store.addHighlight(highlight));
+            return true;
+        } catch (const std::exception &e) {
+            qCWarning(lcStudy, "highlight not written: %s", e.what());
+            return false;
+        }
+    });
+    const bool written = co_await std::move(write);
+    if (!guard || written)
+        co_return;
+    // Nothing is shown as highlighted that the file does not hold.
+    m_entries.removeIf([key](const Entry &e) { return e.key == key; });
+    emit stateChanged();
+    tellNotKept(m_container);
 }
 
 bool HighlightShelf::change(int key, int colour, QString note)
@@ -224,5 +258,24 @@ bool HighlightShelf::remove(int key)
 }
 
 void HighlightShelf::flush() { m_access.drain(); }
+
+void HighlightShelf::reveal(qint64 storedId)
+{
+    m_reveal = storedId;
+    ++m_revealSerial;
+    emit stateChanged();
+}
+
+int HighlightShelf::revealKey() const
+{
+    if (m_reveal <= 0)
+        return 0;
+    for (const Entry &e : m_entries)
+        if (e.id->load() == m_reveal)
+            return e.key;
+    return 0;
+}
+
+void HighlightShelf::revealed() { m_reveal = 0; }
 
 } // namespace mirvale

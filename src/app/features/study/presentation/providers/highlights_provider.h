@@ -42,6 +42,15 @@ public:
     // Blocks until every change so far is in the file.
     void flush();
 
+    // The highlight a study list row opened (by its id in the file), for the card made to show it to
+    // bring into view; asked once: that card calls revealed().
+    void reveal(qint64 storedId);
+    // Its key, 0 while none is asked or it is not known here.
+    [[nodiscard]] int revealKey() const;
+    // Counts the reveal() calls: a card made before the last one (one on a page beneath) leaves it.
+    [[nodiscard]] int revealSerial() const { return m_revealSerial; }
+    void revealed();
+
     // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
     // or that it is gone: the card no longer has the section, or the section the quote.
     [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card,
@@ -60,6 +69,8 @@ private:
         Highlight highlight;
     };
     QCoro::Task<> load();
+    // Writes a new highlight; one the file refuses is taken back and the reader told.
+    QCoro::Task<> keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id);
     // Looks for every highlight not yet looked for in the content of `version` (after an update).
     QCoro::Task<> recheck(qint64 version);
     Entry *entry(int key);
@@ -68,6 +79,8 @@ private:
     StudyAccess &m_access;
     QList<Entry> m_entries;
     int m_nextKey = 1;
+    qint64 m_reveal = 0;
+    int m_revealSerial = 0;
 };
 
 extern const Provider<HighlightShelf> highlightShelfProvider;

@@ -6,6 +6,7 @@
 #include "core/container/qml_singleton.h"
 #include "features/bookmarks/presentation/providers/bookmarks_provider.h"
 #include "features/study/data/study_access.h"
+#include "features/study/presentation/providers/highlights_provider.h"
 #include "features/study/presentation/providers/notes_provider.h"
 #include "features/study/presentation/providers/study_filter_choices.h"
 #include "core/services/localization.h"
@@ -134,6 +135,7 @@ void StudyShelf::select()
         const bool note = e.kind == StudyList::Entry::Kind::Note;
         m_rows << QVariantMap{
             {QStringLiteral("kind"), note ? QStringLiteral("note") : QStringLiteral("highlight")},
+            {QStringLiteral("id"), e.id},
             {QStringLiteral("chapterNumber"), e.chapterNumber},
             {QStringLiteral("fromVerse"), e.fromVerse},
             {QStringLiteral("title"), BookmarkShelf::titleOf({e.chapterNumber, e.fromVerse, e.toVerse, {}, {}})},
@@ -145,8 +147,10 @@ void StudyShelf::select()
     emit stateChanged();
 }
 
-void StudyShelf::open(int chapterNumber, int fromVerse)
+void StudyShelf::open(int chapterNumber, int fromVerse, qint64 highlightId)
 {
+    if (highlightId > 0)
+        m_container.read(highlightShelfProvider).reveal(highlightId);
     // A note or highlight is found again like a bookmark: by the range that holds its first verse now.
     m_container.read(bookmarkShelfProvider).open(chapterNumber, fromVerse);
 }

@@ -20,8 +20,8 @@ class StudyShelf : public HolderBase
     Q_OBJECT
     QML_NAMED_ELEMENT(Study)
     QML_SINGLETON
-    // [{kind ("note"/"highlight"), chapterNumber, fromVerse, title, text, note, colour, quoteGone}], as
-    // selected; quoteGone: a highlight whose quote the content no longer holds.
+    // [{kind ("note"/"highlight"), id (a highlight's, 0 for a note), chapterNumber, fromVerse, title, text, note,
+    // colour, quoteGone}], as selected; quoteGone: a highlight whose quote the content no longer holds.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool quranOrder READ quranOrder WRITE setQuranOrder NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged FINAL)
@@ -62,7 +62,8 @@ public:
     Q_INVOKABLE void refresh();
     // Reads the list ahead of its opening, unless one is held or being read.
     void prefetch();
-    Q_INVOKABLE void open(int chapterNumber, int fromVerse);
+    // Opens the range holding the verse; with a highlight's id, its card brings that highlight into view.
+    Q_INVOKABLE void open(int chapterNumber, int fromVerse, qint64 highlightId = 0);
 
 signals:
     void chapterChoicesChanged();

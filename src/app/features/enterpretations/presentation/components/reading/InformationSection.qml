@@ -192,6 +192,29 @@ Rectangle {
             marks: sectionMarks
             block: block.blockIndex
         }
+
+        // A highlight opened from the study list: once its block is drawn, the view around the card
+        // shows it, a third of the way down when it was out of sight. The text item gives no place of
+        // a character; its share of the block's text is near enough for that.
+        readonly property bool reveals: sectionMarks.revealBlock === blockIndex
+        onRevealsChanged: if (reveals) revealer.schedule()
+        Component.onCompleted: if (reveals) revealer.schedule()
+
+        FrameScheduler {
+            id: revealer
+
+            onFrameDrawn: {
+                const scroller = ScrollReveal.scrollerOf(block) as Flickable
+                if (!scroller || !block.reveals)
+                    return
+                const top = block.mapToItem(scroller.contentItem, 0, block.height * sectionMarks.revealShare).y
+                scroller.contentY = ScrollReveal.contentYPlacing(scroller.contentY, scroller.height, top,
+                                                                 block.host.contentLineHeight, 20, 1 / 3,
+                                                                 scroller.originY, scroller.contentHeight,
+                                                                 scroller.topMargin, scroller.bottomMargin)
+                sectionMarks.revealed()
+            }
+        }
     }
     // qmllint enable unqualified
 }
