@@ -184,18 +184,28 @@ private slots:
         QVERIFY(card);
         const QVariantMap range = card->property("range").toMap();
         QVERIFY(!editor(frame));
-        // The card read in whole (its sections arrive over a few frames): its height stays put.
-        qreal lastHeight = -1;
+        // The cards read in whole (their sections arrive over a few frames): the card's height and the
+        // list's stay put.
+        const auto heights = [&] {
+            return QPointF(card->height(), list ? list->property("contentHeight").toReal() : 0);
+        };
+        QPointF lastHeights(-1, -1);
         int same = 0;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                same = card->height() == lastHeight ? same + 1 : 0;
-                lastHeight = card->height();
+                same = heights() == lastHeights ? same + 1 : 0;
+                lastHeights = heights();
                 frame.settle();
                 QTest::qWait(50);
                 return same >= 3;
             },
             10000));
+        if (list && pastIntroduction) {
+            // The cards above may have grown meanwhile: the card at the top again.
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            list->setProperty("contentY", card->mapToItem(content, QPointF(0, 0)).y());
+            frame.settle();
+        }
         if (!pastIntroduction) // this card runs on below the window, and its editor under it
             QVERIFY(card->mapToScene(QPointF(0, card->height())).y() > frame.view->height());
 
