@@ -1,5 +1,7 @@
 #include "program_bench.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace program_bench {
@@ -37,6 +39,23 @@ bool startReading(ProgramSession &program, QTextStream &out)
         return true;
     failed(out, QStringLiteral("the program did not start: ") + why, program);
     return false;
+}
+
+qint64 firstRange(const QString &database, int chapter)
+{
+    sqlite3 *db = nullptr;
+    qint64 id = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr)
+            == SQLITE_OK) {
+        sqlite3_bind_int(statement, 1, chapter);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            id = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return id;
 }
 
 QPointF shownMiddle(const QJsonObject &item)

@@ -25,6 +25,9 @@ namespace program_bench {
 // characters, some 117 000 in all.
 extern const QByteArray kLongExplanation;
 
+// The id of the first range of `chapter` in the program's database; -1 when it cannot be read.
+[[nodiscard]] qint64 firstRange(const QString &database, int chapter);
+
 // Prints what failed and the program's output; the process's exit code for a failed run.
 int failed(QTextStream &out, const QString &what, ProgramSession &program);
 

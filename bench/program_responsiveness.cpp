@@ -18,8 +18,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 using namespace program_bench;
@@ -32,24 +30,6 @@ constexpr qint64 kSearchTargetMs = 120;
 constexpr qint64 kSettingsTargetMs = 350;
 // A sheet is taken as open once no frame has moved it for this long.
 constexpr qint64 kSettledMs = 700;
-
-// The id of the first range of `chapter` in the program's database.
-qint64 firstRange(const QString &database, int chapter)
-{
-    sqlite3 *db = nullptr;
-    qint64 id = -1;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr)
-            == SQLITE_OK) {
-        sqlite3_bind_int(statement, 1, chapter);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            id = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return id;
-}
 
 } // namespace
 

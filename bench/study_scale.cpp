@@ -14,6 +14,7 @@
 //   study_scale [tries]      (default 3)
 #include "journey_support.h"
 #include "local_backend.h"
+#include "program_bench.h"
 #include "program_session.h"
 #include "support/test_environment.h"
 
@@ -25,8 +26,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -95,45 +94,11 @@ int fill(const QString &path)
     return store.merge(contents);
 }
 
-qint64 firstRange(const QString &database, int chapter)
-{
-    sqlite3 *db = nullptr;
-    qint64 id = -1;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT MIN(id) FROM ranges WHERE sura_id = ?", -1, &statement, nullptr)
-            == SQLITE_OK) {
-        sqlite3_bind_int(statement, 1, chapter);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            id = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return id;
-}
-
 template<typename T>
 T median(QList<T> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? T(-1) : values.at(values.size() / 2);
-}
-
-QPointF shownMiddle(const QJsonObject &item)
-{
-    const QJsonObject shown = item.value(QLatin1String("shown")).toObject();
-    return {shown.value(QLatin1String("x")).toDouble() + shown.value(QLatin1String("width")).toDouble() / 2,
-            shown.value(QLatin1String("y")).toDouble() + shown.value(QLatin1String("height")).toDouble() / 2};
-}
-
-std::optional<qint64> clickNow(ProgramSession &program, const QString &name)
-{
-    const QJsonObject item = program.settledItem(name);
-    if (!item.value(QLatin1String("found")).toBool())
-        return std::nullopt;
-    const std::optional<qint64> now = program.programClock();
-    program.clickAt(shownMiddle(item));
-    return now;
 }
 
 // The frame times the render loop printed ("... rendered ... in <n>ms").
@@ -170,7 +135,7 @@ std::optional<QString> oneTry(QTextStream &out, const Journey &journey, qint64 c
         return fail(out, QStringLiteral("the program did not start: ") + why, program);
     if (!program.track(QStringLiteral("rangeDetails"), {{QStringLiteral("rangeId"), chapter2}}))
         return fail(out, QStringLiteral("the program does not track frames"), program);
-    const std::optional<qint64> opened = clickNow(program, QStringLiteral("chapterRow2"));
+    const std::optional<qint64> opened = program_bench::clickNow(program, QStringLiteral("chapterRow2"));
     std::optional<qint64> drawn;
     if (!opened || !ProgramSession::waitUntil([&] { return (drawn = program.tracked().first).has_value(); }))
         return fail(out, QStringLiteral("chapter 2 did not show its first card"), program);
@@ -183,7 +148,7 @@ std::optional<QString> oneTry(QTextStream &out, const Journey &journey, qint64 c
     if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry11")))
         return fail(out, QStringLiteral("the more menu did not open"), program);
     program.track(QStringLiteral("studyRow"));
-    const std::optional<qint64> asked = clickNow(program, QStringLiteral("moreMenuEntry11"));
+    const std::optional<qint64> asked = program_bench::clickNow(program, QStringLiteral("moreMenuEntry11"));
     std::optional<qint64> shown;
     if (!asked || !ProgramSession::waitUntil([&] { return (shown = program.tracked().first).has_value(); }))
         return fail(out, QStringLiteral("the study list showed no row"), program);
@@ -272,7 +237,7 @@ int main(int argc, char **argv)
         }
         storePath = it.next();
     }
-    const qint64 chapter2 = firstRange(journey.mainDb(), 2);
+    const qint64 chapter2 = program_bench::firstRange(journey.mainDb(), 2);
 
     Figures without, with;
     for (int attempt = 0; attempt < tries; ++attempt)
