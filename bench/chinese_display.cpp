@@ -71,7 +71,7 @@ void OneCard(benchmark::State &state)
     qint64 size = 0;
     for (auto _ : state) {
         ScriptNotifier script(*store->content.container, displayOf(state));
-        size = RangeCard::toVariant(range, &script).size();
+        size = RangeCard::of(range, &script).sections.size();
         benchmark::DoNotOptimize(size);
     }
 }

@@ -50,9 +50,9 @@ QString backgrounds(const QString &html)
     return out;
 }
 
-QVariantMap range(qint64 chapter, qint64 from, qint64 to)
+RangeCard range(int chapter, int from, int to)
 {
-    return {{"chapterNumber", chapter}, {"fromVerseNumber", from}, {"toVerseNumber", to}};
+    return {.chapterNumber = chapter, .fromVerseNumber = from, .toVerseNumber = to};
 }
 
 } // namespace
@@ -90,7 +90,7 @@ class HighlightsTest : public QObject
         return true;
     }
 
-    std::unique_ptr<SectionHighlights> section(const QVariantMap &card, const QString &kind, const QStringList &sources)
+    std::unique_ptr<SectionHighlights> section(const RangeCard &card, const QString &kind, const QStringList &sources)
     {
         auto element = std::make_unique<SectionHighlights>();
         element->setRange(card);
@@ -146,7 +146,7 @@ private slots:
     // passage whose words were rewritten is no longer drawn, but stays in the file.
     void foundAgain_data()
     {
-        QTest::addColumn<QVariantMap>("card");
+        QTest::addColumn<RangeCard>("card");
         QTest::addColumn<QStringList>("sources");
         QTest::addColumn<QString>("expected"); // the second block's backgrounds
         QTest::addColumn<int>("count");
@@ -163,7 +163,7 @@ private slots:
     }
     void foundAgain()
     {
-        QFETCH(QVariantMap, card);
+        QFETCH(RangeCard, card);
         QFETCH(QStringList, sources);
         QFETCH(QString, expected);
         QFETCH(int, count);
@@ -248,38 +248,36 @@ private slots:
     // where its quote stands now, gone when the quote, the section or the range's text is gone.
     void lookedForInTheNewContent_data()
     {
-        QTest::addColumn<QVariantList>("sections"); // kind, html, …
-        QTest::addColumn<bool>("traditional");      // shown in traditional characters
-        QTest::addColumn<int>("found");             // -1: gone
+        QTest::addColumn<QList<RangeSection>>("sections");
+        QTest::addColumn<bool>("traditional"); // shown in traditional characters
+        QTest::addColumn<int>("found");        // -1: gone
         const QString before = s("信士们啊！你们应当敬畏。");
         const auto section = [](const char *kind, const QString &html) {
-            return QVariant(QVariantMap{{"kind", QLatin1String(kind)}, {"html", html}, {"title", QString()}});
+            return RangeSection{.html = html, .kind = QLatin1String(kind)};
         };
-        const QVariantList longBlocks{
-            QVariant(QVariantMap{{"kind", "explanation"},
-                                 {"html", QString()},
-                                 {"blocks",
-                                  QVariantList{QVariantMap{{"html", s("<div>前一块。</div>")}},
-                                               QVariantMap{{"html", "<div>" + before + "</div>"}}}}})};
-        QTest::newRow("as it was") << QVariantList{section("explanation", "<div>" + before + "</div>")} << false << 5;
+        const QList<RangeSection> longBlocks{
+            {.blocks = {{.html = s("<div>前一块。</div>")}, {.html = "<div>" + before + "</div>"}},
+             .kind = "explanation"}};
+        QTest::newRow("as it was") << QList<RangeSection>{section("explanation", "<div>" + before + "</div>")} << false
+                                   << 5;
         QTest::newRow("moved by text before it")
-            << QVariantList{section("translation", s("<div>你们应当敬畏</div>")),
-                            section("explanation", s("<div>【新】<br />信士们啊！你们应当敬畏。</div>"))}
+            << QList<RangeSection>{section("translation", s("<div>你们应当敬畏</div>")),
+                                   section("explanation", s("<div>【新】<br />信士们啊！你们应当敬畏。</div>"))}
             << false << 9;
         QTest::newRow("in long blocks") << longBlocks << false << 10;
         QTest::newRow("shown in traditional characters")
-            << QVariantList{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << true << 5;
+            << QList<RangeSection>{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << true << 5;
         QTest::newRow("traditional characters, not shown so")
-            << QVariantList{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << false << -1;
+            << QList<RangeSection>{section("explanation", s("<div>信士們啊！你們應當敬畏。</div>"))} << false << -1;
         QTest::newRow("the sentence rewritten")
-            << QVariantList{section("explanation", s("<div>信士们啊！你们要说正话。</div>"))} << false << -1;
+            << QList<RangeSection>{section("explanation", s("<div>信士们啊！你们要说正话。</div>"))} << false << -1;
         QTest::newRow("only in another section")
-            << QVariantList{section("translation", "<div>" + before + "</div>")} << false << -1;
-        QTest::newRow("no card") << QVariantList{} << false << -1;
+            << QList<RangeSection>{section("translation", "<div>" + before + "</div>")} << false << -1;
+        QTest::newRow("no card") << QList<RangeSection>{} << false << -1;
     }
     void lookedForInTheNewContent()
     {
-        QFETCH(QVariantList, sections);
+        QFETCH(QList<RangeSection>, sections);
         QFETCH(bool, traditional);
         QFETCH(int, found);
         ScriptNotifier script(*m_container, traditional ? ChineseDisplay::Taiwan : ChineseDisplay::Simplified);
@@ -292,8 +290,7 @@ private slots:
         h.prefix = anchor.prefix;
         h.suffix = anchor.suffix;
         h.start = 5;
-        const StudyStore::HighlightCheck check =
-            HighlightShelf::check(h, sections.isEmpty() ? QVariantMap() : QVariantMap{{"sections", sections}}, &script);
+        const StudyStore::HighlightCheck check = HighlightShelf::check(h, RangeCard{.sections = sections}, &script);
         QCOMPARE(check.id, qint64(7));
         QCOMPARE(check.start, found < 0 ? std::nullopt : std::optional<qint64>(found));
     }

@@ -131,8 +131,8 @@ private slots:
 
         const Range older = range(frame, 3);
         const Range newer = range(frame, 10);
-        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(older)));
-        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(newer)));
+        QVERIFY(shelf(frame).toggle(RangeCard::of(older)));
+        QVERIFY(shelf(frame).toggle(RangeCard::of(newer)));
         sheet = openSheet(frame);
         QVERIFY(sheet);
         QVERIFY(!frame.find(QStringLiteral("bookmarksEmpty"), sheet));
@@ -289,7 +289,7 @@ private slots:
         QFETCH(int, count);
         ReadingFrame frame;
         QVERIFY(frame.waitUntilSettled());
-        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3))));
+        QVERIFY(shelf(frame).toggle(RangeCard::of(range(frame, 3))));
         const QString exported = frame.home() + QStringLiteral("/exported.json");
         QVERIFY(shelf(frame).exportTo(QUrl::fromLocalFile(exported)));
         QTRY_COMPARE(toast(frame), s("已导出 1 个书签"));
@@ -319,7 +319,7 @@ private slots:
     {
         ReadingFrame frame;
         QVERIFY(ready(frame));
-        QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3)))); // the export needs one
+        QVERIFY(shelf(frame).toggle(RangeCard::of(range(frame, 3)))); // the export needs one
         QVERIFY(openSheet(frame));
         const QList<std::pair<QString, QStringList>> dialogs{
             {QStringLiteral("bookmarksImport"), {s("导入书签"), s("打开"), s("取消"), s("筛选")}},

@@ -196,7 +196,7 @@ class ReadingCardTest : public QObject
         QQmlComponent component(m_view->engine());
         component.setData(qml, QUrl(QStringLiteral("qrc:/reading_card_test.qml")));
         auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{QStringLiteral("card"), RangeCard::toVariant(r)}}));
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(RangeCard::of(r))}}));
         if (!root)
             qWarning() << component.errors();
         m_view->setContent(QUrl(), &component, root);
@@ -347,16 +347,14 @@ private slots:
     void longTextInBlocksTakesTheHeightOfOneText()
     {
         QFETCH(QString, stored);
-        QVariantList blocks;
-        for (const RangeCard::Block &block : RangeCard::sectionBlocks(stored))
-            blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
+        const QList<RangeCard::Block> blocks = RangeCard::sectionBlocks(stored);
         QVERIFY(blocks.size() > 3);
         m_view = std::make_unique<QQuickView>();
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         attachContainer(*m_container, *m_view->engine());
         QQmlComponent component(m_view->engine());
         component.setData(kWholeAndBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_blocks_test.qml")));
-        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), QVariant::fromValue(blocks)}};
         auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
         QVERIFY2(root, qPrintable(component.errorString()));
         m_view->setContent(QUrl(), &component, root);

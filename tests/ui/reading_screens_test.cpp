@@ -288,8 +288,7 @@ private slots:
                     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row),
                                               Q_ARG(int, 1 /* Beginning */));
                     frame.settle();
-                    return quick_items::rangeInView(list).toMap().value("fromVerseNumber").toLongLong()
-                        == expected.fromVerse;
+                    return quick_items::rangeInView(list).value<RangeCard>().fromVerseNumber == expected.fromVerse;
                 },
                 10000));
         } else {
@@ -621,15 +620,15 @@ private slots:
         QTRY_VERIFY(frame.find("chapterTitleText", page));
         const QString chapter = frame.find("chapterTitleText", page)->property("text").toString();
         QVERIFY(!chapter.isEmpty());
-        const QVariantMap range = frame.find("rangeDetails", page)->property("range").toMap();
-        QCOMPARE(range.value("id").toInt(), rangeId);
+        const auto range = frame.find("rangeDetails", page)->property("range").value<RangeCard>();
+        QCOMPARE(range.id, rangeId);
         frame.click(frame.find("warningButton", page));
         QTRY_VERIFY(frame.find("reporterRangeTitle"));
         const QString expected = QStringLiteral("%1 (%2:%3-%4)")
                                      .arg(chapter)
-                                     .arg(range.value("chapterNumber").toInt())
-                                     .arg(range.value("fromVerseNumber").toInt())
-                                     .arg(range.value("toVerseNumber").toInt());
+                                     .arg(range.chapterNumber)
+                                     .arg(range.fromVerseNumber)
+                                     .arg(range.toVerseNumber);
         QCOMPARE(frame.find("reporterRangeTitle")->property("text").toString(), expected);
     }
 

@@ -2,6 +2,7 @@
 // range in view, deleting with "撤销", a write the file refuses, and the study list's filters.
 #include "reading_frame.h"
 
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/study/data/study_access.h"
 #include "features/study/data/study_store.h"
 #include "features/study/presentation/providers/notes_provider.h"
@@ -182,7 +183,7 @@ private slots:
             frame.settle();
         }
         QVERIFY(card);
-        const QVariantMap range = card->property("range").toMap();
+        const auto range = card->property("range").value<RangeCard>();
         QVERIFY(!editor(frame));
         // The cards read in whole (their sections arrive over a few frames): the card's height and the
         // list's stay put.
@@ -225,8 +226,8 @@ private slots:
         const QList<Note> kept = onDisk(frame);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().text, s("键入"));
-        QCOMPARE(kept.first().chapterNumber, range.value("chapterNumber").toLongLong());
-        QCOMPARE(kept.first().fromVerse, range.value("fromVerseNumber").toLongLong());
+        QCOMPARE(kept.first().chapterNumber, qint64(range.chapterNumber));
+        QCOMPARE(kept.first().fromVerse, qint64(range.fromVerseNumber));
     }
 
     void aDeletedNoteComesBackWithUndo_data()

@@ -11,7 +11,7 @@ add_test(NAME qml_lint_test
                  -P ${CMAKE_CURRENT_LIST_DIR}/qml_lint_check.cmake)
 set_tests_properties(qml_lint_test PROPERTIES LABELS ${kind} TIMEOUT 300)
 
-# A misspelt step of a path through the theme or the screen class is reported: the module's types
+# A misspelt step of a path through the theme, the screen class or a range card is reported: the module's types
 # reach qmllint with every property the QML reads.
 add_test(NAME qml_lint_misspelling_test
          COMMAND ${CMAKE_COMMAND}
@@ -20,6 +20,6 @@ add_test(NAME qml_lint_misspelling_test
                  -DMODULE_DIR=$<TARGET_PROPERTY:app,QT_QML_MODULE_OUTPUT_DIRECTORY>
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/qml_lint_misspelling
                  -DFILE=${CMAKE_SOURCE_DIR}/tests/fixtures/qml_lint/MisspelledPaths.qml
-                 -DEXPECTED=cardd,sizee,acent,drawr,appBarHeigth,appBarColr
+                 -DEXPECTED=cardd,sizee,acent,drawr,appBarHeigth,appBarColr,subjcet
                  -P ${CMAKE_CURRENT_LIST_DIR}/qml_lint_misspelling_check.cmake)
 set_tests_properties(qml_lint_misspelling_test PROPERTIES LABELS ${kind} TIMEOUT 120)

@@ -333,7 +333,7 @@ private slots:
         QTRY_COMPARE(watch.offset(), 1);
         QCOMPARE(watch.ranges()->loadedCount(), 1);
         QCOMPARE(watch.ranges()->count(), 3); // the other two counted ranges hold their places
-        QCOMPARE(watch.ranges()->card(0).value("id").toLongLong(), 2);
+        QCOMPARE(watch.ranges()->card(0).id, 2);
     }
 
     void scrollTrigger_data()
@@ -571,7 +571,7 @@ private slots:
         model.setRanges(m_ranges->ofChapter(1)); // another list altogether
         QCOMPARE(reset.count(), 1);
         QCOMPARE(model.count(), 1);
-        QCOMPARE(model.card(0).value("id").toLongLong(), 1);
+        QCOMPARE(model.card(0).id, 1);
     }
 
     // A list that knows its length: placeholders first, filled in place, dropped when the pages end early.
@@ -638,7 +638,7 @@ private slots:
         watch.retry();
         QTRY_VERIFY(watch.showsArrows());
         QVERIFY(!watch.failed());
-        QCOMPARE(watch.range().value("id").toLongLong(), 3);
+        QCOMPARE(watch.range().id, 3);
         QCOMPARE(m_ranges->calls, retried);
         QCOMPARE(loadingChanges.count(), rangeRead ? 0 : 2);
     }
@@ -712,7 +712,7 @@ private slots:
         watch.setContainer(m_container.get());
         QTRY_VERIFY(watch.showsArrows());
         QCOMPARE(watch.chapterTitle(), s("2- SURATUL BAƘARA"));
-        QCOMPARE(watch.range().value("id").toLongLong(), 2);
+        QCOMPARE(watch.range().id, 2);
         QSignalSpy loadingChanges(&watch, &RangeWatch::loadingChanged);
         m_ranges->gate.closed = true;
         watch.setRangeId(watch.nextRangeId());
@@ -724,7 +724,7 @@ private slots:
         m_ranges->gate.open();
         QTRY_VERIFY(!watch.loading());
         QCOMPARE(loadingChanges.count(), 2);
-        QCOMPARE(watch.range().value("id").toLongLong(), 3);
+        QCOMPARE(watch.range().id, 3);
     }
 
     // Range card
@@ -745,12 +745,12 @@ private slots:
     {
         QFETCH(Text, text);
         QFETCH(QStringList, titles);
-        const auto sections = RangeCard::sections(fakeRange(9, 2, 1, 3, text));
+        const auto sections = RangeCard::sectionsOf(fakeRange(9, 2, 1, 3, text));
         QStringList got;
         for (const auto &section : sections)
             got << section.title;
         QCOMPARE(got, titles);
-        const QVariantList mapped = RangeCard::toVariant(fakeRange(9, 2, 1, 3, text)).value("sections").toList();
+        const QList<RangeSection> mapped = RangeCard::of(fakeRange(9, 2, 1, 3, text)).sections;
         QCOMPARE(mapped.size(), titles.size());
     }
 

@@ -17,7 +17,7 @@ void BookmarkMark::containerReady()
     update();
 }
 
-void BookmarkMark::setRange(const QVariantMap &range)
+void BookmarkMark::setRange(const RangeCard &range)
 {
     if (range == m_range)
         return;
@@ -28,10 +28,7 @@ void BookmarkMark::setRange(const QVariantMap &range)
 
 void BookmarkMark::update()
 {
-    const bool now = m_shelf
-        && m_shelf->holds(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                          m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                          m_range.value(QStringLiteral("toVerseNumber")).toLongLong());
+    const bool now = m_shelf && m_shelf->holds(m_range.chapterNumber, m_range.fromVerseNumber, m_range.toVerseNumber);
     if (now == m_bookmarked)
         return;
     m_bookmarked = now;

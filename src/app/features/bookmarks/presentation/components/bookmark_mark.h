@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/container/container_element.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 namespace mirvale {
 
@@ -16,14 +16,14 @@ class BookmarkMark : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    // The card's range map (chapterNumber, fromVerseNumber, toVerseNumber, subject).
-    Q_PROPERTY(QVariantMap range READ range WRITE setRange NOTIFY rangeChanged FINAL)
+    // The card's range.
+    Q_PROPERTY(mirvale::RangeCard range READ range WRITE setRange NOTIFY rangeChanged FINAL)
     Q_PROPERTY(bool bookmarked READ bookmarked NOTIFY bookmarkedChanged FINAL)
 public:
     explicit BookmarkMark(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariantMap range() const { return m_range; }
-    void setRange(const QVariantMap &range);
+    [[nodiscard]] RangeCard range() const { return m_range; }
+    void setRange(const RangeCard &range);
     [[nodiscard]] bool bookmarked() const { return m_bookmarked; }
 
     Q_INVOKABLE void toggle();
@@ -37,7 +37,7 @@ private:
     void update();
 
     QPointer<BookmarkShelf> m_shelf;
-    QVariantMap m_range;
+    RangeCard m_range;
     bool m_bookmarked = false;
 };
 

@@ -175,15 +175,9 @@ bool BookmarkShelf::holds(qint64 chapter, qint64 from, qint64 to) const
                        [&](const Bookmark &b) { return b.isIn(chapter, from, to); });
 }
 
-bool BookmarkShelf::toggle(const QVariantMap &range)
+bool BookmarkShelf::toggle(const RangeCard &range)
 {
-    const Bookmark place{range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                         range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                         range.value(QStringLiteral("toVerseNumber")).toLongLong(),
-                         range
-                             .value(range.contains(QStringLiteral("storedSubject")) ? QStringLiteral("storedSubject")
-                                                                                    : QStringLiteral("subject"))
-                             .toString(),
+    const Bookmark place{range.chapterNumber, range.fromVerseNumber, range.toVerseNumber, range.storedSubject,
                          QDateTime::currentDateTimeUtc()};
     if (place.chapterNumber <= 0 || place.fromVerse <= 0 || place.toVerse < place.fromVerse)
         return false;

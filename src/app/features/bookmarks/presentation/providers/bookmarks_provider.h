@@ -2,6 +2,7 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/study/data/study_store.h"
 
 #include <QCoro/QCoroTask>
@@ -54,8 +55,8 @@ public:
     // "第二章 黄牛章 2:8–20"
     [[nodiscard]] static QString titleOf(const Bookmark &bookmark);
 
-    // `range` as RangeCard::toVariant makes it. Whether the range is bookmarked after.
-    Q_INVOKABLE bool toggle(const QVariantMap &range);
+    // The card's range, kept with its subject as stored. Whether the range is bookmarked after.
+    Q_INVOKABLE bool toggle(const mirvale::RangeCard &range);
     Q_INVOKABLE void remove(int chapterNumber, int fromVerse);
     // Opens the range that now holds the bookmark's first verse; its chapter when the verse is gone.
     Q_INVOKABLE void open(int chapterNumber, int fromVerse);

@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QVariantList>
 
 namespace mirvale {
 
@@ -86,7 +85,7 @@ QList<RangeCard::Block> RangeCard::sectionBlocks(const QString &stored)
     return blocks;
 }
 
-QList<RangeCard::Section> RangeCard::sections(const Range &range)
+QList<RangeCard::Section> RangeCard::sectionsOf(const Range &range)
 {
     QList<Section> result;
     if (!range.hasTranslation())
@@ -118,38 +117,30 @@ QString RangeCard::shareText(const QString &translatedPrefix, const QString &pro
         + QString::number(rangeId);
 }
 
-QVariantMap RangeCard::toVariant(const Range &range, ScriptNotifier *script)
+RangeCard RangeCard::of(const Range &range, ScriptNotifier *script)
 {
     const auto text = [script](const QString &t) { return script ? script->text(t) : t; };
     const auto html = [script](const QString &h) { return script ? script->html(h) : h; };
     const bool converting = script && script->traditional();
-    QVariantList sectionList;
-    for (const Section &s : sections(range)) {
-        QVariantList blocks;
+    RangeCard card{.id = int(range.id()),
+                   .chapterNumber = int(range.chapterNumber()),
+                   .fromVerseNumber = int(range.fromVerseNumber()),
+                   .toVerseNumber = int(range.toVerseNumber()),
+                   .subject = text(subjectText(range)),
+                   .storedSubject = subjectText(range)};
+    card.sections = sectionsOf(range);
+    for (RangeSection &s : card.sections) {
         QString joined;
-        for (const Block &b : s.blocks) {
-            const QString shown = html(b.html);
+        for (RangeBlock &b : s.blocks) {
+            b.html = html(b.html);
             if (converting && s.blocks.size() > 1)
-                joined += shown;
-            blocks.append(QVariantMap{{QStringLiteral("html"), shown}, {QStringLiteral("gap"), b.gap}});
+                joined += b.html;
         }
+        s.title = text(s.title);
         // A long text converted once: its whole is its converted blocks one after the other.
-        const QString whole = converting && s.blocks.size() > 1 ? joined : html(s.html);
-        sectionList.append(QVariantMap{{QStringLiteral("title"), text(s.title)},
-                                       {QStringLiteral("html"), whole},
-                                       {QStringLiteral("blocks"), blocks},
-                                       {QStringLiteral("kind"), s.kind}});
+        s.html = converting && s.blocks.size() > 1 ? joined : html(s.html);
     }
-    return {
-        {QStringLiteral("id"), range.id()},
-        {QStringLiteral("chapterNumber"), range.chapterNumber()},
-        {QStringLiteral("fromVerseNumber"), range.fromVerseNumber()},
-        {QStringLiteral("toVerseNumber"), range.toVerseNumber()},
-        {QStringLiteral("subject"), text(subjectText(range))},
-        // As stored, for what is kept of the range (a bookmark).
-        {QStringLiteral("storedSubject"), subjectText(range)},
-        {QStringLiteral("sections"), sectionList},
-    };
+    return card;
 }
 
 } // namespace mirvale

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "features/enterpretations/data/models/range.h"
+#include "features/enterpretations/presentation/models/range_section.h"
 
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -12,22 +15,33 @@ namespace mirvale {
 class ScriptNotifier;
 
 // What a range card shows, worked out once per range: the subject button's text and the commentary
-// sections in their order with their titles and renderable HTML.
-//
-// As a QVariantMap (what RangeDetails takes as `range`):
-//   id              int     the range id (subject button, note form, share link, verses panel)
-//   chapterNumber   int
-//   fromVerseNumber int
-//   toVerseNumber   int
-//   subject         string  the subject button's text
-//   storedSubject   string  the same as stored (simplified), for what is kept of the range
-//   sections        list of { title: string ("" for none), html: string,
-//                             blocks: list of { html: string, gap: real },
-//                             kind: "translation", "explanation" or "meaning" }
-class RangeCard
+// sections in their order with their titles and renderable HTML, as RangeDetails takes it (`range`).
+// `storedSubject` is the subject as stored (simplified), for what is kept of the range (a bookmark);
+// `matchQuery` is the search query a search result's verses mark.
+struct RangeCard
 {
+    Q_GADGET
+    QML_VALUE_TYPE(rangeCard)
+    Q_PROPERTY(int id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(int chapterNumber MEMBER chapterNumber CONSTANT FINAL)
+    Q_PROPERTY(int fromVerseNumber MEMBER fromVerseNumber CONSTANT FINAL)
+    Q_PROPERTY(int toVerseNumber MEMBER toVerseNumber CONSTANT FINAL)
+    Q_PROPERTY(QString subject MEMBER subject CONSTANT FINAL)
+    Q_PROPERTY(QString storedSubject MEMBER storedSubject CONSTANT FINAL)
+    Q_PROPERTY(QList<mirvale::RangeSection> sections MEMBER sections CONSTANT FINAL)
+    Q_PROPERTY(QString matchQuery MEMBER matchQuery CONSTANT FINAL)
 public:
-    RangeCard() = delete;
+    // 0 for no range (a placeholder row).
+    int id = 0;
+    int chapterNumber = 0;
+    int fromVerseNumber = 0;
+    int toVerseNumber = 0;
+    QString subject;
+    QString storedSubject;
+    QList<RangeSection> sections;
+    QString matchQuery;
+
+    bool operator==(const RangeCard &) const = default;
 
     static constexpr const char *kTranslationTitle = "【译文】";
     static constexpr const char *kExplanationTitle = "【注释】";
@@ -45,12 +59,7 @@ public:
     // A long text is shown as consecutive blocks, each laid out on its own, so that the first can
     // be drawn before the rest are made. `gap` is the space above a block: the paragraph spacing
     // the one text would have had there.
-    struct Block
-    {
-        QString html;
-        qreal gap = 0;
-        bool operator==(const Block &) const = default;
-    };
+    using Block = RangeBlock;
     // Texts up to this many characters stay one block; longer ones are cut at the first paragraph
     // or line break past each such length, outside any list, table or inner block.
     static constexpr qsizetype kBlockChars = 2000;
@@ -58,17 +67,9 @@ public:
     static constexpr qreal kParagraphGap = 12;
     [[nodiscard]] static QList<Block> sectionBlocks(const QString &stored);
 
-    struct Section
-    {
-        QString title;
-        QString html;
-        QList<Block> blocks;
-        // Which text of the range it is (Highlight::sectionName's names), for what the reader marks in it.
-        QString kind;
-        bool operator==(const Section &) const = default;
-    };
+    using Section = RangeSection;
     // Translation, explanation, meaning (untitled), each only when its text is present.
-    [[nodiscard]] static QList<Section> sections(const Range &range);
+    [[nodiscard]] static QList<Section> sectionsOf(const Range &range);
 
     // The text a range's share button hands on: the "share_text" translation, CR LF, the product
     // site's base address, "/app/range/" and the id.
@@ -76,8 +77,8 @@ public:
     // "https://" + host, unless the setting already carries a scheme.
     [[nodiscard]] static QString siteBaseAddress(const QString &productSite);
 
-    // With a script, its texts (subject, titles, sections) as the reader reads them.
-    [[nodiscard]] static QVariantMap toVariant(const Range &range, ScriptNotifier *script = nullptr);
+    // The card of a range; with a script, its texts (subject, titles, sections) as the reader reads them.
+    [[nodiscard]] static RangeCard of(const Range &range, ScriptNotifier *script = nullptr);
 };
 
 } // namespace mirvale

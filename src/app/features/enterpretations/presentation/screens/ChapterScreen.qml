@@ -233,7 +233,7 @@ Item {
                 id: row
 
                 required property int index
-                required property var range
+                required property rangeCard range
                 required property bool loaded
 
                 objectName: loaded ? "chapterRangeSlot" : "chapterRangePlaceholder"

@@ -16,10 +16,10 @@ Item {
     objectName: "rangeNavigatorScreen"
 
     // The range shown is the place to come back to.
-    readonly property var shownRange: page.watch.hasRange ? page.watch.range : null
+    readonly property rangeCard shownRange: page.watch.range
     // What a screen reader hears first on the page.
-    readonly property string heading: shownRange ? shownRange.subject || "" : ""
-    onShownRangeChanged: if (shownRange)
+    readonly property string heading: shownRange.subject
+    onShownRangeChanged: if (shownRange.id !== 0)
                              Resume.record(shownRange.chapterNumber, shownRange.fromVerseNumber, shownRange.toVerseNumber)
 
     function changeRange(nextId) {
@@ -66,8 +66,8 @@ Item {
             scroller.contentY = scroller.originY - scroller.topMargin
             page.focusGoTo()
         }
-        onBookmarkRequested: if (navigator.shownRange) Bookmarks.toggle(navigator.shownRange)
-        onNoteRequested: if (navigator.shownRange) Notes.openEditor(navigator.shownRange)
+        onBookmarkRequested: if (navigator.shownRange.id !== 0) Bookmarks.toggle(navigator.shownRange)
+        onNoteRequested: if (navigator.shownRange.id !== 0) Notes.openEditor(navigator.shownRange)
     }
 
     FrameScheduler {

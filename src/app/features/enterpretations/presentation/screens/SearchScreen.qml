@@ -96,7 +96,7 @@ Item {
         delegate: Item {
             id: row
 
-            required property var range
+            required property rangeCard range
 
             objectName: "searchResultCardSlot"
             width: ListView.view.width

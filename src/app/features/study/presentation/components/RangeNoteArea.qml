@@ -7,7 +7,7 @@ import Mirvale
 Column {
     id: area
 
-    required property var range
+    required property rangeCard range
     property bool editing: false
     readonly property lightTheme theme: AppServices.theme
 

@@ -17,15 +17,13 @@ void RangeNote::containerReady()
     m_shelf = &container()->read(noteShelfProvider);
     connect(m_shelf, &NoteShelf::stateChanged, this, &RangeNote::update);
     connect(m_shelf, &NoteShelf::editorRequested, this, [this](qint64 chapter, qint64 verse) {
-        if (m_range.value(QStringLiteral("chapterNumber")).toLongLong() == chapter
-            && m_range.value(QStringLiteral("fromVerseNumber")).toLongLong() <= verse
-            && m_range.value(QStringLiteral("toVerseNumber")).toLongLong() >= verse)
+        if (m_range.chapterNumber == chapter && m_range.fromVerseNumber <= verse && m_range.toVerseNumber >= verse)
             emit openRequested();
     });
     update();
 }
 
-void RangeNote::setRange(const QVariantMap &range)
+void RangeNote::setRange(const RangeCard &range)
 {
     if (range == m_range)
         return;
@@ -36,10 +34,8 @@ void RangeNote::setRange(const QVariantMap &range)
 
 void RangeNote::update()
 {
-    const QString now = m_shelf ? m_shelf->textIn(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                                                  m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                                                  m_range.value(QStringLiteral("toVerseNumber")).toLongLong())
-                                : QString();
+    const QString now =
+        m_shelf ? m_shelf->textIn(m_range.chapterNumber, m_range.fromVerseNumber, m_range.toVerseNumber) : QString();
     if (now == m_text)
         return;
     m_text = now;
@@ -49,9 +45,7 @@ void RangeNote::update()
 void RangeNote::edit(const QString &text)
 {
     if (m_shelf)
-        m_shelf->edit(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                      m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                      m_range.value(QStringLiteral("toVerseNumber")).toLongLong(), text);
+        m_shelf->edit(m_range.chapterNumber, m_range.fromVerseNumber, m_range.toVerseNumber, text);
 }
 
 void RangeNote::finish()
@@ -63,9 +57,7 @@ void RangeNote::finish()
 void RangeNote::remove()
 {
     if (m_shelf)
-        m_shelf->remove(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                        m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                        m_range.value(QStringLiteral("toVerseNumber")).toLongLong());
+        m_shelf->remove(m_range.chapterNumber, m_range.fromVerseNumber, m_range.toVerseNumber);
 }
 
 } // namespace mirvale

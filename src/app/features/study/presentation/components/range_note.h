@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/container/container_element.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 namespace mirvale {
 
@@ -15,15 +15,15 @@ class RangeNote : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    // The card's range map (chapterNumber, fromVerseNumber, toVerseNumber).
-    Q_PROPERTY(QVariantMap range READ range WRITE setRange NOTIFY rangeChanged FINAL)
+    // The card's range.
+    Q_PROPERTY(mirvale::RangeCard range READ range WRITE setRange NOTIFY rangeChanged FINAL)
     Q_PROPERTY(QString text READ text NOTIFY textChanged FINAL)
     Q_PROPERTY(int maxLength READ maxLength CONSTANT FINAL)
 public:
     explicit RangeNote(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariantMap range() const { return m_range; }
-    void setRange(const QVariantMap &range);
+    [[nodiscard]] RangeCard range() const { return m_range; }
+    void setRange(const RangeCard &range);
     [[nodiscard]] QString text() const { return m_text; }
     [[nodiscard]] static int maxLength();
 
@@ -45,7 +45,7 @@ private:
     void update();
 
     QPointer<NoteShelf> m_shelf;
-    QVariantMap m_range;
+    RangeCard m_range;
     QString m_text;
 };
 

@@ -22,7 +22,7 @@ void SectionHighlights::containerReady()
     update();
 }
 
-void SectionHighlights::setRange(const QVariantMap &range)
+void SectionHighlights::setRange(const RangeCard &range)
 {
     if (range == m_range)
         return;
@@ -83,9 +83,7 @@ void SectionHighlights::update()
     m_found.clear();
     const std::optional<Highlight::Section> kind = sectionKind();
     const QList<Highlight> here = m_shelf && kind
-        ? m_shelf->in(m_range.value(QStringLiteral("chapterNumber")).toLongLong(),
-                      m_range.value(QStringLiteral("fromVerseNumber")).toLongLong(),
-                      m_range.value(QStringLiteral("toVerseNumber")).toLongLong(), *kind)
+        ? m_shelf->in(m_range.chapterNumber, m_range.fromVerseNumber, m_range.toVerseNumber, *kind)
         : QList<Highlight>();
     // Most sections have none: their text is not read through.
     if (!here.isEmpty()) {
@@ -162,9 +160,9 @@ int SectionHighlights::add(int block, int start, int end, int colour)
     const qsizetype at = m_blockStart.at(block) + start;
     const TextQuoteAnchor anchor = TextQuoteAnchor::of(m_sectionPlain, at, at + (end - start));
     Highlight h;
-    h.chapterNumber = m_range.value(QStringLiteral("chapterNumber")).toLongLong();
-    h.fromVerse = m_range.value(QStringLiteral("fromVerseNumber")).toLongLong();
-    h.toVerse = m_range.value(QStringLiteral("toVerseNumber")).toLongLong();
+    h.chapterNumber = m_range.chapterNumber;
+    h.fromVerse = m_range.fromVerseNumber;
+    h.toVerse = m_range.toVerseNumber;
     h.section = *kind;
     h.quote = anchor.quote;
     h.prefix = anchor.prefix;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/container_element.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/study/data/highlight.h"
 
 #include <QColor>
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
-#include <QVariantMap>
 
 namespace mirvale {
 
@@ -24,8 +24,8 @@ class SectionHighlights : public mirvale::ContainerElement
 {
     Q_OBJECT
     QML_ELEMENT
-    // The card's range map (chapterNumber, fromVerseNumber, toVerseNumber).
-    Q_PROPERTY(QVariantMap range READ range WRITE setRange NOTIFY rangeChanged FINAL)
+    // The card's range.
+    Q_PROPERTY(mirvale::RangeCard range READ range WRITE setRange NOTIFY rangeChanged FINAL)
     // "translation", "meaning" or "explanation".
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     // The HTML of each block as the card shows it.
@@ -43,8 +43,8 @@ class SectionHighlights : public mirvale::ContainerElement
 public:
     explicit SectionHighlights(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariantMap range() const { return m_range; }
-    void setRange(const QVariantMap &range);
+    [[nodiscard]] RangeCard range() const { return m_range; }
+    void setRange(const RangeCard &range);
     [[nodiscard]] QString section() const { return m_section; }
     void setSection(const QString &section);
     [[nodiscard]] QStringList sources() const { return m_sources; }
@@ -90,7 +90,7 @@ private:
 
     QPointer<HighlightShelf> m_shelf;
     QPointer<ScriptNotifier> m_script;
-    QVariantMap m_range;
+    RangeCard m_range;
     QString m_section;
     QStringList m_sources;
     QList<QColor> m_colours;

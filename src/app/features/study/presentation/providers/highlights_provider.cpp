@@ -87,19 +87,18 @@ std::optional<qsizetype> HighlightShelf::locate(const Highlight &highlight, cons
     return shown == anchor ? std::nullopt : shown.locate(plain, highlight.start);
 }
 
-StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const QVariantMap &card,
+StudyStore::HighlightCheck HighlightShelf::check(const Highlight &highlight, const RangeCard &card,
                                                  ScriptNotifier *script)
 {
     const QString kind = Highlight::sectionName(highlight.section);
-    for (const QVariant &item : card.value(QStringLiteral("sections")).toList()) {
-        const QVariantMap section = item.toMap();
-        if (section.value(QStringLiteral("kind")).toString() != kind)
+    for (const RangeSection &section : card.sections) {
+        if (section.kind != kind)
             continue;
         QStringList blocks;
-        for (const QVariant &block : section.value(QStringLiteral("blocks")).toList())
-            blocks << block.toMap().value(QStringLiteral("html")).toString();
+        for (const RangeBlock &block : section.blocks)
+            blocks << block.html;
         if (blocks.isEmpty())
-            blocks << section.value(QStringLiteral("html")).toString();
+            blocks << section.html;
         const std::optional<qsizetype> at = locate(highlight, HighlightMarkup::plainText(blocks), script);
         return {highlight.id, at ? std::optional<qint64>(*at) : std::nullopt};
     }
@@ -123,13 +122,13 @@ QCoro::Task<> HighlightShelf::recheck(qint64 version)
     RangeRepository &ranges = m_container.read(rangeRepositoryProvider);
     ScriptNotifier &script = m_container.read(scriptProvider);
     // One card per range start, read once for all its highlights; none for a verse the content lost.
-    QHash<qint64, QVariantMap> cards;
+    QHash<qint64, RangeCard> cards;
     QList<StudyStore::HighlightCheck> checks;
     checks.reserve(due.size());
     for (const Highlight &h : std::as_const(due)) {
         const qint64 place = h.chapterNumber * 1000 + h.fromVerse;
         if (!cards.contains(place)) {
-            QVariantMap card;
+            RangeCard card;
             try {
                 const qint64 id = co_await ranges.getVerseRangeId(h.chapterNumber, h.fromVerse);
                 if (!guard)
@@ -137,7 +136,7 @@ QCoro::Task<> HighlightShelf::recheck(qint64 version)
                 const Range range = co_await ranges.getSingle(id);
                 if (!guard)
                     co_return;
-                card = RangeCard::toVariant(range, &script);
+                card = RangeCard::of(range, &script);
             } catch (const std::exception &e) {
                 if (!guard)
                     co_return;

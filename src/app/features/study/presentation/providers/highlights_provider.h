@@ -2,11 +2,11 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/study/data/highlight.h"
 #include "features/study/data/study_store.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -51,9 +51,9 @@ public:
     [[nodiscard]] int revealSerial() const { return m_revealSerial; }
     void revealed();
 
-    // Where the highlight's quote stands now in its section of the card (RangeCard::toVariant's map),
+    // Where the highlight's quote stands now in its section of the card (RangeCard::of's card),
     // or that it is gone: the card no longer has the section, or the section the quote.
-    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const QVariantMap &card,
+    [[nodiscard]] static StudyStore::HighlightCheck check(const Highlight &highlight, const RangeCard &card,
                                                           ScriptNotifier *script = nullptr);
     // Where the quote starts in the section's plain text as shown: as it was made, or, when shown in
     // traditional characters, as the script shows it.

@@ -201,12 +201,10 @@ void NoteShelf::leave()
     saveNow();
 }
 
-void NoteShelf::openEditor(const QVariantMap &range)
+void NoteShelf::openEditor(const RangeCard &range)
 {
-    const qint64 chapter = range.value(QStringLiteral("chapterNumber")).toLongLong();
-    const qint64 from = range.value(QStringLiteral("fromVerseNumber")).toLongLong();
-    if (chapter > 0 && from > 0)
-        emit editorRequested(chapter, from);
+    if (range.chapterNumber > 0 && range.fromVerseNumber > 0)
+        emit editorRequested(range.chapterNumber, range.fromVerseNumber);
 }
 
 void NoteShelf::flush()

@@ -2,6 +2,7 @@
 
 #include "core/container/holder_base.h"
 #include "core/container/provider.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/study/data/note.h"
 
 #include <QCoro/QCoroTask>
@@ -49,8 +50,8 @@ public:
     void remove(qint64 chapter, qint64 from, qint64 to);
     // Puts a deleted note back, text and times, unless the place has a note again.
     void restore(const Note &note);
-    // Opens the editor of the card showing the range (a RangeCard map): the key for the range in view.
-    Q_INVOKABLE void openEditor(const QVariantMap &range);
+    // Opens the editor of the card showing the range: the key for the range in view.
+    Q_INVOKABLE void openEditor(const mirvale::RangeCard &range);
 
 signals:
     // The card whose range holds chapter:verse opens its editor.

@@ -6,7 +6,7 @@ import Mirvale
 Item {
     id: list
 
-    required property var sections
+    required property list<rangeSection> sections
 
     objectName: "sectionReadingList"
     // Takes no room where it stands.

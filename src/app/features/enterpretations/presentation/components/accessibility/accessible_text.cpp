@@ -20,7 +20,7 @@ QString AccessibleText::section(const QString &heading, const QString &html)
     return heading.isEmpty() ? words : heading + QStringLiteral("：") + words;
 }
 
-QStringList AccessibleText::sectionReadings(const QVariantList &sections, const QString &meaningHeading)
+QStringList AccessibleText::sectionReadings(const QList<RangeSection> &sections, const QString &meaningHeading)
 {
     const auto rank = [](const QString &title) {
         if (title == QString::fromUtf8(RangeCard::kTranslationTitle))
@@ -30,13 +30,8 @@ QStringList AccessibleText::sectionReadings(const QVariantList &sections, const 
         return 1;
     };
     QList<std::pair<int, QString>> ranked;
-    for (const QVariant &value : sections) {
-        const QVariantMap map = value.toMap();
-        const QString title = map.value(QStringLiteral("title")).toString();
-        ranked.append(
-            {rank(title),
-             section(title.isEmpty() ? meaningHeading : title, map.value(QStringLiteral("html")).toString())});
-    }
+    for (const RangeSection &s : sections)
+        ranked.append({rank(s.title), section(s.title.isEmpty() ? meaningHeading : s.title, s.html)});
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList readings;
     for (const auto &[rank, text] : ranked)

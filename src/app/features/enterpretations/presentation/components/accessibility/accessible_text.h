@@ -1,10 +1,12 @@
 #pragma once
 
+#include "features/enterpretations/presentation/models/range_section.h"
+
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 namespace mirvale {
 
@@ -21,9 +23,10 @@ public:
     Q_INVOKABLE static QString plain(const QString &html);
     // A section read as one text: its heading, then its words ("译文：…"); the words alone without one.
     Q_INVOKABLE static QString section(const QString &heading, const QString &html);
-    // A card's sections (RangeCard's maps of title and html) as a reader hears them: translation,
+    // A card's sections as a reader hears them: translation,
     // overall meaning (shown untitled; read under `meaningHeading`), explanation, each one text.
-    Q_INVOKABLE static QStringList sectionReadings(const QVariantList &sections, const QString &meaningHeading);
+    Q_INVOKABLE static QStringList sectionReadings(const QList<mirvale::RangeSection> &sections,
+                                                   const QString &meaningHeading);
 };
 
 } // namespace mirvale

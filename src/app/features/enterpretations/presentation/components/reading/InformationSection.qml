@@ -13,9 +13,9 @@ Rectangle {
 
     required property string title
     required property string html
-    property var blocks: []
+    property list<rangeBlock> blocks
     // The card's range and which of its texts this is, for the reader's highlights in it.
-    property var range: ({})
+    property rangeCard range
     property string kind: ""
     readonly property lightTheme theme: AppServices.theme
     readonly property real multiplier: FontSize.multiplier
@@ -105,19 +105,18 @@ Rectangle {
             // qmllint disable unqualified
             sourceComponent: Column {
                 Repeater {
-                    model: section.blocks.slice(1)
+                    model: section.blocks.length - 1
 
                     Column {
                         id: laterBlock
 
-                        required property var modelData
                         required property int index
 
                         width: column.width
 
                         Item {
                             width: 1
-                            height: laterBlock.modelData.gap
+                            height: section.blocks[laterBlock.index + 1].gap
                         }
 
                         SectionText {
@@ -138,7 +137,7 @@ Rectangle {
 
         range: section.range
         section: section.kind
-        sources: section.blocks.length > 1 ? section.blocks.map(b => b.html) : [section.html]
+        sources: section.blocks.length > 1 ? Array.from(section.blocks, b => b.html) : [section.html]
         colours: section.theme.reading.studyHighlights
     }
 

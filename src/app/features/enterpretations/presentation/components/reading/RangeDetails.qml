@@ -9,20 +9,20 @@ import Mirvale
 // The card of one commentary range: its subject (opens the range by itself), its verses with the
 // recitation button, its translation, explanation and meaning, and the note, share, copy and
 // bookmark actions.
-// `range` is the map RangeCard::toVariant makes (id, subject, sections, …); the card keeps 20 free
+// `range` is the range's card (id, subject, sections, …); the card keeps 20 free
 // above it. `spotlightVerse` is the verse a reader went to, highlighted for a moment.
 Item {
     id: card
 
-    required property var range
+    required property rangeCard range
     property int spotlightVerse: 0
-    readonly property int rangeId: range.id || 0
+    readonly property int rangeId: range.id
     readonly property lightTheme theme: AppServices.theme
     readonly property color ink: theme.reading.ink
 
     objectName: "rangeDetails"
     Accessible.role: Accessible.Grouping
-    Accessible.name: qsTr("a11y_card").arg(range.subject || "")
+    Accessible.name: qsTr("a11y_card").arg(range.subject)
     implicitHeight: 20 + background.height
 
     BookmarkMark {
@@ -59,7 +59,7 @@ Item {
 
                 objectName: "subjectButton"
                 Accessible.role: Accessible.Button
-                Accessible.name: card.range.subject || ""
+                Accessible.name: card.range.subject
                 Accessible.description: qsTr("a11y_open_range")
                 anchors.horizontalCenter: parent.horizontalCenter
                 implicitWidth: Math.min(310, subjectText.implicitWidth + 2 * inset + 20 + 22)
@@ -106,7 +106,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    text: card.range.subject || ""
+                    text: card.range.subject
                     color: card.theme.reading.onPrimaryInk
                     font: card.theme.bodyLarge.withFamily(card.theme.readingFamily).withWeight(500).font
                     lineHeightMode: Text.FixedHeight
@@ -139,7 +139,7 @@ Item {
                 width: parent.width
                 rangeId: card.rangeId
                 spotlightVerse: card.spotlightVerse
-                matchQuery: card.range.matchQuery || ""
+                matchQuery: card.range.matchQuery
             }
 
             Item {
@@ -148,17 +148,17 @@ Item {
             }
 
             SectionReadingList {
-                sections: card.range.sections || []
+                sections: card.range.sections
             }
 
             Repeater {
-                model: card.range.sections || []
+                model: card.range.sections
 
                 // qmllint disable unqualified
                 Column {
                     id: information
 
-                    required property var modelData
+                    required property rangeSection modelData
 
                     width: column.width
 
@@ -166,9 +166,9 @@ Item {
                         width: parent.width
                         title: information.modelData.title
                         html: information.modelData.html
-                        blocks: information.modelData.blocks || []
+                        blocks: information.modelData.blocks
                         range: card.range
-                        kind: information.modelData.kind || ""
+                        kind: information.modelData.kind
                     }
 
                     Item {

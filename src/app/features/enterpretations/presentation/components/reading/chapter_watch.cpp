@@ -180,7 +180,7 @@ QVariant ChapterWatch::rangeAt(int row) const
 {
     if (row < 0 || row >= m_ranges.loadedCount())
         return {};
-    return m_ranges.card(row);
+    return QVariant::fromValue(m_ranges.card(row));
 }
 
 qreal ChapterWatch::readingLine(qreal contentY, qreal height) const
@@ -212,10 +212,8 @@ void ChapterWatch::keepPlace(int rowOnLine, qreal readingLine, qreal introductio
     const bool read = rowOnLine >= 0 && rowOnLine < m_ranges.loadedCount();
     switch (ListGeometry::placeOf(rowOnLine, read, readingLine, introductionEnd)) {
     case ListGeometry::Place::Range: {
-        const QVariantMap range = rangeAt(rowOnLine).toMap();
-        resume.record(range.value(QStringLiteral("chapterNumber")).toInt(),
-                      range.value(QStringLiteral("fromVerseNumber")).toInt(),
-                      range.value(QStringLiteral("toVerseNumber")).toInt());
+        const RangeCard range = m_ranges.card(rowOnLine);
+        resume.record(range.chapterNumber, range.fromVerseNumber, range.toVerseNumber);
         return;
     }
     case ListGeometry::Place::Chapter: resume.record(m_chapterNumber, 0, 0); return;

@@ -79,8 +79,7 @@ public:
     // After a failure: the chapter read again if it failed, and the page that failed; the pages
     // still wanted follow.
     Q_INVOKABLE void retry();
-    // The range of a row that has been read, as RangeCard makes it; null for a placeholder or no
-    // row (-1).
+    // The card (a RangeCard) of a row that has been read; null for a placeholder or no row (-1).
     [[nodiscard]] Q_INVOKABLE QVariant rangeAt(int row) const;
     // The list's measures as ListGeometry takes them.
     [[nodiscard]] Q_INVOKABLE qreal readingLine(qreal contentY, qreal height) const;

@@ -1,7 +1,6 @@
 #include "features/enterpretations/presentation/components/reading/range_list_model.h"
 
 #include "core/utils/search_highlight.h"
-#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <algorithm>
@@ -45,34 +44,23 @@ void RangeListModel::remakeCards()
     emit dataChanged(index(0), index(int(m_ranges.size()) - 1), {RangeRole});
 }
 
-QVariantMap RangeListModel::cardFor(const Range &range) const
+RangeCard RangeListModel::cardFor(const Range &range) const
 {
     if (m_matchQuery.isEmpty())
-        return RangeCard::toVariant(range, m_script);
+        return RangeCard::of(range, m_script);
     // Marks are placed on the stored text, where the search found it, and go with the conversion.
     const ChineseDisplay display = m_script ? m_script->display() : ChineseDisplay::Simplified;
-    QVariantMap card = RangeCard::toVariant(range);
+    RangeCard card = RangeCard::of(range);
     if (m_script)
-        card.insert(QStringLiteral("subject"), m_script->text(card.value(QStringLiteral("subject")).toString()));
-    QVariantList sections = card.value(QStringLiteral("sections")).toList();
-    for (QVariant &section : sections) {
-        QVariantMap map = section.toMap();
+        card.subject = m_script->text(card.subject);
+    for (RangeSection &section : card.sections) {
         if (m_script)
-            map.insert(QStringLiteral("title"), m_script->text(map.value(QStringLiteral("title")).toString()));
-        map.insert(QStringLiteral("html"),
-                   SearchHighlight::markHtml(map.value(QStringLiteral("html")).toString(), m_matchQuery, display));
-        QVariantList blocks = map.value(QStringLiteral("blocks")).toList();
-        for (QVariant &block : blocks) {
-            QVariantMap b = block.toMap();
-            b.insert(QStringLiteral("html"),
-                     SearchHighlight::markHtml(b.value(QStringLiteral("html")).toString(), m_matchQuery, display));
-            block = b;
-        }
-        map.insert(QStringLiteral("blocks"), blocks);
-        section = map;
+            section.title = m_script->text(section.title);
+        section.html = SearchHighlight::markHtml(section.html, m_matchQuery, display);
+        for (RangeBlock &block : section.blocks)
+            block.html = SearchHighlight::markHtml(block.html, m_matchQuery, display);
     }
-    card.insert(QStringLiteral("sections"), sections);
-    card.insert(QStringLiteral("matchQuery"), m_matchQuery);
+    card.matchQuery = m_matchQuery;
     return card;
 }
 
@@ -125,7 +113,7 @@ QVariant RangeListModel::data(const QModelIndex &index, int role) const
     const bool loaded = index.row() < m_ids.size();
     switch (role) {
     case RangeIdRole: return loaded ? m_ids[index.row()] : qint64(0);
-    case RangeRole: return loaded ? m_cards[index.row()] : QVariantMap();
+    case RangeRole: return QVariant::fromValue(loaded ? m_cards[index.row()] : RangeCard());
     case LoadedRole: return loaded;
     default: return {};
     }
@@ -138,9 +126,6 @@ QHash<int, QByteArray> RangeListModel::roleNames() const
             {LoadedRole, QByteArrayLiteral("loaded")}};
 }
 
-QVariantMap RangeListModel::card(int row) const
-{
-    return row >= 0 && row < loadedCount() ? m_cards[row] : QVariantMap();
-}
+RangeCard RangeListModel::card(int row) const { return row >= 0 && row < loadedCount() ? m_cards[row] : RangeCard(); }
 
 } // namespace mirvale

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "features/enterpretations/data/models/range.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 namespace mirvale {
 
@@ -16,8 +16,8 @@ class ScriptNotifier;
 // content is worked out once. A list that knows how many ranges will come holds a placeholder row
 // for each range not read yet, so the list's extent is the whole list's from the start.
 //
-// Roles: rangeId (int, 0 for a placeholder), range (the RangeCard map that RangeDetails takes,
-// empty for a placeholder), loaded (false for a placeholder).
+// Roles: rangeId (int, 0 for a placeholder), range (the RangeCard that RangeDetails takes, an empty
+// card for a placeholder), loaded (false for a placeholder).
 class RangeListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     // replaces every row. rows is how many rows to show in all: placeholders follow the ranges up to
     // it; a smaller value (or the default) shows the ranges alone.
     void setRanges(const QList<Range> &ranges, qsizetype rows = -1);
-    // Search results: the cards made from now on mark where this query occurs (key "matchQuery"
+    // Search results: the cards made from now on mark where this query occurs (their matchQuery
     // for the verses, marked section HTML).
     void setMatchQuery(const QString &query) { m_matchQuery = query; }
     // The cards show their texts in this script; when it changes, every card read is made again in
@@ -47,22 +47,22 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // The card map of a row, for tests and callers outside a view.
-    Q_INVOKABLE QVariantMap card(int row) const;
+    // The card of a row, for tests and callers outside a view; an empty card past the rows read.
+    Q_INVOKABLE mirvale::RangeCard card(int row) const;
 
 signals:
     void countChanged();
 
 private:
     [[nodiscard]] bool extends(const QList<Range> &ranges) const;
-    [[nodiscard]] QVariantMap cardFor(const Range &range) const;
+    [[nodiscard]] RangeCard cardFor(const Range &range) const;
     void remakeCards();
 
     QString m_matchQuery;
     QPointer<ScriptNotifier> m_script;
     QList<Range> m_ranges;
     QList<qint64> m_ids;
-    QList<QVariantMap> m_cards;
+    QList<RangeCard> m_cards;
     qsizetype m_rows = 0;
 };
 

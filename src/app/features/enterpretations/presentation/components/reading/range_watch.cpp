@@ -44,7 +44,7 @@ void RangeWatch::onStateChanged()
 {
     const RangeState *s = state();
     const bool wasLoading = m_wasLoading;
-    m_card = s && s->range ? RangeCard::toVariant(*s->range, &container()->read(scriptProvider)) : QVariantMap();
+    m_card = s && s->range ? RangeCard::of(*s->range, &container()->read(scriptProvider)) : RangeCard();
     m_wasLoading = loading();
     // Loading first: the page drops or builds its content on it before the content sees the new range.
     if (wasLoading != m_wasLoading)

@@ -3,11 +3,11 @@
 #include "core/container/container_element.h"
 #include "core/container/member_watch.h"
 #include "core/container/container.h"
+#include "features/enterpretations/presentation/models/range_card.h"
 #include "features/enterpretations/presentation/providers/range_provider.h"
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 namespace mirvale {
 
@@ -21,7 +21,7 @@ class RangeWatch : public mirvale::ContainerElement
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasRange READ hasRange NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QVariantMap range READ range NOTIFY stateChanged FINAL)
+    Q_PROPERTY(mirvale::RangeCard range READ range NOTIFY stateChanged FINAL)
     Q_PROPERTY(int chapterNumber READ chapterNumber NOTIFY stateChanged FINAL)
     Q_PROPERTY(int versesCount READ versesCount NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString chapterTitle READ chapterTitle NOTIFY stateChanged FINAL)
@@ -37,7 +37,8 @@ public:
     [[nodiscard]] bool failed() const;
     // The range has been read; its neighbours may still be missing.
     [[nodiscard]] bool hasRange() const;
-    [[nodiscard]] QVariantMap range() const { return m_card; }
+    // An empty card until the range is read.
+    [[nodiscard]] RangeCard range() const { return m_card; }
     [[nodiscard]] int chapterNumber() const;
     [[nodiscard]] int versesCount() const;
     [[nodiscard]] QString chapterTitle() const;
@@ -70,7 +71,7 @@ private:
     int m_rangeId = 0;
     bool m_wasLoading = true;
     MemberWatch<RangeProvider> m_holder;
-    QVariantMap m_card;
+    RangeCard m_card;
 };
 
 } // namespace mirvale
