@@ -1,6 +1,7 @@
 #include "core/services/search_index.h"
 
 #include "core/services/database_tables.h"
+#include "core/services/search_batch_queue.h"
 #include "core/services/search_gram_table.h"
 #include "core/services/search_postings.h"
 #include "core/services/sqlite_connection.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <thread>
 #include <vector>
 
 namespace mirvale {
@@ -32,9 +35,6 @@ constexpr quint64 kTriple = quint64(3) << 48;
 quint64 unitKey(char16_t a) { return kUnit | a; }
 quint64 pairKey(char16_t a, char16_t b) { return kPair | (quint64(a) << 16) | b; }
 quint64 tripleKey(char16_t a, char16_t b, char16_t c) { return kTriple | (quint64(a) << 32) | (quint64(b) << 16) | c; }
-
-// About this many characters of documents are indexed in memory before their lists go to the file.
-constexpr qsizetype kFlushCharacters = qsizetype(1) << 17;
 
 QString formatValue() { return QString::number(SearchIndex::kFormat * 1000 + SearchText::kVersion); }
 
@@ -143,15 +143,16 @@ sqlite3 *openFile(const QString &path, int flags)
     return db;
 }
 
-// Writes the lists of the documents it is given. They are held in memory for about
-// kFlushCharacters of text, then written as a run of blocks to a temporary table; at the end the
-// runs are merged into the file's blocks, each gram's parts together. The memory it holds does not
-// grow with the content.
+// Writes the lists of the documents it is given. They are held in memory up to about a run's bytes,
+// then written as a run of blocks to a temporary table; at the end the runs are merged into the
+// file's blocks, each gram's parts together, or, when all of it was held at once, written straight
+// into them. The memory it holds does not grow with the content.
 class Writer
 {
 public:
-    explicit Writer(sqlite3 *db)
+    Writer(sqlite3 *db, std::size_t runBytes)
         : m_db(db)
+        , m_runBytes(runBytes)
         , m_units(0x10000)
     {
         exec(db, "PRAGMA journal_mode = OFF");
@@ -159,10 +160,6 @@ public:
         exec(db, "BEGIN");
         exec(db, "CREATE TABLE \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)");
         exec(db, "CREATE TABLE \"postings\" (\"first\" INTEGER PRIMARY KEY, \"data\" BLOB NOT NULL)");
-        exec(db,
-             "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
-             "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
-        m_insertRun = std::make_unique<Statement>(db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
     }
 
     void add(const SearchIndex::Document &document)
@@ -183,15 +180,22 @@ public:
                 m_grams.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
         }
         ++m_documents;
-        m_pending += size + 1;
-        if (m_pending >= kFlushCharacters)
-            flush();
+        m_pending = true;
+        if (m_grams.bytes() >= m_runBytes)
+            flushRun();
     }
 
     void finish(const QString &key)
     {
-        flush();
-        merge();
+        if (m_part == 0) {
+            Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
+            BlockWriter blocks(insertInto(insert));
+            drainInto(blocks);
+            blocks.finish();
+        } else {
+            flushRun();
+            merge();
+        }
         Statement meta(m_db, "INSERT INTO \"meta\" VALUES (?, ?)");
         const auto put = [&](const char *name, const QString &value) {
             const QByteArray utf8 = value.toUtf8();
@@ -204,14 +208,51 @@ public:
         put("content", key);
         put("documents", QString::number(m_documents));
         exec(m_db, "COMMIT");
-        exec(m_db, "DROP TABLE temp.\"runs\"");
+        if (m_insertRun) {
+            m_insertRun.reset();
+            exec(m_db, "DROP TABLE temp.\"runs\"");
+        }
     }
 
 private:
-    void flush()
+    static BlockWriter::Emit insertInto(Statement &insert)
     {
-        if (m_pending == 0)
+        return [&insert](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
+            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
+            insert.step();
+            insert.reset();
+        };
+    }
+
+    // Every list held, keys ascending, into `blocks`; then nothing is held.
+    void drainInto(BlockWriter &blocks)
+    {
+        const auto write = [&](quint64 key, PostingWriter &list) {
+            if (list.isEmpty())
+                return;
+            const QByteArray data = list.take();
+            blocks.add(key, {QByteArrayView(data)});
+        };
+        write(kAllKey, m_all);
+        std::sort(m_touchedUnits.begin(), m_touchedUnits.end());
+        for (char16_t u : m_touchedUnits)
+            write(unitKey(u), m_units[u]);
+        m_touchedUnits.clear();
+        m_grams.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
+        m_pending = false;
+    }
+
+    void flushRun()
+    {
+        if (!m_pending)
             return;
+        if (!m_insertRun) {
+            exec(m_db,
+                 "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
+                 "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
+            m_insertRun = std::make_unique<Statement>(m_db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
+        }
         BlockWriter run([this](quint64 first, const QByteArray &block) {
             sqlite3_bind_int64(m_insertRun->get(), 1, m_part);
             sqlite3_bind_int64(m_insertRun->get(), 2, sqlite3_int64(first));
@@ -219,20 +260,8 @@ private:
             m_insertRun->step();
             m_insertRun->reset();
         });
-        const auto write = [&](quint64 key, PostingWriter &list) {
-            if (list.isEmpty())
-                return;
-            const QByteArray data = list.take();
-            run.add(key, {QByteArrayView(data)});
-        };
-        write(kAllKey, m_all);
-        std::sort(m_touchedUnits.begin(), m_touchedUnits.end());
-        for (char16_t u : m_touchedUnits)
-            write(unitKey(u), m_units[u]);
-        m_touchedUnits.clear();
-        m_grams.drain(kTriple, [&](quint64 key, QByteArrayView list) { run.add(key, {list}); });
+        drainInto(run);
         run.finish();
-        m_pending = 0;
         ++m_part;
     }
 
@@ -260,12 +289,7 @@ private:
     void merge()
     {
         Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
-        BlockWriter blocks([&](quint64 first, const QByteArray &block) {
-            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
-            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
-            insert.step();
-            insert.reset();
-        });
+        BlockWriter blocks(insertInto(insert));
         std::vector<Run> runs(m_part);
         for (qint64 part = 0; part < m_part; ++part) {
             runs[part].rows = std::make_unique<Statement>(
@@ -302,12 +326,13 @@ private:
     }
 
     sqlite3 *m_db;
+    std::size_t m_runBytes;
     std::unique_ptr<Statement> m_insertRun;
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
     std::vector<char16_t> m_touchedUnits; // the units holding something, in the order first seen
     SearchGramTable m_grams;
-    qsizetype m_pending = 0;
+    bool m_pending = false; // documents are held that no run has
     qint64 m_part = 0;
     qint64 m_documents = 0;
 };
@@ -484,10 +509,10 @@ QList<qint64> SearchIndex::scan(SqliteConnection &content, const QStringList &ne
     return ids;
 }
 
-SearchIndex SearchIndex::build(const QList<Document> &documents)
+SearchIndex SearchIndex::build(const QList<Document> &documents, std::size_t runBytes)
 {
     auto file = std::make_unique<File>(openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE));
-    Writer writer(file->db);
+    Writer writer(file->db, runBytes);
     for (const Document &document : documents)
         writer.add(document);
     writer.finish(QString());
@@ -499,11 +524,33 @@ void SearchIndex::write(SqliteConnection &content, const QString &path, const QS
 {
     QFile::remove(path);
     File file(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
-    Writer writer(file.db);
-    readDocuments(content, [&](const QList<Document> &batch) {
-        for (const Document &document : batch)
-            writer.add(document);
+    Writer writer(file.db, kRunBytes);
+    // The content is read and folded on a thread of its own while this one indexes what it has read.
+    SearchBatchQueue batches;
+    struct Stopped
+    {
+    };
+    std::thread reader([&] {
+        try {
+            readDocuments(content, [&](const QList<Document> &batch) {
+                if (!batches.push(batch))
+                    throw Stopped();
+            });
+            batches.close();
+        } catch (const Stopped &) {
+            batches.close();
+        } catch (...) {
+            batches.close(std::current_exception());
+        }
     });
+    const auto ending = qScopeGuard([&] {
+        batches.stop();
+        reader.join();
+    });
+    while (const std::optional<QList<Document>> batch = batches.pop()) {
+        for (const Document &document : *batch)
+            writer.add(document);
+    }
     writer.finish(key);
 }
 
