@@ -36,6 +36,9 @@ quint64 unitKey(char16_t a) { return kUnit | a; }
 quint64 pairKey(char16_t a, char16_t b) { return kPair | (quint64(a) << 16) | b; }
 quint64 tripleKey(char16_t a, char16_t b, char16_t c) { return kTriple | (quint64(a) << 32) | (quint64(b) << 16) | c; }
 
+// Ranges read at a time by the thread that reads the content for the writer.
+constexpr int kHandedRanges = 32;
+
 QString formatValue() { return QString::number(SearchIndex::kFormat * 1000 + SearchText::kVersion); }
 
 // The last id of the next batch of ranges after `after`; nothing when there are no more.
@@ -436,7 +439,8 @@ SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
 SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
 SearchIndex::~SearchIndex() = default;
 
-void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take)
+void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take,
+                                int ranges)
 {
     // Rows are read as they come, never a batch's rows at once.
     sqlite3 *db = content.handle();
@@ -448,7 +452,7 @@ void SearchIndex::readDocuments(SqliteConnection &content, const std::function<v
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
         sqlite3_bind_int64(batchEnd.get(), 1, after);
-        sqlite3_bind_int(batchEnd.get(), 2, kBatchRanges);
+        sqlite3_bind_int(batchEnd.get(), 2, ranges);
         const bool more = batchEnd.step() && sqlite3_column_type(batchEnd.get(), 0) != SQLITE_NULL;
         const qint64 last = more ? sqlite3_column_int64(batchEnd.get(), 0) : 0;
         batchEnd.reset();
@@ -532,10 +536,14 @@ void SearchIndex::write(SqliteConnection &content, const QString &path, const QS
     };
     std::thread reader([&] {
         try {
-            readDocuments(content, [&](const QList<Document> &batch) {
-                if (!batches.push(batch))
-                    throw Stopped();
-            });
+            // Small batches, so that indexing starts early.
+            readDocuments(
+                content,
+                [&](const QList<Document> &batch) {
+                    if (!batches.push(batch))
+                        throw Stopped();
+                },
+                kHandedRanges);
             batches.close();
         } catch (const Stopped &) {
             batches.close();

@@ -39,8 +39,9 @@ public:
 
     // Every range's document from the content database, in id order.
     [[nodiscard]] static QList<Document> readDocuments(SqliteConnection &content);
-    // The same documents, handed over a batch at a time.
-    static void readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take);
+    // The same documents, handed over a batch of `ranges` at a time.
+    static void readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take,
+                              int ranges = kBatchRanges);
     // The ranges whose document holds one of the needles, in id order, looked for text by text.
     [[nodiscard]] static QList<qint64> scan(const QList<Document> &documents, const QStringList &needles);
     // The same over the content, read a batch at a time.
