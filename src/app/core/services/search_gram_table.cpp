@@ -151,8 +151,15 @@ void SearchGramTable::sortByKey()
 void SearchGramTable::drain(const std::function<void(quint64 key, QByteArrayView list)> &write)
 {
     sortByKey();
-    for (quint32 g : m_order) {
-        Gram &gram = m_grams[g];
+    // The grams and their first chunks lie anywhere: asked for a few grams ahead.
+    constexpr std::size_t kGramsAhead = 16;
+    constexpr std::size_t kChunksAhead = 8;
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        if (i + kGramsAhead < m_order.size())
+            __builtin_prefetch(&m_grams[m_order[i + kGramsAhead]]);
+        if (i + kChunksAhead < m_order.size())
+            __builtin_prefetch(at(m_grams[m_order[i + kChunksAhead]].head));
+        Gram &gram = m_grams[m_order[i]];
         if (gram.positionsOpen)
             put(gram, 0);
         m_list.resize(0);
