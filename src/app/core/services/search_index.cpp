@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -165,38 +166,51 @@ public:
         exec(db, "CREATE TABLE \"postings\" (\"first\" INTEGER PRIMARY KEY, \"data\" BLOB NOT NULL)");
     }
 
-    void add(const SearchIndex::Document &document)
+    // On the thread that reads the content: the document, its characters and its pairs.
+    void addShort(const SearchIndex::Document &document)
     {
         const qint64 doc = document.rangeId;
-        const QString &body = document.body;
         m_all.addDocument(doc);
-        const char16_t *units = reinterpret_cast<const char16_t *>(body.utf16());
-        const qsizetype size = body.size();
+        const auto *units = reinterpret_cast<const char16_t *>(document.body.utf16());
+        const qsizetype size = document.body.size();
         for (qsizetype i = 0; i < size; ++i) {
             PostingWriter &unit = m_units[units[i]];
             if (unit.isEmpty())
                 m_touchedUnits.push_back(units[i]);
             unit.addDocument(doc);
             if (i + 1 < size)
-                m_grams.addDocument(pairKey(units[i], units[i + 1]), doc);
-            if (i + 2 < size)
-                m_grams.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
+                m_pairs.addDocument(pairKey(units[i], units[i + 1]), doc);
         }
-        ++m_documents;
-        m_pending = true;
-        if (m_grams.bytes() >= m_runBytes)
-            flushRun();
+        m_shortPending = true;
+        if (m_pairs.bytes() >= m_runBytes / 4)
+            flushRun(Lists::Short);
     }
 
+    // On the indexing thread, after addShort: its three characters.
+    void addTriples(const SearchIndex::Document &document)
+    {
+        const qint64 doc = document.rangeId;
+        const auto *units = reinterpret_cast<const char16_t *>(document.body.utf16());
+        for (qsizetype i = 0; i + 2 < document.body.size(); ++i)
+            m_triples.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
+        ++m_documents;
+        m_triplesPending = true;
+        if (m_triples.bytes() >= m_runBytes - m_runBytes / 4)
+            flushRun(Lists::Triples);
+    }
+
+    // Once every document went through both adds, their threads done with it.
     void finish(const QString &key)
     {
         if (m_part == 0) {
             Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
             BlockWriter blocks(insertInto(insert));
-            drainInto(blocks);
+            drainInto(blocks, Lists::Short);
+            drainInto(blocks, Lists::Triples);
             blocks.finish();
         } else {
-            flushRun();
+            flushRun(Lists::Short);
+            flushRun(Lists::Triples);
             merge();
         }
         Statement meta(m_db, "INSERT INTO \"meta\" VALUES (?, ?)");
@@ -228,9 +242,18 @@ private:
         };
     }
 
-    // Every list held, keys ascending, into `blocks`; then nothing is held.
-    void drainInto(BlockWriter &blocks)
+    // The lists each thread fills: the short ones (every document, character and pair) come before
+    // the three characters' in key order.
+    enum class Lists { Short, Triples };
+
+    // Every list of these held, keys ascending, into `blocks`; then nothing of them is held.
+    void drainInto(BlockWriter &blocks, Lists lists)
     {
+        if (lists == Lists::Triples) {
+            m_triples.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
+            m_triplesPending = false;
+            return;
+        }
         const auto write = [&](quint64 key, PostingWriter &list) {
             if (list.isEmpty())
                 return;
@@ -242,14 +265,16 @@ private:
         for (char16_t u : m_touchedUnits)
             write(unitKey(u), m_units[u]);
         m_touchedUnits.clear();
-        m_grams.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
-        m_pending = false;
+        m_pairs.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
+        m_shortPending = false;
     }
 
-    void flushRun()
+    // Either thread may write a run; a gram's runs all come from one of them, in document order.
+    void flushRun(Lists lists)
     {
-        if (!m_pending)
+        if (!(lists == Lists::Short ? m_shortPending : m_triplesPending))
             return;
+        const std::lock_guard lock(m_runsMutex);
         if (!m_insertRun) {
             exec(m_db,
                  "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
@@ -263,7 +288,7 @@ private:
             m_insertRun->step();
             m_insertRun->reset();
         });
-        drainInto(run);
+        drainInto(run, lists);
         run.finish();
         ++m_part;
     }
@@ -334,8 +359,12 @@ private:
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
     std::vector<char16_t> m_touchedUnits; // the units holding something, in the order first seen
-    SearchGramTable m_grams;
-    bool m_pending = false; // documents are held that no run has
+    SearchGramTable m_pairs;
+    SearchGramTable m_triples;
+    // Documents are held that no run has.
+    bool m_shortPending = false;
+    bool m_triplesPending = false;
+    std::mutex m_runsMutex;
     qint64 m_part = 0;
     qint64 m_documents = 0;
 };
@@ -513,37 +542,25 @@ QList<qint64> SearchIndex::scan(SqliteConnection &content, const QStringList &ne
     return ids;
 }
 
-SearchIndex SearchIndex::build(const QList<Document> &documents, std::size_t runBytes)
-{
-    auto file = std::make_unique<File>(openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE));
-    Writer writer(file->db, runBytes);
-    for (const Document &document : documents)
-        writer.add(document);
-    writer.finish(QString());
-    file->open();
-    return SearchIndex(std::move(file));
-}
+namespace {
+using Documents = QList<SearchIndex::Document>;
 
-void SearchIndex::write(SqliteConnection &content, const QString &path, const QString &key)
+// Indexes what `read` hands to its callback on two threads: the one that reads takes each batch's
+// characters and pairs, this one its three characters, a batch behind.
+void indexOnTwoThreads(Writer &writer, const std::function<void(const std::function<void(const Documents &)> &)> &read)
 {
-    QFile::remove(path);
-    File file(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
-    Writer writer(file.db, kRunBytes);
-    // The content is read and folded on a thread of its own while this one indexes what it has read.
     SearchBatchQueue batches;
     struct Stopped
     {
     };
     std::thread reader([&] {
         try {
-            // Small batches, so that indexing starts early.
-            readDocuments(
-                content,
-                [&](const QList<Document> &batch) {
-                    if (!batches.push(batch))
-                        throw Stopped();
-                },
-                kHandedRanges);
+            read([&](const Documents &batch) {
+                for (const SearchIndex::Document &document : batch)
+                    writer.addShort(document);
+                if (!batches.push(batch))
+                    throw Stopped();
+            });
             batches.close();
         } catch (const Stopped &) {
             batches.close();
@@ -555,10 +572,35 @@ void SearchIndex::write(SqliteConnection &content, const QString &path, const QS
         batches.stop();
         reader.join();
     });
-    while (const std::optional<QList<Document>> batch = batches.pop()) {
-        for (const Document &document : *batch)
-            writer.add(document);
+    while (const std::optional<Documents> batch = batches.pop()) {
+        for (const SearchIndex::Document &document : *batch)
+            writer.addTriples(document);
     }
+}
+} // namespace
+
+SearchIndex SearchIndex::build(const QList<Document> &documents, std::size_t runBytes)
+{
+    auto file = std::make_unique<File>(openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE));
+    Writer writer(file->db, runBytes);
+    indexOnTwoThreads(writer, [&](const std::function<void(const Documents &)> &take) {
+        for (qsizetype at = 0; at < documents.size(); at += kHandedRanges)
+            take(documents.mid(at, kHandedRanges));
+    });
+    writer.finish(QString());
+    file->open();
+    return SearchIndex(std::move(file));
+}
+
+void SearchIndex::write(SqliteConnection &content, const QString &path, const QString &key)
+{
+    QFile::remove(path);
+    File file(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    Writer writer(file.db, kRunBytes);
+    // Small batches, so that the second thread starts early.
+    indexOnTwoThreads(writer, [&](const std::function<void(const Documents &)> &take) {
+        readDocuments(content, take, kHandedRanges);
+    });
     writer.finish(key);
 }
 
