@@ -13,8 +13,10 @@ using namespace content_test;
 namespace {
 // Enough ranges that the lists of what they all hold are longer than what a page reads first.
 constexpr qint64 kLongRanges = 8000;
-// Runs of the index that hold a few documents each, so that every list is merged from many parts.
-constexpr std::size_t kSmallRunBytes = 2048;
+// Runs of the index that hold a document or two each, so that every list is merged from many parts.
+constexpr std::size_t kTinyRunBytes = 1;
+// Runs that hold a few hundred of the long lists' ranges each.
+constexpr std::size_t kSmallRunBytes = std::size_t(64) << 10;
 
 // Ranges with verses and a Chinese row: 1, 2, 3, 4, 7, 8. Range 5 has verses but only an English
 // row; range 6 has a Chinese row but no verses.
@@ -154,7 +156,7 @@ private slots:
         const SearchIndex index = SearchIndex::build(documents);
         QCOMPARE(index.match(needles), ids);
         // Written in runs of a few documents each, merged at the end: the same lists.
-        const SearchIndex inRuns = SearchIndex::build(documents, kSmallRunBytes);
+        const SearchIndex inRuns = SearchIndex::build(documents, kTinyRunBytes);
         QCOMPARE(inRuns.match(needles), ids);
         // A page reads the lists only up to its end: every prefix, and every page through the index.
         for (qsizetype k = 0; k <= ids.size(); ++k) {

@@ -121,7 +121,8 @@ void SearchGramTable::addPosition(quint64 key, qint64 document, quint32 position
 
 std::size_t SearchGramTable::bytes() const
 {
-    return m_used + m_grams.size() * (sizeof(Gram) + 2 * sizeof(m_order.front())) + m_slots.size() * sizeof(quint32);
+    // A gram's slots: at most half of them are held.
+    return m_used + m_grams.size() * (sizeof(Gram) + 2 * sizeof(m_order.front()) + 4 * sizeof(quint32));
 }
 
 void SearchGramTable::sortByKey()
