@@ -13,6 +13,10 @@ using namespace content_test;
 namespace {
 // Enough ranges that the lists of what they all hold are longer than what a page reads first.
 constexpr qint64 kLongRanges = 8000;
+// Runs of the index that hold a document or two each, so that every list is merged from many parts.
+constexpr std::size_t kTinyRunBytes = 1;
+// Runs that hold a few hundred of the long lists' ranges each.
+constexpr std::size_t kSmallRunBytes = std::size_t(64) << 10;
 
 // Ranges with verses and a Chinese row: 1, 2, 3, 4, 7, 8. Range 5 has verses but only an English
 // row; range 6 has a Chinese row but no verses.
@@ -151,9 +155,14 @@ private slots:
         QCOMPARE(SearchIndex::scan(documents, needles), ids);
         const SearchIndex index = SearchIndex::build(documents);
         QCOMPARE(index.match(needles), ids);
+        // Written in runs of a few documents each, merged at the end: the same lists.
+        const SearchIndex inRuns = SearchIndex::build(documents, kTinyRunBytes);
+        QCOMPARE(inRuns.match(needles), ids);
         // A page reads the lists only up to its end: every prefix, and every page through the index.
-        for (qsizetype k = 0; k <= ids.size(); ++k)
+        for (qsizetype k = 0; k <= ids.size(); ++k) {
             QCOMPARE(index.match(needles, k), ids.first(k));
+            QCOMPARE(inRuns.match(needles, k), ids.first(k));
+        }
         for (qsizetype k = 0; k < ids.size(); ++k) {
             QList<qint64> page;
             for (const Range &r : await(f.ranges().search(2, k, query)))
@@ -162,9 +171,9 @@ private slots:
         }
     }
 
-    // Pages of lists longer than a block, in several parts (the texts fill several runs of the
-    // index): a page stops reading at its end, and a match or a page far down is found all the
-    // same. Every range holds "xyz", the last one also "xyzw".
+    // Pages of lists longer than a block, written at once and in many runs merged into parts: a
+    // page stops reading at its end, and a match or a page far down is found all the same. Every
+    // range holds "xyz", the last one also "xyzw".
     void pagesOfLongLists_data()
     {
         QTest::addColumn<QString>("query");
@@ -212,6 +221,12 @@ private slots:
             page << r.id();
         QCOMPARE(page, ids);
         QCOMPARE(await(f.ranges().searchResultCount(query)), count);
+        SqliteConnection content;
+        content.openExisting(f.path(), SqliteConnection::Access::ReadOnly);
+        const SearchIndex inRuns = SearchIndex::build(SearchIndex::readDocuments(content), kSmallRunBytes);
+        const QStringList needles = SearchText::needles(query);
+        QCOMPARE(inRuns.match(needles, offset + limit).mid(offset), ids);
+        QCOMPARE(inRuns.match(needles).size(), count);
     }
 
     void keepsTheGroupsCommentary()

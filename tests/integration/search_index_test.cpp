@@ -11,6 +11,11 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using namespace mirvale;
 using namespace content_test;
@@ -164,6 +169,49 @@ private slots:
         QVERIFY(takenFor(index, f.path()));
         QCOMPARE(await(f.ranges().search(1, 0, "真主")).value(0).id(), qint64(otherContent ? 1 : 2));
         QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+    }
+
+    // The program stops partway through making the index (here: killed by the file-size limit as
+    // the index file reaches `limit` bytes): what it left is not taken, the next start makes the
+    // index again and leaves nothing else behind.
+    void stoppedWhileMakingItIsMadeAgain_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("before the first page ended") << qint64(100);
+        QTest::newRow("after the first page") << qint64(4096);
+        QTest::newRow("after two pages") << qint64(8192);
+    }
+    void stoppedWhileMakingItIsMadeAgain()
+    {
+        QFETCH(qint64, limit);
+        ContentFixture f;
+        fill(f);
+        // Forked before the service's threads start: the child builds as the service's builder does.
+        const QString index = QDir(f.cacheFolder()).filePath(QStringLiteral("search-index.db"));
+        QVERIFY(QDir().mkpath(f.cacheFolder()));
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
+            const rlimit core{0, 0};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            setrlimit(RLIMIT_CORE, &core);
+            SqliteConnection content;
+            content.openExisting(f.path(), SqliteConnection::Access::ReadOnly);
+            (void)ContentSearch::loadOrBuild(content, f.path(), 0, index);
+            _exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ, "the build was not stopped partway");
+        QVERIFY(!takenFor(index, f.path()));
+        f.open();
+        QCOMPARE(f.database().searchIndexPath(), index);
+        await(f.database().prepareSearchIndex());
+        QVERIFY(takenFor(index, f.path()));
+        QCOMPARE(await(f.ranges().searchResultCount("真主")), qint64(1));
+        QCOMPARE(await(f.ranges().search(1, 0, "安拉")).value(0).id(), qint64(1));
+        QCOMPARE(QDir(f.cacheFolder()).entryList(QDir::Files), QStringList{QFileInfo(index).fileName()});
     }
 
     void changedContentMakesItAgain()

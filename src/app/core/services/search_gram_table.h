@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace mirvale {
 
-// The pairs and triples of the documents the index writer holds in memory, each gram with the chain
-// of where it stands: flat arrays kept from one run to the next, so that indexing allocates nothing
-// per gram and the memory stays that of the largest run.
+// The pairs and triples of the documents the index writer holds in memory, each gram's list written
+// as PostingWriter writes it from the first occurrence on, into a chain of small chunks of shared
+// slabs: a list is never written twice, lists are read back whole chunk after chunk, and the memory
+// is that of the lists themselves, kept from one run to the next.
 class SearchGramTable
 {
 public:
@@ -21,9 +24,10 @@ public:
     void addPosition(quint64 key, qint64 document, quint32 position);
 
     [[nodiscard]] bool isEmpty() const { return m_grams.empty(); }
-    // Hands every gram's list as PostingWriter writes it to `write`, keys ascending, then holds
-    // nothing. The lists of keys from `withPositions` on carry their positions.
-    void drain(quint64 withPositions, const std::function<void(quint64 key, QByteArrayView list)> &write);
+    // About what the lists and their grams take now.
+    [[nodiscard]] std::size_t bytes() const;
+    // Hands every gram's list to `write`, keys ascending, then holds nothing.
+    void drain(const std::function<void(quint64 key, QByteArrayView list)> &write);
 
 private:
     static constexpr quint32 kNone = quint32(-1);
@@ -31,27 +35,35 @@ private:
     struct Gram
     {
         quint64 key = 0;
-        quint32 first = kNone;
-        quint32 last = kNone;
-    };
-    struct Occurrence
-    {
-        qint64 document = 0;
-        quint32 position = 0;
-        quint32 next = kNone;
+        qint64 last = 0;      // the last document
+        quint32 head = kNone; // the first chunk's offset
+        quint32 tail = kNone; // where the next byte goes
+        quint32 lastPosition = 0;
+        quint16 room = 0; // bytes left in the tail chunk
+        quint8 level = 0; // the tail chunk's size class
+        bool positionsOpen = false;
     };
 
     Gram &find(quint64 key);
-    void append(Gram &gram, qint64 document, quint32 position);
     void grow();
-    // The grams in m_sorted by key: a radix sort, the keys being four 16-bit digits.
+    void put(Gram &gram, quint8 byte);
+    void putNumber(Gram &gram, quint64 value);
+    // A chunk of the size class: its first four bytes name the next chunk.
+    quint32 allocate(quint8 level);
+    char *at(quint32 offset) { return m_slabs[offset >> kSlabBits].get() + (offset & kSlabMask); }
     void sortByKey();
+
+    static constexpr int kSlabBits = 20;
+    static constexpr quint32 kSlabMask = (quint32(1) << kSlabBits) - 1;
 
     std::vector<quint32> m_slots; // a gram's index + 1; 0 is empty
     quint64 m_mask = 0;
     std::vector<Gram> m_grams;
-    std::vector<Gram> m_sorted;
-    std::vector<Occurrence> m_occurrences;
+    std::vector<std::unique_ptr<char[]>> m_slabs;
+    quint32 m_used = 0;           // bytes handed out of the slabs
+    std::vector<quint32> m_order; // the grams by key
+    std::vector<quint32> m_sortBuffer;
+    QByteArray m_list;
 };
 
 } // namespace mirvale

@@ -1,6 +1,7 @@
 #include "core/services/search_index.h"
 
 #include "core/services/database_tables.h"
+#include "core/services/search_batch_queue.h"
 #include "core/services/search_gram_table.h"
 #include "core/services/search_postings.h"
 #include "core/services/sqlite_connection.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -16,6 +18,8 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace mirvale {
@@ -33,8 +37,8 @@ quint64 unitKey(char16_t a) { return kUnit | a; }
 quint64 pairKey(char16_t a, char16_t b) { return kPair | (quint64(a) << 16) | b; }
 quint64 tripleKey(char16_t a, char16_t b, char16_t c) { return kTriple | (quint64(a) << 32) | (quint64(b) << 16) | c; }
 
-// About this many characters of documents are indexed in memory before their lists go to the file.
-constexpr qsizetype kFlushCharacters = qsizetype(1) << 17;
+// Ranges read at a time by the thread that reads the content for the writer.
+constexpr int kHandedRanges = 32;
 
 QString formatValue() { return QString::number(SearchIndex::kFormat * 1000 + SearchText::kVersion); }
 
@@ -143,15 +147,16 @@ sqlite3 *openFile(const QString &path, int flags)
     return db;
 }
 
-// Writes the lists of the documents it is given. They are held in memory for about
-// kFlushCharacters of text, then written as a run of blocks to a temporary table; at the end the
-// runs are merged into the file's blocks, each gram's parts together. The memory it holds does not
-// grow with the content.
+// Writes the lists of the documents it is given. They are held in memory up to about a run's bytes,
+// then written as a run of blocks to a temporary table; at the end the runs are merged into the
+// file's blocks, each gram's parts together, or, when all of it was held at once, written straight
+// into them. The memory it holds does not grow with the content.
 class Writer
 {
 public:
-    explicit Writer(sqlite3 *db)
+    Writer(sqlite3 *db, std::size_t runBytes)
         : m_db(db)
+        , m_runBytes(runBytes)
         , m_units(0x10000)
     {
         exec(db, "PRAGMA journal_mode = OFF");
@@ -159,39 +164,55 @@ public:
         exec(db, "BEGIN");
         exec(db, "CREATE TABLE \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)");
         exec(db, "CREATE TABLE \"postings\" (\"first\" INTEGER PRIMARY KEY, \"data\" BLOB NOT NULL)");
-        exec(db,
-             "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
-             "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
-        m_insertRun = std::make_unique<Statement>(db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
     }
 
-    void add(const SearchIndex::Document &document)
+    // On the thread that reads the content: the document, its characters and its pairs.
+    void addShort(const SearchIndex::Document &document)
     {
         const qint64 doc = document.rangeId;
-        const QString &body = document.body;
         m_all.addDocument(doc);
-        const char16_t *units = reinterpret_cast<const char16_t *>(body.utf16());
-        const qsizetype size = body.size();
+        const auto *units = reinterpret_cast<const char16_t *>(document.body.utf16());
+        const qsizetype size = document.body.size();
         for (qsizetype i = 0; i < size; ++i) {
             PostingWriter &unit = m_units[units[i]];
             if (unit.isEmpty())
                 m_touchedUnits.push_back(units[i]);
             unit.addDocument(doc);
             if (i + 1 < size)
-                m_grams.addDocument(pairKey(units[i], units[i + 1]), doc);
-            if (i + 2 < size)
-                m_grams.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
+                m_pairs.addDocument(pairKey(units[i], units[i + 1]), doc);
         }
-        ++m_documents;
-        m_pending += size + 1;
-        if (m_pending >= kFlushCharacters)
-            flush();
+        m_shortPending = true;
+        if (m_pairs.bytes() >= m_runBytes / 4)
+            flushRun(Lists::Short);
     }
 
+    // On the indexing thread, after addShort: its three characters.
+    void addTriples(const SearchIndex::Document &document)
+    {
+        const qint64 doc = document.rangeId;
+        const auto *units = reinterpret_cast<const char16_t *>(document.body.utf16());
+        for (qsizetype i = 0; i + 2 < document.body.size(); ++i)
+            m_triples.addPosition(tripleKey(units[i], units[i + 1], units[i + 2]), doc, quint32(i));
+        ++m_documents;
+        m_triplesPending = true;
+        if (m_triples.bytes() >= m_runBytes - m_runBytes / 4)
+            flushRun(Lists::Triples);
+    }
+
+    // Once every document went through both adds, their threads done with it.
     void finish(const QString &key)
     {
-        flush();
-        merge();
+        if (m_part == 0) {
+            Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
+            BlockWriter blocks(insertInto(insert));
+            drainInto(blocks, Lists::Short);
+            drainInto(blocks, Lists::Triples);
+            blocks.finish();
+        } else {
+            flushRun(Lists::Short);
+            flushRun(Lists::Triples);
+            merge();
+        }
         Statement meta(m_db, "INSERT INTO \"meta\" VALUES (?, ?)");
         const auto put = [&](const char *name, const QString &value) {
             const QByteArray utf8 = value.toUtf8();
@@ -204,14 +225,62 @@ public:
         put("content", key);
         put("documents", QString::number(m_documents));
         exec(m_db, "COMMIT");
-        exec(m_db, "DROP TABLE temp.\"runs\"");
+        if (m_insertRun) {
+            m_insertRun.reset();
+            exec(m_db, "DROP TABLE temp.\"runs\"");
+        }
     }
 
 private:
-    void flush()
+    static BlockWriter::Emit insertInto(Statement &insert)
     {
-        if (m_pending == 0)
+        return [&insert](quint64 first, const QByteArray &block) {
+            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
+            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
+            insert.step();
+            insert.reset();
+        };
+    }
+
+    // The lists each thread fills: the short ones (every document, character and pair) come before
+    // the three characters' in key order.
+    enum class Lists { Short, Triples };
+
+    // Every list of these held, keys ascending, into `blocks`; then nothing of them is held.
+    void drainInto(BlockWriter &blocks, Lists lists)
+    {
+        if (lists == Lists::Triples) {
+            m_triples.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
+            m_triplesPending = false;
             return;
+        }
+        const auto write = [&](quint64 key, PostingWriter &list) {
+            if (list.isEmpty())
+                return;
+            const QByteArray data = list.take();
+            blocks.add(key, {QByteArrayView(data)});
+        };
+        write(kAllKey, m_all);
+        std::sort(m_touchedUnits.begin(), m_touchedUnits.end());
+        for (char16_t u : m_touchedUnits)
+            write(unitKey(u), m_units[u]);
+        m_touchedUnits.clear();
+        m_pairs.drain([&](quint64 key, QByteArrayView list) { blocks.add(key, {list}); });
+        m_shortPending = false;
+    }
+
+    // Either thread may write a run; a gram's runs all come from one of them, in document order.
+    void flushRun(Lists lists)
+    {
+        if (!(lists == Lists::Short ? m_shortPending : m_triplesPending))
+            return;
+        const std::lock_guard lock(m_runsMutex);
+        if (!m_insertRun) {
+            exec(m_db,
+                 "CREATE TEMP TABLE \"runs\" (\"part\" INTEGER NOT NULL, \"first\" INTEGER NOT NULL, "
+                 "\"data\" BLOB NOT NULL, PRIMARY KEY (\"part\", \"first\")) WITHOUT ROWID");
+            m_insertRun = std::make_unique<Statement>(m_db, "INSERT INTO temp.\"runs\" VALUES (?, ?, ?)");
+        }
         BlockWriter run([this](quint64 first, const QByteArray &block) {
             sqlite3_bind_int64(m_insertRun->get(), 1, m_part);
             sqlite3_bind_int64(m_insertRun->get(), 2, sqlite3_int64(first));
@@ -219,20 +288,8 @@ private:
             m_insertRun->step();
             m_insertRun->reset();
         });
-        const auto write = [&](quint64 key, PostingWriter &list) {
-            if (list.isEmpty())
-                return;
-            const QByteArray data = list.take();
-            run.add(key, {QByteArrayView(data)});
-        };
-        write(kAllKey, m_all);
-        std::sort(m_touchedUnits.begin(), m_touchedUnits.end());
-        for (char16_t u : m_touchedUnits)
-            write(unitKey(u), m_units[u]);
-        m_touchedUnits.clear();
-        m_grams.drain(kTriple, [&](quint64 key, QByteArrayView list) { run.add(key, {list}); });
+        drainInto(run, lists);
         run.finish();
-        m_pending = 0;
         ++m_part;
     }
 
@@ -260,12 +317,7 @@ private:
     void merge()
     {
         Statement insert(m_db, "INSERT INTO \"postings\" VALUES (?, ?)");
-        BlockWriter blocks([&](quint64 first, const QByteArray &block) {
-            sqlite3_bind_int64(insert.get(), 1, sqlite3_int64(first));
-            sqlite3_bind_blob(insert.get(), 2, block.constData(), int(block.size()), SQLITE_STATIC);
-            insert.step();
-            insert.reset();
-        });
+        BlockWriter blocks(insertInto(insert));
         std::vector<Run> runs(m_part);
         for (qint64 part = 0; part < m_part; ++part) {
             runs[part].rows = std::make_unique<Statement>(
@@ -302,12 +354,17 @@ private:
     }
 
     sqlite3 *m_db;
+    std::size_t m_runBytes;
     std::unique_ptr<Statement> m_insertRun;
     PostingWriter m_all;
     std::vector<PostingWriter> m_units;
     std::vector<char16_t> m_touchedUnits; // the units holding something, in the order first seen
-    SearchGramTable m_grams;
-    qsizetype m_pending = 0;
+    SearchGramTable m_pairs;
+    SearchGramTable m_triples;
+    // Documents are held that no run has.
+    bool m_shortPending = false;
+    bool m_triplesPending = false;
+    std::mutex m_runsMutex;
     qint64 m_part = 0;
     qint64 m_documents = 0;
 };
@@ -411,7 +468,8 @@ SearchIndex::SearchIndex(SearchIndex &&) noexcept = default;
 SearchIndex &SearchIndex::operator=(SearchIndex &&) noexcept = default;
 SearchIndex::~SearchIndex() = default;
 
-void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take)
+void SearchIndex::readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take,
+                                int ranges)
 {
     // Rows are read as they come, never a batch's rows at once.
     sqlite3 *db = content.handle();
@@ -423,7 +481,7 @@ void SearchIndex::readDocuments(SqliteConnection &content, const std::function<v
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
         sqlite3_bind_int64(batchEnd.get(), 1, after);
-        sqlite3_bind_int(batchEnd.get(), 2, kBatchRanges);
+        sqlite3_bind_int(batchEnd.get(), 2, ranges);
         const bool more = batchEnd.step() && sqlite3_column_type(batchEnd.get(), 0) != SQLITE_NULL;
         const qint64 last = more ? sqlite3_column_int64(batchEnd.get(), 0) : 0;
         batchEnd.reset();
@@ -484,12 +542,51 @@ QList<qint64> SearchIndex::scan(SqliteConnection &content, const QStringList &ne
     return ids;
 }
 
-SearchIndex SearchIndex::build(const QList<Document> &documents)
+namespace {
+using Documents = QList<SearchIndex::Document>;
+
+// Indexes what `read` hands to its callback on two threads: the one that reads takes each batch's
+// characters and pairs, this one its three characters, a batch behind.
+void indexOnTwoThreads(Writer &writer, const std::function<void(const std::function<void(const Documents &)> &)> &read)
+{
+    SearchBatchQueue batches;
+    struct Stopped
+    {
+    };
+    std::thread reader([&] {
+        try {
+            read([&](const Documents &batch) {
+                for (const SearchIndex::Document &document : batch)
+                    writer.addShort(document);
+                if (!batches.push(batch))
+                    throw Stopped();
+            });
+            batches.close();
+        } catch (const Stopped &) {
+            batches.close();
+        } catch (...) {
+            batches.close(std::current_exception());
+        }
+    });
+    const auto ending = qScopeGuard([&] {
+        batches.stop();
+        reader.join();
+    });
+    while (const std::optional<Documents> batch = batches.pop()) {
+        for (const SearchIndex::Document &document : *batch)
+            writer.addTriples(document);
+    }
+}
+} // namespace
+
+SearchIndex SearchIndex::build(const QList<Document> &documents, std::size_t runBytes)
 {
     auto file = std::make_unique<File>(openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE));
-    Writer writer(file->db);
-    for (const Document &document : documents)
-        writer.add(document);
+    Writer writer(file->db, runBytes);
+    indexOnTwoThreads(writer, [&](const std::function<void(const Documents &)> &take) {
+        for (qsizetype at = 0; at < documents.size(); at += kHandedRanges)
+            take(documents.mid(at, kHandedRanges));
+    });
     writer.finish(QString());
     file->open();
     return SearchIndex(std::move(file));
@@ -499,10 +596,10 @@ void SearchIndex::write(SqliteConnection &content, const QString &path, const QS
 {
     QFile::remove(path);
     File file(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
-    Writer writer(file.db);
-    readDocuments(content, [&](const QList<Document> &batch) {
-        for (const Document &document : batch)
-            writer.add(document);
+    Writer writer(file.db, kRunBytes);
+    // Small batches, so that the second thread starts early.
+    indexOnTwoThreads(writer, [&](const std::function<void(const Documents &)> &take) {
+        readDocuments(content, take, kHandedRanges);
     });
     writer.finish(key);
 }

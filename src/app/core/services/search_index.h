@@ -39,15 +39,20 @@ public:
 
     // Every range's document from the content database, in id order.
     [[nodiscard]] static QList<Document> readDocuments(SqliteConnection &content);
-    // The same documents, handed over a batch at a time.
-    static void readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take);
+    // The same documents, handed over a batch of `ranges` at a time.
+    static void readDocuments(SqliteConnection &content, const std::function<void(const QList<Document> &)> &take,
+                              int ranges = kBatchRanges);
     // The ranges whose document holds one of the needles, in id order, looked for text by text.
     [[nodiscard]] static QList<qint64> scan(const QList<Document> &documents, const QStringList &needles);
     // The same over the content, read a batch at a time.
     [[nodiscard]] static QList<qint64> scan(SqliteConnection &content, const QStringList &needles);
 
-    // An index of these documents, held in memory until saved.
-    [[nodiscard]] static SearchIndex build(const QList<Document> &documents);
+    // About this much of the lists is held in memory while indexing before it goes to the file as a
+    // run, all runs merged at the end: the shipped content fits in one, written once.
+    static constexpr std::size_t kRunBytes = std::size_t(14) << 20;
+
+    // An index of these documents, held in memory until saved, written in runs of about `runBytes`.
+    [[nodiscard]] static SearchIndex build(const QList<Document> &documents, std::size_t runBytes = kRunBytes);
     // Indexes the content a batch at a time into a new file at `path` (replacing the file) under
     // the content's key.
     static void write(SqliteConnection &content, const QString &path, const QString &key);
