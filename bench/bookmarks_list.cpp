@@ -82,7 +82,9 @@ int main(int argc, char **argv)
         if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry10")))
             return fail(QStringLiteral("the more menu did not open"), program);
         const QJsonObject entry = program.settledItem(QStringLiteral("moreMenuEntry10"));
-        if (!program.track(QStringLiteral("bookmarkRow")))
+        // Both from the click: the panel may be fully open by the frame that shows the first row, and
+        // a window where nothing moves presents no frame that would tell so afterwards.
+        if (!program.track(QStringLiteral("bookmarksPanel")) || !program.track(QStringLiteral("bookmarkRow"), {}, true))
             return fail(QStringLiteral("the program does not track frames"), program);
         const std::optional<qint64> asked = program.programClock();
         program.clickAt(shownMiddle(entry));
@@ -90,10 +92,9 @@ int main(int argc, char **argv)
         if (!shown)
             return fail(QStringLiteral("the list showed no row"), program);
         firstRowTimes << *shown - *asked;
-        program.track(QStringLiteral("bookmarksPanel"));
         // A panel still moving after the wait is a figure too (a loaded machine's renderer can take
         // that long), not a failure of the measurement: the first row has been seen.
-        const std::optional<qint64> settled = atRest(program, kSettledMs, true);
+        const std::optional<qint64> settled = atRest(program, kSettledMs, true, QStringLiteral("bookmarksPanel"));
         const qint64 rows = program.property(QStringLiteral("bookmarksList"), QStringLiteral("count")).toInt();
         if (rows != 6236)
             return fail(QStringLiteral("the list holds %1 rows, not 6236").arg(rows), program);

@@ -83,11 +83,11 @@ std::optional<qint64> firstShown(ProgramSession &program)
     return shown;
 }
 
-std::optional<qint64> atRest(ProgramSession &program, qint64 quietMs, bool shownCounts)
+std::optional<qint64> atRest(ProgramSession &program, qint64 quietMs, bool shownCounts, const QString &name)
 {
     std::optional<qint64> settled;
     const bool rested = ProgramSession::waitUntil([&] {
-        const auto [first, moved] = program.tracked();
+        const auto [first, moved] = program.tracked(name);
         const std::optional<qint64> now = program.programClock();
         settled = moved ? moved : shownCounts ? first : std::nullopt;
         return settled && now && *now - *settled > quietMs;

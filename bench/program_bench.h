@@ -44,9 +44,10 @@ std::optional<qint64> clickNow(ProgramSession &program, const QString &name);
 // The program's clock at the first frame that showed the tracked item, once one has.
 [[nodiscard]] std::optional<qint64> firstShown(ProgramSession &program);
 
-// The program's clock at the last frame that moved the tracked item (or, when none moved it, the
-// first that showed it), once no frame has moved it for `quietMs`; nothing when it still moves
-// after the driver's wait.
-[[nodiscard]] std::optional<qint64> atRest(ProgramSession &program, qint64 quietMs, bool shownCounts);
+// The program's clock at the last frame that moved the tracked item (`name`, or the one tracked last)
+// (or, when none moved it, the first that showed it), once no frame has moved it for `quietMs`;
+// nothing when it still moves after the driver's wait.
+[[nodiscard]] std::optional<qint64> atRest(ProgramSession &program, qint64 quietMs, bool shownCounts,
+                                           const QString &name = {});
 
 } // namespace program_bench

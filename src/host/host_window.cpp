@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QScreen>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <cstdio>
@@ -26,6 +27,21 @@ namespace mirvale::host {
 namespace {
 
 void printError(const QString &line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); }
+
+// A GPU renderer draws text with coloured subpixel edges unless told otherwise. On a screen that
+// reports no subpixel layout (as the platform's own text rendering reads it) those edges are only
+// colour fringes, and on a renderer without a GPU they triple the cost of every text pixel of every
+// frame. Read once, when the process's first window is made; a choice of the user's stays.
+void chooseTextAntialiasing(const QScreen *screen)
+{
+    static constexpr char kVariable[] = "QSG_DISTANCEFIELD_ANTIALIASING";
+    if (!qEnvironmentVariableIsEmpty(kVariable) || !screen || !screen->handle())
+        return;
+    if (screen->handle()->subpixelAntialiasingTypeHint() == QPlatformScreen::Subpixel_None) {
+        qputenv(kVariable, "gray");
+        qCDebug(lcHost, "text drawn with grey antialiasing: the screen has no subpixel layout");
+    }
+}
 
 } // namespace
 
@@ -92,6 +108,7 @@ bool HostWindow::open(const QString &title, WindowRect units)
 {
     close();
     m_error.clear();
+    chooseTextAntialiasing(nearestScreen(QPoint(units.x, units.y)));
     m_view = std::make_unique<HostView>();
     m_view->setTitle(title);
     // The application's content always covers the whole window.

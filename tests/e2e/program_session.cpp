@@ -173,18 +173,20 @@ std::optional<qint64> ProgramSession::programClock() const
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - startTicks * 1000 / sysconf(_SC_CLK_TCK);
 }
 
-bool ProgramSession::track(const QString &name, const QJsonObject &where)
+bool ProgramSession::track(const QString &name, const QJsonObject &where, bool keep)
 {
     return request({{QStringLiteral("op"), QStringLiteral("track")},
                     {QStringLiteral("name"), name},
-                    {QStringLiteral("where"), where}})
+                    {QStringLiteral("where"), where},
+                    {QStringLiteral("keep"), keep}})
         .value(QLatin1String("ok"))
         .toBool();
 }
 
-std::pair<std::optional<qint64>, std::optional<qint64>> ProgramSession::tracked()
+std::pair<std::optional<qint64>, std::optional<qint64>> ProgramSession::tracked(const QString &name)
 {
-    const QJsonObject answer = request({{QStringLiteral("op"), QStringLiteral("tracked")}});
+    const QJsonObject answer =
+        request({{QStringLiteral("op"), QStringLiteral("tracked")}, {QStringLiteral("name"), name}});
     const auto stamp = [&answer](const char *key) -> std::optional<qint64> {
         const qint64 value = answer.value(QLatin1String(key)).toInteger(-1);
         return value >= 0 ? std::optional<qint64>(value) : std::nullopt;

@@ -55,9 +55,10 @@ public:
     [[nodiscard]] std::optional<qint64> programClock() const;
     // Looks at every frame the program presents from now on for the item (as item() finds it); then
     // when a frame first showed it and when one last showed it moved or resized, on the program's
-    // clock (nothing for not yet).
-    bool track(const QString &name, const QJsonObject &where = {});
-    [[nodiscard]] std::pair<std::optional<qint64>, std::optional<qint64>> tracked();
+    // clock (nothing for not yet). With `keep`, the items tracked so far stay tracked beside it;
+    // tracked() without a name tells of the item tracked last.
+    bool track(const QString &name, const QJsonObject &where = {}, bool keep = false);
+    [[nodiscard]] std::pair<std::optional<qint64>, std::optional<qint64>> tracked(const QString &name = {});
 
     // Where the window lies on the display and how big it is, as the X server sees it.
     [[nodiscard]] std::optional<QRect> windowGeometry() const;

@@ -132,6 +132,27 @@ Column {
 }
 )";
 
+// A long commentary in blocks, in a page of its own that scrolls.
+const char *kScrolledBlocksQml = R"(
+import QtQuick
+import Mirvale
+
+Flickable {
+    required property var card
+    width: 700
+    height: 600
+    contentHeight: section.height
+    InformationSection {
+        id: section
+        objectName: "inBlocks"
+        width: parent.width
+        title: ""
+        html: card.html
+        blocks: card.blocks
+    }
+}
+)";
+
 // Text at half coverage or more, black on beige or dark red on white alike: both inks lack green.
 bool isInk(QRgb pixel) { return qGreen(pixel) < 135; }
 // The light theme's recitation highlight (#f3d29f), apart from the verses' beige box.
@@ -383,6 +404,53 @@ private slots:
     {
         QQuickItem *root = show(range(7, Text{.translation = s("t")}));
         QCOMPARE(one(root, QStringLiteral("subjectText"))->property("text").toString(), s("2:1-3"));
+    }
+
+    // Only the blocks near the window are drawn; wherever the page is taken, and back again, the
+    // window shows its text.
+    void longTextShowsWhereverItIsScrolled_data()
+    {
+        QTest::addColumn<QList<double>>("shares");
+        QTest::newRow("the middle") << QList<double>{0.5};
+        QTest::newRow("the end") << QList<double>{1};
+        QTest::newRow("the start after the end") << QList<double>{1, 0};
+        QTest::newRow("down in steps") << QList<double>{0.2, 0.4, 0.6, 0.8};
+    }
+    void longTextShowsWhereverItIsScrolled()
+    {
+        QFETCH(QList<double>, shares);
+        const QString stored =
+            (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
+        QVariantList blocks;
+        for (const RangeCard::Block &block : RangeCard::sectionBlocks(stored))
+            blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
+        QVERIFY(blocks.size() > 3);
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(*m_container, *m_view->engine());
+        QQmlComponent component(m_view->engine());
+        component.setData(kScrolledBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_scrolled_test.qml")));
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};
+        auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_view->setContent(QUrl(), &component, root);
+        m_view->resize(700, 600);
+        m_view->show();
+        QQuickItem *inBlocks = one(root, s("inBlocks"));
+        QTRY_COMPARE(all(inBlocks, s("sectionContentMore")).size(), blocks.size() - 1);
+        QTRY_VERIFY(root->property("contentHeight").toReal() > 10 * root->height());
+        for (const double share : shares) {
+            root->setProperty("contentY", share * (root->property("contentHeight").toReal() - root->height()));
+            settle();
+            // Lines of ink, with their spacing, from the window's top to its bottom.
+            const QImage shot = m_view->grabWindow();
+            const int inked = extent(shot, isInk);
+            QVERIFY2(inked > shot.height() * 0.9,
+                     qPrintable(QStringLiteral("at %1 of the page, ink over %2 of %3 rows")
+                                    .arg(share)
+                                    .arg(inked)
+                                    .arg(shot.height())));
+        }
     }
 
     void largerTextEnlargesContentsOnly()

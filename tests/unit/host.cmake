@@ -33,6 +33,11 @@ get_test_property(host_window_test FIXTURES_REQUIRED host_window_fixtures)
 set_tests_properties(host_window_test_scaled PROPERTIES
     ENVIRONMENT "${host_window_env};QT_SCALE_FACTOR=1.25"
     FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit)
+# And with the default renderer (OpenGL through Mesa's llvmpipe here).
+add_test(NAME host_window_test_default_renderer COMMAND host_window_test)
+set_tests_properties(host_window_test_default_renderer PROPERTIES
+    ENVIRONMENT "${host_window_env}" ENVIRONMENT_MODIFICATION "QT_QUICK_BACKEND=unset:"
+    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit)
 
 # Windows files, where the MinGW-w64 tools are installed (skipped with a message otherwise).
 add_test(NAME host_windows_resources

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace mirvale::host;
 
 namespace {
@@ -17,6 +19,10 @@ constexpr WindowRect kPlacement{10, 10, 1280, 720};
 constexpr std::uint32_t kOpaque = 0xFFFFFFFF;
 
 const char kGoodPage[] = "import QtQuick\nRectangle { color: \"#E49423\" }\n";
+// Black text on white: any colour in it is an edge of a glyph drawn in coloured subpixels.
+const char kTextPage[] = "import QtQuick\nRectangle { color: \"white\"\n"
+                         "Text { x: 40; y: 40; font.pixelSize: 22; color: \"black\"\n"
+                         "text: \"Mirvale 穆斯林 reads the commentary\" } }\n";
 const char kBrokenPage[] = "import QtQuick\nRectangle { color: }\n";
 
 enum class Library { None, Stub, WithoutEntries, Damaged };
@@ -149,6 +155,37 @@ private slots:
         view->update();
         QVERIFY(swapped.wait(5000));
         QCOMPARE(revealed.count(), 1);
+    }
+
+    // X's screen here has no subpixel layout, so text is drawn in shades of grey by either renderer.
+    void drawsTextInGreyWhereTheScreenHasNoSubpixels()
+    {
+        QTemporaryDir root;
+        HostWindow window(makeProject(root, Library::Stub, kTextPage));
+        QVERIFY(window.open(QStringLiteral("Mirvale"), kPlacement));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isRevealed(), 10000);
+        const auto id = static_cast<std::uint32_t>(window.view()->winId());
+        QImage pixels;
+        qsizetype dark = 0;
+        qsizetype coloured = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                pixels = m_probe.screenPixels(id).copy(0, 0, 600, 100);
+                dark = coloured = 0;
+                for (int y = 0; y < pixels.height(); ++y)
+                    for (int x = 0; x < pixels.width(); ++x) {
+                        const QRgb p = pixels.pixel(x, y);
+                        const int spread =
+                            std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+                        dark += qGray(p) < 100 ? 1 : 0;
+                        coloured += spread > 40 ? 1 : 0;
+                    }
+                return dark > 200;
+            }(),
+            10000);
+        (void)TestEnvironment::saveImage(pixels, QStringLiteral("unit/host_window_text.png"));
+        QVERIFY2(coloured == 0,
+                 qPrintable(QStringLiteral("%1 coloured pixels beside %2 dark").arg(coloured).arg(dark)));
     }
 
     void placesTheWindowScaledToTheScreen()

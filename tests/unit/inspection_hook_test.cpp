@@ -218,6 +218,59 @@ private slots:
         QCOMPARE(tracked("firstShown"), shown);
         QVERIFY(tracked("lastMoved") > shown);
     }
+
+    // Items tracked side by side each keep their own frames; a plain track request starts afresh.
+    void tracksItemsSideBySide()
+    {
+        QTemporaryDir dir;
+        auto hook = InspectionHook::start(&m_window, dir.filePath(QStringLiteral("inspect")), QString());
+        QVERIFY(hook);
+        QQuickItem panel(m_window.contentItem());
+        panel.setObjectName(QStringLiteral("panel"));
+        panel.setSize(QSizeF(20, 10));
+        QQuickItem row(m_window.contentItem());
+        row.setObjectName(QStringLiteral("row"));
+        row.setSize(QSizeF(20, 10));
+        const auto track = [&hook](const char *name, bool keep) {
+            return hook
+                ->answer({{QStringLiteral("op"), QStringLiteral("track")},
+                          {QStringLiteral("name"), QString::fromLatin1(name)},
+                          {QStringLiteral("keep"), keep}})
+                .value(QLatin1String("ok"))
+                .toBool();
+        };
+        const auto lastMoved = [&hook](const char *name) {
+            return hook
+                ->answer({{QStringLiteral("op"), QStringLiteral("tracked")},
+                          {QStringLiteral("name"), QString::fromLatin1(name)}})
+                .value(QLatin1String("lastMoved"))
+                .toInteger();
+        };
+        const auto nextFrame = [this] {
+            QSignalSpy presented(&m_window, &QQuickWindow::frameSwapped);
+            m_window.update();
+            return presented.wait(5000);
+        };
+        QVERIFY(track("panel", false));
+        QVERIFY(track("row", true));
+        QVERIFY(nextFrame());
+        const qint64 panelShown = lastMoved("panel");
+        const qint64 rowShown = lastMoved("row");
+        QVERIFY(panelShown >= 0);
+        QVERIFY(rowShown >= 0);
+        // Without a name: the item tracked last.
+        QCOMPARE(lastMoved(""), rowShown);
+
+        QTest::qWait(30);
+        panel.setX(30);
+        QVERIFY(nextFrame());
+        QVERIFY(lastMoved("panel") > panelShown);
+        QCOMPARE(lastMoved("row"), rowShown);
+
+        QVERIFY(track("row", false));
+        QVERIFY(nextFrame());
+        QCOMPARE(lastMoved("panel"), -1);
+    }
 };
 
 QTEST_MAIN(InspectionHookTest)

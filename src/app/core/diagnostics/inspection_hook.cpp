@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -162,34 +163,42 @@ QJsonObject InspectionHook::answer(const QJsonObject &request)
         startTracking(request);
         return {{QStringLiteral("ok"), true}};
     }
-    if (op == QLatin1String("tracked"))
-        return {{QStringLiteral("firstShown"), m_tracking.firstShown},
-                {QStringLiteral("lastMoved"), m_tracking.lastMoved}};
+    if (op == QLatin1String("tracked")) {
+        const QString name = request.value(QLatin1String("name")).toString();
+        const auto it = std::find_if(m_tracking.crbegin(), m_tracking.crend(),
+                                     [&name](const Tracking &t) { return name.isEmpty() || t.name == name; });
+        return {{QStringLiteral("firstShown"), it == m_tracking.crend() ? -1 : it->firstShown},
+                {QStringLiteral("lastMoved"), it == m_tracking.crend() ? -1 : it->lastMoved}};
+    }
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
 }
 
 void InspectionHook::startTracking(const QJsonObject &request)
 {
-    m_tracking =
-        Tracking{request.value(QLatin1String("name")).toString(), request.value(QLatin1String("where")).toObject()};
+    if (!request.value(QLatin1String("keep")).toBool())
+        m_tracking.clear();
+    m_tracking.append(
+        Tracking{request.value(QLatin1String("name")).toString(), request.value(QLatin1String("where")).toObject()});
     if (!m_frames)
         m_frames = connect(m_window, &QQuickWindow::frameSwapped, this, &InspectionHook::onFramePresented);
 }
 
 void InspectionHook::onFramePresented()
 {
-    if (m_tracking.name.isEmpty())
-        return;
     const qint64 now = StartupTiming::millisecondsSinceProcessStart();
-    QJsonObject place = describeItem(m_tracking.name, {}, m_tracking.where);
-    if (!place.value(QLatin1String("found")).toBool())
-        return;
-    place.remove(QStringLiteral("props"));
-    if (m_tracking.firstShown < 0)
-        m_tracking.firstShown = now;
-    if (place != m_tracking.lastPlace) {
-        m_tracking.lastPlace = place;
-        m_tracking.lastMoved = now;
+    for (Tracking &tracking : m_tracking) {
+        if (tracking.name.isEmpty())
+            continue;
+        QJsonObject place = describeItem(tracking.name, {}, tracking.where);
+        if (!place.value(QLatin1String("found")).toBool())
+            continue;
+        place.remove(QStringLiteral("props"));
+        if (tracking.firstShown < 0)
+            tracking.firstShown = now;
+        if (place != tracking.lastPlace) {
+            tracking.lastPlace = place;
+            tracking.lastMoved = now;
+        }
     }
 }
 

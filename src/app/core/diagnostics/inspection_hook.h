@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -26,10 +27,12 @@ namespace mirvale {
 //   {"op":"grab","path":F}               → {"ok":true} once the window's picture is saved as F in the
 //                                          pictures folder; F is a plain file name
 //   {"op":"track","name":N,"where":{…}}  → {"ok":true}; from now on every presented frame is looked at
-//                                          for the item, as "item" finds it
-//   {"op":"tracked"}                     → {"firstShown":…,"lastMoved":…}: when (ms after process start)
+//                                          for the item, as "item" finds it, instead of the ones
+//                                          tracked so far; with "keep":true, beside them
+//   {"op":"tracked","name":N}            → {"firstShown":…,"lastMoved":…}: when (ms after process start)
 //                                          a frame first showed it and last showed it elsewhere or
-//                                          sized otherwise; -1 for not yet
+//                                          sized otherwise; -1 for not yet. Without a name, the item
+//                                          tracked last
 class InspectionHook : public QObject
 {
     Q_OBJECT
@@ -66,7 +69,7 @@ private:
     };
 
     QPointer<QQuickWindow> m_window;
-    Tracking m_tracking;
+    QList<Tracking> m_tracking;
     QMetaObject::Connection m_frames;
     QString m_picturesDir; // empty: no grabs
     QLocalServer *m_server;

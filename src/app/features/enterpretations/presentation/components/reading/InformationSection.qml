@@ -172,6 +172,11 @@ Rectangle {
             cursorShape: block.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
         }
 
+        // A long commentary is many blocks; those far from the window are left out of its frames.
+        ViewCulling {
+            target: block
+        }
+
         SelectionLayer {
             id: layer
 
