@@ -11,6 +11,9 @@ Item {
     id: warmUp
 
     property string text
+    // The frame's families for the controls and for the reading text.
+    property list<string> families
+    readonly property lightTheme theme: AppServices.theme
 
     width: 400
     height: 300
@@ -19,7 +22,7 @@ Item {
         spacing: 4
 
         Repeater {
-            model: ["times_new_roman", "hafs", "dubai"]
+            model: warmUp.families.concat(["hafs", "dubai"])
 
             // qmllint disable unqualified
             Text {
@@ -28,16 +31,23 @@ Item {
                 width: 400
                 text: warmUp.text
                 wrapMode: Text.Wrap
-                font.family: modelData
-                font.pixelSize: 16
+                font: warmUp.theme.bodyLarge.withFamily(modelData).font
             }
             // qmllint enable unqualified
+        }
+
+        // The cards' emphasised commentary and the screen's title.
+        Text {
+            width: 400
+            text: warmUp.text
+            wrapMode: Text.Wrap
+            font: warmUp.theme.bodyLarge.withFamily(warmUp.families.length > 1 ? warmUp.families[1] : "").withWeight(500).font
         }
 
         Text {
             text: "<b>第一章</b> <span style=\"font-family:'dubai'\">الفاتحة</span>"
             textFormat: Text.RichText
-            font.pixelSize: 20
+            font: warmUp.theme.titleLarge.withFamily(warmUp.families.length > 0 ? warmUp.families[0] : "").withSize(20).withWeight(700).font
         }
 
         Row {

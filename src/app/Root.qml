@@ -10,6 +10,7 @@ Rectangle {
     id: root
     property url frameSource
     property string warmUpText
+    property list<string> warmUpFamilies
     color: AppServices.theme.backgroundColor
 
     // The close button of the start-up wait; the window manager closes the window.
@@ -23,6 +24,7 @@ Rectangle {
         // qmllint disable unqualified
         sourceComponent: RenderWarmUp {
             text: root.warmUpText
+            families: root.warmUpFamilies
         }
         // qmllint enable unqualified
     }
