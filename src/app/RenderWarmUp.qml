@@ -10,7 +10,10 @@ import Mirvale
 Item {
     id: warmUp
 
+    // The reading text's likely glyphs, and the few of the controls: a GPU renderer keeps every
+    // glyph drawn, so the controls' families draw only the few.
     property string text
+    property string sample
     // The frame's families for the controls and for the reading text.
     property list<string> families
     readonly property lightTheme theme: AppServices.theme
@@ -27,19 +30,21 @@ Item {
             // qmllint disable unqualified
             Text {
                 required property string modelData
+                required property int index
 
                 width: 400
-                text: warmUp.text
+                // The reading family (the second) draws the likely glyphs, the others the few.
+                text: index === 1 ? warmUp.text : warmUp.sample
                 wrapMode: Text.Wrap
                 font: warmUp.theme.bodyLarge.withFamily(modelData).font
             }
             // qmllint enable unqualified
         }
 
-        // The cards' emphasised commentary and the screen's title.
+        // The cards' subject lines (a few words each) and the screen's title.
         Text {
             width: 400
-            text: warmUp.text
+            text: warmUp.sample
             wrapMode: Text.Wrap
             font: warmUp.theme.bodyLarge.withFamily(warmUp.families.length > 1 ? warmUp.families[1] : "").withWeight(500).font
         }

@@ -10,6 +10,7 @@ Rectangle {
     id: root
     property url frameSource
     property string warmUpText
+    property string warmUpSample
     property list<string> warmUpFamilies
     color: AppServices.theme.backgroundColor
 
@@ -24,6 +25,7 @@ Rectangle {
         // qmllint disable unqualified
         sourceComponent: RenderWarmUp {
             text: root.warmUpText
+            sample: root.warmUpSample
             families: root.warmUpFamilies
         }
         // qmllint enable unqualified

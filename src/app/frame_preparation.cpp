@@ -94,6 +94,7 @@ FramePreparation::FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl fr
     // renderer's glyphs too.
     if (root) {
         root->setProperty("warmUpText", warmUpText());
+        root->setProperty("warmUpSample", warmUpSample());
         root->setProperty("warmUpFamilies", QStringList{interface, reading});
     }
     QList<QUrl> urls{std::move(frameUrl)};
@@ -108,10 +109,12 @@ FramePreparation::FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl fr
         m_components << std::make_shared<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
     const LightTheme theme = currentTheme(engine);
     warmFonts(theme, interface, reading);
-    // The cards' text: the commentary in the reading family, in its body and title sizes.
+    // The cards' text: the commentary in the reading family, in its body and title sizes; and the
+    // drawer's rows, in the controls' family.
     for (const auto &[style, weight] :
          {std::pair{&theme.bodyLarge, 400}, std::pair{&theme.bodyLarge, 500}, std::pair{&theme.titleLarge, 500}})
         m_frequentFonts << style->withFamily(reading).withWeight(weight).font();
+    m_frequentFonts << theme.bodyMedium.withFamily(interface).withWeight(600).font();
     // The frequent characters one font at a time, between the loop's other work, so that a slow
     // font system never holds up the end of the wait; what is not done by then is left, as the
     // timer goes with this object.
@@ -136,6 +139,8 @@ void FramePreparation::drawFrequentGlyphs(const QFont &font)
 }
 
 QString FramePreparation::warmUpText() { return QString::fromUtf16(kSampleText) + QString::fromUtf16(kFrequentText); }
+
+QString FramePreparation::warmUpSample() { return QString::fromUtf16(kSampleText); }
 
 void FramePreparation::warmFonts(const LightTheme &theme, const QString &interface, const QString &reading)
 {

@@ -27,8 +27,10 @@ public:
     FramePreparation(const FramePreparation &) = delete;
     FramePreparation &operator=(const FramePreparation &) = delete;
 
-    // The glyphs a first page is likely to show, for the root page's unseen warm-up.
+    // The glyphs a first page is likely to show in its reading text, for the root page's unseen
+    // warm-up; and the few its controls show in every family.
     [[nodiscard]] static QString warmUpText();
+    [[nodiscard]] static QString warmUpSample();
 
 private:
     // The font engines of every family, weight and size the first page sets its text in.
