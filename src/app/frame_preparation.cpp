@@ -13,11 +13,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace mirvale {
 
