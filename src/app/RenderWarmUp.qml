@@ -10,7 +10,13 @@ import Mirvale
 Item {
     id: warmUp
 
+    // The reading text's likely glyphs, and the few of the controls: a GPU renderer keeps every
+    // glyph drawn, so the controls' families draw only the few.
     property string text
+    property string sample
+    // The frame's families for the controls and for the reading text.
+    property list<string> families
+    readonly property lightTheme theme: AppServices.theme
 
     width: 400
     height: 300
@@ -19,25 +25,34 @@ Item {
         spacing: 4
 
         Repeater {
-            model: ["times_new_roman", "hafs", "dubai"]
+            model: warmUp.families.concat(["hafs", "dubai"])
 
             // qmllint disable unqualified
             Text {
                 required property string modelData
+                required property int index
 
                 width: 400
-                text: warmUp.text
+                // The reading family (the second) draws the likely glyphs, the others the few.
+                text: index === 1 ? warmUp.text : warmUp.sample
                 wrapMode: Text.Wrap
-                font.family: modelData
-                font.pixelSize: 16
+                font: warmUp.theme.bodyLarge.withFamily(modelData).font
             }
             // qmllint enable unqualified
+        }
+
+        // The cards' subject lines (a few words each) and the screen's title.
+        Text {
+            width: 400
+            text: warmUp.sample
+            wrapMode: Text.Wrap
+            font: warmUp.theme.bodyLarge.withFamily(warmUp.families.length > 1 ? warmUp.families[1] : "").withWeight(500).font
         }
 
         Text {
             text: "<b>第一章</b> <span style=\"font-family:'dubai'\">الفاتحة</span>"
             textFormat: Text.RichText
-            font.pixelSize: 20
+            font: warmUp.theme.titleLarge.withFamily(warmUp.families.length > 0 ? warmUp.families[0] : "").withSize(20).withWeight(700).font
         }
 
         Row {

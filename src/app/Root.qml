@@ -10,6 +10,8 @@ Rectangle {
     id: root
     property url frameSource
     property string warmUpText
+    property string warmUpSample
+    property list<string> warmUpFamilies
     color: AppServices.theme.backgroundColor
 
     // The close button of the start-up wait; the window manager closes the window.
@@ -23,6 +25,8 @@ Rectangle {
         // qmllint disable unqualified
         sourceComponent: RenderWarmUp {
             text: root.warmUpText
+            sample: root.warmUpSample
+            families: root.warmUpFamilies
         }
         // qmllint enable unqualified
     }

@@ -46,6 +46,12 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     LocalOnlyNetwork::install(*m_view->engine());
     m_view->engine()->addImportPath(QString::fromUtf8("qrc:/qt/qml"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+}
+
+AppMain::~AppMain() = default;
+
+void AppMain::loadRootPage()
+{
     m_view->setSource(kRootUrl);
     // The start-up wait's close button, through the window manager like every other close.
     if (QQuickItem *root = m_view->rootObject()) {
@@ -57,10 +63,8 @@ AppMain::AppMain(QQuickView *view, AppOptions options)
     }
     // Test and benchmark drivers read the window's items through a local socket; never on otherwise.
     if (const QString socket = qEnvironmentVariable(kInspectSocketVariable); !socket.isEmpty())
-        m_inspectionHook = InspectionHook::start(view, socket, qEnvironmentVariable(kInspectPicturesVariable));
+        m_inspectionHook = InspectionHook::start(m_view, socket, qEnvironmentVariable(kInspectPicturesVariable));
 }
-
-AppMain::~AppMain() = default;
 
 QCoro::Task<> AppMain::run()
 {
@@ -90,6 +94,8 @@ QCoro::Task<> AppMain::run()
     // The interface stays unseen until the loader is done; what it needs apart from the services is
     // readied meanwhile.
     QCoro::Task<> loading = loader.initialize(); // the fixed wait starts here
+    // The root page (the wait's cover) is compiled and made within the wait, not before it.
+    loadRootPage();
     auto preparation = std::make_unique<FramePreparation>(m_view->engine(), m_view->rootObject(), kFrameUrl);
     markStage(kPreparationDone);
     co_await std::move(loading);
@@ -121,9 +127,13 @@ extern "C" mirvale::AppMain *mirvale_app_start(QQuickView *view, const char *dat
         mirvale::AssetBundle::setDataFolder(QString::fromUtf8(dataFolder));
     mirvale::registerPlugins(mirvale::defaultPluginRegistrations());
     auto app = std::make_unique<mirvale::AppMain>(view);
-    if (!view->rootObject())
-        return nullptr;
+    // The run makes the root page before it first waits, so it is there (or failed) on return.
     mirvale::fireAndForget(app->run(), QString::fromUtf8("Starting the application"));
+    if (!view->rootObject()) {
+        // The run under way holds the application; the host ends the process on null.
+        (void)app.release();
+        return nullptr;
+    }
     return app.release();
 }
 

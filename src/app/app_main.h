@@ -25,8 +25,8 @@ struct AppOptions
     std::vector<Override> overrides;                          // tests only
 };
 
-// The application's entry routine on the window the host made. The root page is in place at once;
-// the frame follows once the loader is done.
+// The application's entry routine on the window the host made. run() makes the root page as soon as
+// the loader's wait has begun, before it first suspends; the frame follows once the loader is done.
 class MIRVALE_APP_EXPORT AppMain
 {
 public:
@@ -43,6 +43,8 @@ public:
     [[nodiscard]] bool frameStarted() const { return m_frameStarted; }
 
 private:
+    void loadRootPage();
+
     QQuickView *m_view;
     AppOptions m_options;
     std::shared_ptr<WindowManager> m_windowManager;

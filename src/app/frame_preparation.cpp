@@ -1,6 +1,10 @@
 #include "frame_preparation.h"
 
+#include "container_attachment.h"
+#include "core/presentation/app_services.h"
+#include "features/settings/data/models/script_choice.h"
 #include "router.h"
+#include "themes/app_fonts.h"
 #include "themes/light_theme.h"
 
 #include <QFont>
@@ -9,8 +13,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace mirvale {
 
@@ -43,15 +51,53 @@ const char16_t kFrequentText[] = u"的，们他。你（）我是不安拉人者
                                  u"偶称礼海才消立伪宣裔犹孤仪眼救谢畜努"
                                  u"息既察术遗尝怀色由逐承继监牛怕河宽迫再界";
 
-// The theme's family and those of the verses and of the section titles.
-const char *const kFamilies[] = {LightTheme::kFontFamily, "hafs", "dubai"};
+// The weights each kind of text of the first page is set in.
+constexpr int kInterfaceWeights[] = {400, 500, 600, 700};
+constexpr int kReadingWeights[] = {400, 500};
+constexpr int kVerseWeights[] = {400, 900};
+constexpr int kTitleWeights[] = {400, 600};
+// Sizes the first page sets outside the theme's styles: the screen titles.
+constexpr int kTitleSize = 20;
+
+// The families the frame will set its text in. The reader's own choice of script is in the store,
+// which the wait does not read; most readers follow the system's.
+QString systemInterfaceFamily() { return interfaceFamily(displayForLanguages(systemLanguages())); }
+QString systemReadingFamily() { return textFamily(displayForLanguages(systemLanguages())); }
+
+// The theme the root page has now: the window's sizes, which the frame keeps.
+LightTheme currentTheme(QQmlEngine *engine)
+{
+    registerQmlTypes();
+    const int servicesType = qmlTypeId("Mirvale", 1, 0, "AppServices");
+    auto *services = engine && servicesType >= 0 ? engine->singletonInstance<AppServices *>(servicesType) : nullptr;
+    return services ? services->theme() : lightTheme(ScreenConfig(QSizeF(1024, 768)));
+}
+
+// The whole pixel sizes of the theme's text styles (a font engine is made per whole pixel size).
+QList<int> styleSizes(const LightTheme &theme)
+{
+    QSet<int> sizes{kTitleSize};
+    for (const TextStyle *style :
+         {&theme.headlineLarge, &theme.headlineMedium, &theme.headlineSmall, &theme.titleLarge, &theme.titleMedium,
+          &theme.titleSmall, &theme.bodyLarge, &theme.bodyMedium, &theme.bodySmall})
+        sizes.insert(int(std::lround(style->size())));
+    QList<int> list(sizes.begin(), sizes.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
 } // namespace
 
 FramePreparation::FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl frameUrl)
 {
-    // The root page draws this text once, unseen, which readies a GPU renderer's glyphs too.
-    if (root)
+    const QString interface = systemInterfaceFamily();
+    const QString reading = systemReadingFamily();
+    // The root page draws this text once, unseen, in the frame's families, which readies a GPU
+    // renderer's glyphs too.
+    if (root) {
         root->setProperty("warmUpText", warmUpText());
+        root->setProperty("warmUpSample", warmUpSample());
+        root->setProperty("warmUpFamilies", QStringList{interface, reading});
+    }
     QList<QUrl> urls{std::move(frameUrl)};
     const AppRouter router;
     for (const char *name : kNamedComponents) {
@@ -62,53 +108,72 @@ FramePreparation::FramePreparation(QQmlEngine *engine, QQuickItem *root, QUrl fr
     // Asynchronous: the type loader compiles them while the loader's wait keeps the loop turning.
     for (const QUrl &url : urls)
         m_components << std::make_shared<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
-    warmFonts();
-    // The frequent characters one size and weight at a time, between the loop's other work, so
-    // that a slow font system never holds up the end of the wait; what is not done by then is
-    // left, as the timer goes with this object.
+    const LightTheme theme = currentTheme(engine);
+    warmFonts(theme, interface, reading);
+    // The cards' text: the commentary in the reading family, in its body and title sizes; and the
+    // drawer's rows, in the controls' family.
+    for (const auto &[style, weight] :
+         {std::pair{&theme.bodyLarge, 400}, std::pair{&theme.bodyLarge, 500}, std::pair{&theme.titleLarge, 500}})
+        m_frequentFonts << style->withFamily(reading).withWeight(weight).font();
+    m_frequentFonts << theme.bodyMedium.withFamily(interface).withWeight(600).font();
+    // The frequent characters one font at a time, between the loop's other work, so that a slow
+    // font system never holds up the end of the wait; what is not done by then is left, as the
+    // timer goes with this object.
     m_frequentGlyphs.setSingleShot(true);
     QObject::connect(&m_frequentGlyphs, &QTimer::timeout, [this] {
-        if (warmFrequentGlyphs(m_nextFrequentStep++))
-            m_frequentGlyphs.start(0);
+        if (m_nextFrequentFont >= m_frequentFonts.size())
+            return;
+        drawFrequentGlyphs(m_frequentFonts.at(m_nextFrequentFont++));
+        m_frequentGlyphs.start(0);
     });
     m_frequentGlyphs.start(0);
 }
 
 FramePreparation::~FramePreparation() = default;
 
-bool FramePreparation::warmFrequentGlyphs(int step)
+void FramePreparation::drawFrequentGlyphs(const QFont &font)
 {
-    // The cards' text sizes and weights, in the fallback font every family here reaches for them.
-    static constexpr int kSizes[] = {14, 15, 16, 18, 20};
-    static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::DemiBold};
-    constexpr int kSteps = int(std::size(kSizes) * std::size(kWeights));
-    if (step >= kSteps)
-        return false;
     QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
-    QFont font(QString::fromLatin1(LightTheme::kFontFamily));
-    font.setPixelSize(kSizes[step / int(std::size(kWeights))]);
-    font.setWeight(kWeights[step % int(std::size(kWeights))]);
     painter.setFont(font);
     painter.drawText(0, 32, QString::fromUtf16(kFrequentText));
-    return step + 1 < kSteps;
 }
 
 QString FramePreparation::warmUpText() { return QString::fromUtf16(kSampleText) + QString::fromUtf16(kFrequentText); }
 
-void FramePreparation::warmFonts()
+QString FramePreparation::warmUpSample() { return QString::fromUtf16(kSampleText); }
+
+void FramePreparation::warmFonts(const LightTheme &theme, const QString &interface, const QString &reading)
 {
-    // Loading a font file, shaping its first line and rasterising its glyphs is slow the first time
-    // and cached afterwards for the whole process.
+    // Finding a font, loading its file, shaping its first line and rasterising its glyphs is slow
+    // the first time and cached afterwards for the whole process, per family, weight and whole
+    // pixel size: every one the first page sets its text in is made here.
+    struct Kind
+    {
+        QString family;
+        const int *weights;
+        std::size_t weightCount;
+    };
+    const QString base = QString::fromLatin1(LightTheme::kFontFamily);
+    const Kind kinds[] = {
+        {interface, kInterfaceWeights, std::size(kInterfaceWeights)},
+        {reading, kReadingWeights, std::size(kReadingWeights)},
+        // Controls that name no family, the application's font.
+        {base, kReadingWeights, std::size(kReadingWeights)},
+        {QStringLiteral("hafs"), kVerseWeights, std::size(kVerseWeights)},
+        {QStringLiteral("dubai"), kTitleWeights, std::size(kTitleWeights)},
+        {QStringLiteral("tahoma"), kReadingWeights, std::size(kReadingWeights)},
+    };
     QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     const QString text = QString::fromUtf16(kSampleText);
-    for (const char *family : kFamilies) {
-        for (const int pixelSize : {12, 14, 15, 16, 18, 20, 23, 28}) {
-            for (const int weight : {QFont::Normal, QFont::DemiBold, QFont::Black}) {
-                QFont font(QString::fromLatin1(family));
+    const QList<int> sizes = styleSizes(theme);
+    for (const Kind &kind : kinds) {
+        for (const int pixelSize : sizes) {
+            for (std::size_t w = 0; w < kind.weightCount; ++w) {
+                QFont font(kind.family);
                 font.setPixelSize(pixelSize);
-                font.setWeight(QFont::Weight(weight));
+                font.setWeight(QFont::Weight(kind.weights[w]));
                 painter.setFont(font);
                 painter.drawText(0, 32, text);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QTimer>
 #include <QUrl>
@@ -11,6 +12,8 @@ class QQmlEngine;
 class QQuickItem;
 
 namespace mirvale {
+
+class LightTheme;
 
 // Work the frame needs that touches neither the reader's data nor the network, done while the
 // loader waits: the frame's components and the screens' are compiled into the engine's type cache,
@@ -24,17 +27,20 @@ public:
     FramePreparation(const FramePreparation &) = delete;
     FramePreparation &operator=(const FramePreparation &) = delete;
 
-    // The glyphs a first page is likely to show, for the root page's unseen warm-up.
+    // The glyphs a first page is likely to show in its reading text, for the root page's unseen
+    // warm-up; and the few its controls show in every family.
     [[nodiscard]] static QString warmUpText();
+    [[nodiscard]] static QString warmUpSample();
 
 private:
-    static void warmFonts();
-    // One size and weight of the frequent characters; false once all are done.
-    static bool warmFrequentGlyphs(int step);
+    // The font engines of every family, weight and size the first page sets its text in.
+    static void warmFonts(const LightTheme &theme, const QString &interface, const QString &reading);
+    static void drawFrequentGlyphs(const QFont &font);
 
     QList<std::shared_ptr<QQmlComponent>> m_components;
+    QList<QFont> m_frequentFonts;
     QTimer m_frequentGlyphs;
-    int m_nextFrequentStep = 0;
+    qsizetype m_nextFrequentFont = 0;
 };
 
 } // namespace mirvale

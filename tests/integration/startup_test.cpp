@@ -205,12 +205,12 @@ private slots:
         options.fixedWait = 300ms;
         options.overrides = recordingOverrides(&journal, env, unusedLocalPort());
         AppMain app(&view, options);
+        bool done = false;
+        QCoro::connect(app.run(), &view, [&] { done = true; });
+        // The root page is there as soon as the run has begun its wait.
         QVERIFY(view.rootObject());
         auto *frameLoader = view.rootObject()->findChild<QQuickItem *>("frameLoader");
         QVERIFY(frameLoader);
-
-        bool done = false;
-        QCoro::connect(app.run(), &view, [&] { done = true; });
         // The window is prepared and shown alongside the loader, before the frame exists.
         QTRY_VERIFY(view.isVisible());
         // 1024 × 768 where the screen has room for it; the offscreen platform's screen is smaller.
