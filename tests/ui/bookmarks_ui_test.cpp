@@ -41,36 +41,10 @@ class BookmarksUiTest : public QObject
         return item ? item->property("text").toString() : QString();
     }
 
-    static bool ready(ReadingFrame &frame)
-    {
-        if (!QTest::qWaitForWindowExposed(frame.view.get()))
-            return false;
-        // Shortcuts act in the active window only.
-        frame.view->requestActivate();
-        return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
-    }
-
     static QQuickItem *openSheet(ReadingFrame &frame)
     {
-        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        // The list grows in as it opens: the entry is clicked once it has stayed put for three looks
-        // 50 ms apart (on a loaded machine two looks can fall between the same two frames).
-        qreal lastY = -1;
-        int same = 0;
-        const bool still = QTest::qWaitFor(
-            [&] {
-                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry10"));
-                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
-                same = entry && y == lastY ? same + 1 : 0;
-                lastY = y;
-                frame.settle();
-                QTest::qWait(50);
-                return same >= 3;
-            },
-            5000);
-        if (!still)
+        if (!frame.chooseFromMoreMenu(10))
             return nullptr;
-        frame.click(frame.find(QStringLiteral("moreMenuEntry10")));
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("bookmarksSheet")) != nullptr; }, 5000))
             return nullptr;
         frame.settle();
@@ -205,23 +179,14 @@ private slots:
         QVERIFY(frame.findAll(QStringLiteral("bookmarkRow"), sheet).size() < 100);
     }
 
-    void ctrlDTogglesTheRangeInView_data()
-    {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("argument");
-        QTest::addColumn<bool>("pastIntroduction");
-        QTest::newRow("range page") << "/range" << 3 << true;
-        QTest::newRow("chapter") << "/chapter" << 2 << true;
-        // The introduction a third of the way down: the first card below it is the one in view.
-        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
-    }
+    void ctrlDTogglesTheRangeInView_data() { ReadingFrame::placesOfTheRangeInView(); }
     void ctrlDTogglesTheRangeInView()
     {
         QFETCH(QString, route);
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QQuickItem *page = frame.open(route, argument);
         QVERIFY(page);
         QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
@@ -318,7 +283,7 @@ private slots:
     void fileDialogsSpeakChinese()
     {
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QVERIFY(shelf(frame).toggle(RangeCard::toVariant(range(frame, 3)))); // the export needs one
         QVERIFY(openSheet(frame));
         const QList<std::pair<QString, QStringList>> dialogs{

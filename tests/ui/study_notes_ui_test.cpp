@@ -62,14 +62,6 @@ class StudyNotesUiTest : public QObject
         QQuickItem *item = frame.find(QStringLiteral("toast"));
         return item && item->isVisible() ? item->property("text").toString() : QString();
     }
-    static bool ready(ReadingFrame &frame)
-    {
-        if (!QTest::qWaitForWindowExposed(frame.view.get()))
-            return false;
-        // Shortcuts act in the active window only.
-        frame.view->requestActivate();
-        return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
-    }
     static QQuickItem *editor(ReadingFrame &frame) { return frame.find(QStringLiteral("noteEditor")); }
     static bool editing(ReadingFrame &frame)
     {
@@ -79,7 +71,7 @@ class StudyNotesUiTest : public QObject
     // A note typed on the range page's one card, and the editor left.
     static bool writeNote(ReadingFrame &frame, const QString &text)
     {
-        if (!ready(frame) || !frame.open(QStringLiteral("/range"), 3))
+        if (!frame.waitUntilActive() || !frame.open(QStringLiteral("/range"), 3))
             return false;
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("noteButton"), frame.page()); }))
             return false;
@@ -95,24 +87,8 @@ class StudyNotesUiTest : public QObject
     // The study list from the more menu, once it has read the file.
     static QQuickItem *openStudyList(ReadingFrame &frame)
     {
-        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        // The menu grows in as it opens: the entry is clicked once it has stayed put for three looks.
-        qreal lastY = -1;
-        int same = 0;
-        const bool still = QTest::qWaitFor(
-            [&] {
-                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry11"));
-                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
-                same = entry && y == lastY ? same + 1 : 0;
-                lastY = y;
-                frame.settle();
-                QTest::qWait(50);
-                return same >= 3;
-            },
-            5000);
-        if (!still)
+        if (!frame.chooseFromMoreMenu(11))
             return nullptr;
-        frame.click(frame.find(QStringLiteral("moreMenuEntry11")));
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("studyRow")) != nullptr; }, 5000))
             return nullptr;
         frame.settle();
@@ -149,16 +125,7 @@ class StudyNotesUiTest : public QObject
     }
 
 private slots:
-    void ctrlNOpensTheNoteOfTheRangeInView_data()
-    {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("argument");
-        QTest::addColumn<bool>("pastIntroduction");
-        QTest::newRow("range page") << "/range" << 3 << true;
-        QTest::newRow("chapter") << "/chapter" << 2 << true;
-        // The introduction a third of the way down: the first card below it is the one in view.
-        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
-    }
+    void ctrlNOpensTheNoteOfTheRangeInView_data() { ReadingFrame::placesOfTheRangeInView(); }
     // Ctrl+N opens the editor under the card in view, ready for typing; what is typed is that
     // range's note.
     void ctrlNOpensTheNoteOfTheRangeInView()
@@ -167,7 +134,7 @@ private slots:
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QQuickItem *page = frame.open(route, argument);
         QVERIFY(page);
         QTRY_VERIFY(frame.find(QStringLiteral("noteButton"), page));
@@ -279,7 +246,7 @@ private slots:
     {
         QFETCH(bool, byLeaving);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QVERIFY(frame.open(QStringLiteral("/range"), 3));
         QTRY_VERIFY(frame.find(QStringLiteral("noteButton"), frame.page()));
         frame.click(frame.find(QStringLiteral("noteButton"), frame.page()));
@@ -336,7 +303,7 @@ private slots:
         QFETCH(bool, quranOrder);
         QFETCH(QStringList, rows);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         {
             StudyStore seed(storePath(frame));
             const auto at = [](int day) { return QDateTime(QDate(2026, 1, day), QTime(8, 0), Qt::UTC); };
