@@ -246,6 +246,22 @@ private slots:
         QTest::newRow("too many entries")
             << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
         QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
+        // A study file: each kind counted with its own word, only the kinds it added named.
+        const QByteArray study = "{\"format\": \"mirvale-study\", \"version\": 1, \"bookmarks\": [";
+        const QByteArray twoNotes = "\"notes\": [{\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"text\": \"a\"},"
+                                    "{\"chapter\": 3, \"fromVerse\": 1, \"toVerse\": 2, \"text\": \"b\"}]";
+        const QByteArray threeHighlights =
+            "\"highlights\": [{\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"section\": \"translation\", "
+            "\"quote\": \"x\"}, {\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"section\": \"translation\", "
+            "\"quote\": \"y\"}, {\"chapter\": 3, \"fromVerse\": 1, \"toVerse\": 2, \"section\": \"meaning\", "
+            "\"quote\": \"z\"}]";
+        QTest::newRow("bookmarks, notes and highlights")
+            << study + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}], " + twoNotes + ", " + threeHighlights + "}"
+            << s("已导入 1 个新书签、2 条新笔记、3 处新标注") << 2;
+        QTest::newRow("notes only") << study + "], " + twoNotes + "}" << s("已导入 2 条新笔记") << 1;
+        QTest::newRow("highlights only") << study + "], " + threeHighlights + "}" << s("已导入 3 处新标注") << 1;
+        QTest::newRow("nothing new") << study + "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
+                                     << s("已导入 0 个新书签") << 1;
     }
     void exportAndImportSayWhatHappened()
     {
