@@ -6,6 +6,7 @@
 #include "features/study/data/study_store.h"
 #include "features/study/presentation/providers/notes_provider.h"
 
+#include <QAccessible>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -336,6 +337,59 @@ private slots:
         // The filters say what they hold.
         if (chapterChoice > 0)
             QVERIFY(chapters->property("displayText").toString().startsWith(QString::number(chapterChoice)));
+    }
+
+    void aHighlightsNoteIsShownInItsRow_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("cut"); // longer than the row: elided there
+        QTest::newRow("a short note") << s("光的比喻") << false;
+        QString longNote;
+        for (int i = 0; i < 40; ++i)
+            longNote += s("耐心是光，忍耐是信仰的一半。");
+        QTest::newRow("a long note") << longNote << true;
+        QTest::newRow("no note") << QString() << false;
+    }
+    // A highlight's row shows its quote and, under it, its note as far as the row has room; a screen
+    // reader is given the whole note.
+    void aHighlightsNoteIsShownInItsRow()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, cut);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilActive());
+        {
+            StudyStore seed(storePath(frame));
+            const QDateTime at(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC);
+            seed.addHighlight(
+                {0, 2, 6, 10, Highlight::Section::Translation, s("耐心是光"), {}, {}, 0, 1, note, at, at});
+        }
+        QQuickItem *sheet = openStudyList(frame);
+        QVERIFY(sheet);
+        QQuickItem *row = frame.find(QStringLiteral("studyRow"), sheet);
+        QVERIFY(row);
+        QCOMPARE(frame.find(QStringLiteral("studyRowText"), row)->property("text").toString(), s("耐心是光"));
+        QQuickItem *shown = frame.find(QStringLiteral("studyRowNote"), row);
+        QCOMPARE(shown != nullptr, !note.isEmpty());
+        if (shown) {
+            QCOMPARE(shown->property("text").toString(), note);
+            QCOMPARE(shown->property("truncated").toBool(), cut);
+            // Within the row, below the quote.
+            const QRectF inRow = shown->mapRectToItem(row, QRectF(0, 0, shown->width(), shown->height()));
+            QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(inRow),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(inRow.x())
+                                    .arg(inRow.y())
+                                    .arg(inRow.width())
+                                    .arg(inRow.height())));
+            QVERIFY(
+                inRow.top()
+                >= frame.find(QStringLiteral("studyRowText"), row)->mapRectToItem(row, QRectF(0, 0, 1, 1)).bottom());
+        }
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(said);
+        QVERIFY2(said->text(QAccessible::Name).contains(s("耐心是光")), qPrintable(said->text(QAccessible::Name)));
+        QVERIFY2(said->text(QAccessible::Name).endsWith(note), qPrintable(said->text(QAccessible::Name)));
     }
 };
 
