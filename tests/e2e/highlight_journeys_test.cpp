@@ -472,6 +472,78 @@ private slots:
         closeCleanly(program);
     }
 
+    void aChangeTheFileRefusesIsToldAndTakenBack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("colour") << QStringLiteral("colour") << QString::fromUtf8("标注的更改未能保存：标注保持原样");
+        QTest::newRow("note") << QStringLiteral("note") << QString::fromUtf8("标注的更改未能保存：标注保持原样");
+        QTest::newRow("removal") << QStringLiteral("removal") << QString::fromUtf8("标注未能删除：标注仍在原处");
+    }
+    // The study file refuses the write (its journal cannot be made beside it): the reader is told, and
+    // the highlight is shown as the file holds it.
+    void aChangeTheFileRefusesIsToldAndTakenBack()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        const QString data = QStringLiteral("/data");
+        const QRgb green = highlightColours(false)[1];
+        const QRgb pink = highlightColours(false)[3];
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const QRectF marked = markFirstLine(program, "translation", 1);
+        QVERIFY(!marked.isEmpty());
+        QVERIFY(program.waitUntil([&] { return highlightsIn(journey.home.home() + data).size() == 1; }));
+        QDirIterator file(journey.home.home() + data, {QStringLiteral("study.db")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        QVERIFY(file.hasNext());
+        const QString blocker = file.next() + QStringLiteral("-journal");
+        QVERIFY(QDir().mkpath(blocker));
+
+        const auto openMenu = [&] {
+            return program.click(QStringLiteral("sectionContent"),
+                                 marked.center()
+                                     - rectOf(program.item(QStringLiteral("sectionContent"), {}, kindIs("translation")))
+                                           .topLeft(),
+                                 kindIs("translation"))
+                && program.waitForItem(QStringLiteral("highlightMenuColour3"), 5000);
+        };
+        QVERIFY(openMenu());
+        if (change == QLatin1String("colour")) {
+            QVERIFY(program.click(QStringLiteral("highlightMenuColour3")));
+        } else if (change == QLatin1String("note")) {
+            QVERIFY(program.click(QStringLiteral("highlightNote")));
+            QVERIFY(program.typeInto(QStringLiteral("highlightNote"), QStringLiteral("not kept")));
+            program.key(QStringLiteral("Escape"));
+        } else {
+            QVERIFY(program.click(QStringLiteral("highlightRemove")));
+        }
+        QVERIFY2(program.waitUntil([&] {
+            return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString() == said;
+        }),
+                 qPrintable(program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()));
+        if (program.has(QStringLiteral("highlightMenu"))) {
+            program.key(QStringLiteral("Escape"));
+            QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
+        }
+        // Painted in the colour the file holds, as it was before.
+        QVERIFY(program.waitUntil([&] { return shareOf(program.screenPixels(), marked, green) > 0.3; }));
+        QVERIFY(shareOf(program.screenPixels(), marked, pink) < 0.01);
+        QVERIFY(!program.screenshot(QStringLiteral("highlight_refused_%1.png").arg(change)).isEmpty());
+        // The menu opened again shows the note the file holds.
+        QVERIFY(openMenu());
+        QCOMPARE(program.property(QStringLiteral("highlightNote"), QStringLiteral("text")).toString(), QString());
+        program.key(QStringLiteral("Escape"));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
+        QVERIFY(QDir(blocker).removeRecursively());
+        const QList<StoredHighlight> stored = highlightsIn(journey.home.home() + data);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0).colour, 1);
+        QCOMPARE(highlightNotesIn(journey.home.home() + data), QStringList{QString()});
+        closeCleanly(program);
+    }
+
     // An update that renumbers every range and rewrites the sentence one highlight quotes keeps the
     // note and both highlights: the one whose words still stand is painted, the other is listed in
     // the study list as changed.
