@@ -469,6 +469,13 @@ private slots:
         QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
         QVERIFY(program.waitUntil(
             [&] { return highlightNotesIn(journey.home.home() + data) == QStringList{"first words"}; }));
+        // Its row in the study list shows the note under the quote.
+        QVERIFY(openStudyList(program));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRowNote"), 5000));
+        QCOMPARE(program.property(QStringLiteral("studyRowNote"), QStringLiteral("text")).toString(),
+                 QStringLiteral("first words"));
+        program.settledItem(QStringLiteral("studyRow"));
+        QVERIFY(!program.screenshot(QStringLiteral("study_list_highlight_note.png")).isEmpty());
         closeCleanly(program);
     }
 
