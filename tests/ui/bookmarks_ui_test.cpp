@@ -186,10 +186,8 @@ private slots:
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(frame.waitUntilActive());
-        QQuickItem *page = frame.open(route, argument);
+        QQuickItem *page = frame.openWith(route, argument, QStringLiteral("bookmarkButton"));
         QVERIFY(page);
-        QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
         // The first card at the top of the view, past the chapter's introduction.
         QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
         if (list && pastIntroduction) {

@@ -58,6 +58,14 @@ public:
         QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
     }
 
+    // In the active window, a route opened as the only page with `control` shown on it: the page, or
+    // nothing where it did not come.
+    QQuickItem *openWith(const QString &route, const QVariant &argument, const QString &control)
+    {
+        QQuickItem *shown = waitUntilActive() ? open(route, argument) : nullptr;
+        return shown && QTest::qWaitFor([&] { return find(control, shown) != nullptr; }, 5000) ? shown : nullptr;
+    }
+
     // Runs SQL on the content file through a connection of its own, as another program would.
     [[nodiscard]] bool execOnContent(const char *sql) const
     {

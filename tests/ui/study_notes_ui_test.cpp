@@ -135,10 +135,8 @@ private slots:
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(frame.waitUntilActive());
-        QQuickItem *page = frame.open(route, argument);
+        QQuickItem *page = frame.openWith(route, argument, QStringLiteral("noteButton"));
         QVERIFY(page);
-        QTRY_VERIFY(frame.find(QStringLiteral("noteButton"), page));
         QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
         QQuickItem *card = frame.find(QStringLiteral("rangeDetails"), page);
         if (list && pastIntroduction) {
