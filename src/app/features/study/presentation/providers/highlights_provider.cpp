@@ -217,18 +217,25 @@ int HighlightShelf::add(Highlight highlight)
     return made.key;
 }
 
-QCoro::Task<> HighlightShelf::keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id)
+QCoro::Task<bool> HighlightShelf::tryWrite(std::function<void(StudyStore &)> write, const char *what)
 {
-    const HolderGuard guard = this->guard();
-    QCoro::Task<bool> write = m_access.run<bool>([highlight = std::move(highlight), id](StudyStore &store) {
+    return m_access.run<bool>([write = std::move(write), what](StudyStore &store) {
         try {
-            id->store(store.addHighlight(highlight));
+            write(store);
             return true;
         } catch (const std::exception &e) {
-            qCWarning(lcStudy, "highlight not written: %s", e.what());
+            qCWarning(lcStudy, "%s not written: %s", what, e.what());
             return false;
         }
     });
+}
+
+QCoro::Task<> HighlightShelf::keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<bool> write = tryWrite(
+        [highlight = std::move(highlight), id](StudyStore &store) { id->store(store.addHighlight(highlight)); },
+        "highlight");
     const bool written = co_await std::move(write);
     if (!guard || written)
         co_return;
@@ -258,15 +265,8 @@ bool HighlightShelf::change(int key, int colour, QString note)
 QCoro::Task<> HighlightShelf::keepChange(int key, std::shared_ptr<std::atomic<qint64>> id, int colour, QString note)
 {
     const HolderGuard guard = this->guard();
-    QCoro::Task<bool> write = m_access.run<bool>([id, colour, note](StudyStore &store) {
-        try {
-            store.updateHighlight(id->load(), colour, note);
-            return true;
-        } catch (const std::exception &e) {
-            qCWarning(lcStudy, "highlight change not written: %s", e.what());
-            return false;
-        }
-    });
+    QCoro::Task<bool> write = tryWrite(
+        [id, colour, note](StudyStore &store) { store.updateHighlight(id->load(), colour, note); }, "highlight change");
     const bool written = co_await std::move(write);
     if (!guard)
         co_return;
@@ -302,15 +302,8 @@ bool HighlightShelf::remove(int key)
 QCoro::Task<> HighlightShelf::keepRemoval(Entry removed, qsizetype at)
 {
     const HolderGuard guard = this->guard();
-    QCoro::Task<bool> write = m_access.run<bool>([id = removed.id](StudyStore &store) {
-        try {
-            store.removeHighlight(id->load());
-            return true;
-        } catch (const std::exception &e) {
-            qCWarning(lcStudy, "highlight removal not written: %s", e.what());
-            return false;
-        }
-    });
+    QCoro::Task<bool> write =
+        tryWrite([id = removed.id](StudyStore &store) { store.removeHighlight(id->load()); }, "highlight removal");
     const bool written = co_await std::move(write);
     if (!guard || written)
         co_return;

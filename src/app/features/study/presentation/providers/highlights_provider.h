@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,8 @@ private:
         QString keptNote;
     };
     QCoro::Task<> load();
+    // Runs a write on the store's thread: whether the file took it (a refusal is logged as `what`).
+    QCoro::Task<bool> tryWrite(std::function<void(StudyStore &)> write, const char *what);
     // Writes a new highlight; one the file refuses is taken back and the reader told.
     QCoro::Task<> keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id);
     // Writes a change or a removal; one the file refuses is taken back and the reader told.
