@@ -1,10 +1,17 @@
 #include "accessibility_bus.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+
+#include <signal.h>
 
 namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3"); // the system one, where python3-gi lives
@@ -20,6 +27,46 @@ void stop(QProcess &process)
         process.waitForFinished(3000);
     }
 }
+
+// The processes started with this runtime folder: the launcher, its bus and the registry the bus
+// starts on demand (which leaves its parent at once, so it is found by its environment).
+QList<qint64> startedIn(const QString &runtime)
+{
+    const QByteArray mark = "XDG_RUNTIME_DIR=" + runtime.toLocal8Bit();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (number && environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(mark))
+            found << pid;
+    }
+    return found;
+}
+
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+void end(const QList<qint64> &pids)
+{
+    for (const qint64 pid : pids)
+        if (running(pid))
+            ::kill(pid_t(pid), SIGTERM);
+    QDeadlineTimer deadline(3000);
+    const auto anyLeft = [&pids] { return std::any_of(pids.cbegin(), pids.cend(), running); };
+    while (anyLeft() && !deadline.hasExpired())
+        QThread::msleep(50);
+    for (const qint64 pid : pids)
+        if (running(pid))
+            ::kill(pid_t(pid), SIGKILL);
+}
 } // namespace
 
 AccessibilityBus::AccessibilityBus() = default;
@@ -29,6 +76,9 @@ AccessibilityBus::~AccessibilityBus()
     stop(m_listener);
     stop(m_launcher);
     stop(m_bus);
+    // Whatever they started is ended too, wherever it hangs now: the registry leaves its parent.
+    if (m_runtime.isValid())
+        end(startedIn(m_runtime.path()));
 }
 
 bool AccessibilityBus::start(QString *why)

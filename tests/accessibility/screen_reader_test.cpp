@@ -44,6 +44,16 @@ void keepLines(const QString &name, const QStringList &lines)
         file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
+// Whether the bus has heard an object's name change to `text`, as a reader hears what is said.
+bool heardName(AccessibilityBus &bus, const QString &text)
+{
+    const QList<QJsonObject> events = bus.events();
+    return std::any_of(events.cbegin(), events.cend(), [&text](const QJsonObject &e) {
+        return e.value(QLatin1String("type")).toString() == QLatin1String("object:property-change:accessible-name")
+            && e.value(QLatin1String("name")).toString() == text;
+    });
+}
+
 // The events heard, one line each: type, the object's role, its name.
 QStringList eventLines(const QList<QJsonObject> &events)
 {
@@ -148,6 +158,21 @@ QList<QJsonObject> focusAfter(ProgramSession &program, AccessibilityBus &bus, co
         },
         20000);
     return focused;
+}
+
+// Tab, 40 times at the most, until the focus is on an object said as `start`...; what was said at
+// each stop on the way. False where a press moved the focus nowhere or it never got there.
+bool tabTo(ProgramSession &program, AccessibilityBus &bus, const QString &start, qsizetype &seen, QStringList &stops)
+{
+    for (int stop = 0; stop < 40; ++stop) {
+        const QList<QJsonObject> focused = focusAfter(program, bus, QStringLiteral("Tab"), seen);
+        if (focused.isEmpty())
+            return false;
+        stops << said(focused.last());
+        if (stops.last().startsWith(start))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -408,13 +433,7 @@ private slots:
             return Heard([heading](AccessibilityBus &bus) { return focusPath(bus.tree(kApp)).value(0) == heading; });
         };
         const auto saidName = [](const QString &text) {
-            return Heard([text](AccessibilityBus &bus) {
-                const QList<QJsonObject> events = bus.events();
-                return std::any_of(events.cbegin(), events.cend(), [&text](const QJsonObject &e) {
-                    return e.value("type").toString() == QLatin1String("object:property-change:accessible-name")
-                        && e.value("name").toString() == text;
-                });
-            });
+            return Heard([text](AccessibilityBus &bus) { return heardName(bus, text); });
         };
         QTest::newRow("enter on play") << QStringLiteral("push button: 朗诵本段") << QStringList{"Return"}
                                        << saidName(QStringLiteral("正在朗诵 第1章 第1节"));
@@ -459,12 +478,7 @@ private slots:
         QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
         qsizetype seen = 0;
         QStringList stops;
-        for (int stop = 0; stop < 40 && !stops.value(stops.size() - 1).startsWith(control); ++stop) {
-            const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
-            QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
-            stops << said(focused.last());
-        }
-        QVERIFY2(stops.last().startsWith(control), qPrintable(stops.join(QStringLiteral(" | "))));
+        QVERIFY2(tabTo(program, m_bus, control, seen, stops), qPrintable(stops.join(QStringLiteral(" | "))));
         for (const QString &key : keys)
             program.key(key);
         QVERIFY2(program.waitUntil([&] { return outcome(m_bus); }), qPrintable(eventLines(m_bus.events()).join('\n')));
@@ -485,13 +499,7 @@ private slots:
                             "WHERE range_id = (SELECT MIN(id) FROM ranges WHERE sura_id = 1)");
         QVERIFY(!full.isEmpty());
         journey.backend.offer(3, full);
-        {
-            ProgramSession first(reading(journey));
-            startOnChapterOne(first);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(first);
-        }
+        QVERIFY(tookTheUpdate(journey, 3, reading(journey)));
         ProgramSession program(reading(journey));
         startOnChapterOne(program);
         QString why;
@@ -555,14 +563,7 @@ private slots:
         startOnChapterOne(program);
         QString why;
         QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
-        const auto said = [this](const QString &text) {
-            const QList<QJsonObject> events = m_bus.events();
-            return std::any_of(events.cbegin(), events.cend(), [&text](const QJsonObject &e) {
-                return e.value(QLatin1String("type")).toString()
-                    == QLatin1String("object:property-change:accessible-name")
-                    && e.value(QLatin1String("name")).toString() == text;
-            });
-        };
+        const auto said = [this](const QString &text) { return heardName(m_bus, text); };
 
         QVERIFY(program.click(QStringLiteral("playButton")));
         QVERIFY2(program.waitUntil([&] { return said(QStringLiteral("正在朗诵 第1章 第1节")); }),
@@ -594,39 +595,20 @@ private slots:
             updatedDatabase(journey.home.home(), "UPDATE suras SET created_at = 'unreadable' WHERE id = 2");
         QVERIFY(!broken.isEmpty());
         journey.backend.offer(3, broken);
-        {
-            ProgramSession first(reading(journey));
-            startOnChapterOne(first);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(first);
-        }
+        QVERIFY(tookTheUpdate(journey, 3, reading(journey)));
         ProgramSession program(reading(journey));
         startOnChapterOne(program);
         QString why;
         QVERIFY2(m_bus.listen(kApp, &why), qPrintable(why));
         QVERIFY(program.click(QStringLiteral("chapterRow2")));
         const QString spoken = QStringLiteral("内容读取失败，请稍后重试。按“重试”再试一次");
-        QVERIFY2(program.waitUntil([&] {
-            const QList<QJsonObject> events = m_bus.events();
-            return std::any_of(events.cbegin(), events.cend(), [&spoken](const QJsonObject &e) {
-                return e.value("type").toString() == QLatin1String("object:property-change:accessible-name")
-                    && e.value("name").toString() == spoken;
-            });
-        }),
+        QVERIFY2(program.waitUntil([&] { return heardName(m_bus, spoken); }),
                  qPrintable(eventLines(m_bus.events()).join('\n')));
         // Tab goes on from where the reader is to the retry button, which says what it does.
         qsizetype seen = m_bus.events().size();
         QStringList stops;
-        for (int stop = 0; stop < 40; ++stop) {
-            const QList<QJsonObject> focused = focusAfter(program, m_bus, QStringLiteral("Tab"), seen);
-            QVERIFY2(!focused.isEmpty(), qPrintable(stops.join(QStringLiteral(" | "))));
-            if (said(focused.last()) == QStringLiteral("push button: 重试"))
-                break;
-            stops << said(focused.last());
-        }
         QVERIFY2(
-            stops.size() < 40,
+            tabTo(program, m_bus, QStringLiteral("push button: 重试"), seen, stops),
             qPrintable(QStringLiteral("Tab never reached the retry button: ") + stops.join(QStringLiteral(" | "))));
         closeCleanly(program);
     }

@@ -253,6 +253,20 @@ class HighlightJourneysTest : public QObject
         return QRectF(from.x() + 4, line.y() + 3, to.x() - from.x() - 8, line.height() - 6);
     }
 
+    // Selects from `from` to `to` with the mouse, then Ctrl+H: the keys on the bar's first colour.
+    static bool selectAndTakeTheKeysToTheBar(ProgramSession &program, QPointF from, QPointF to)
+    {
+        program.drag(from, to);
+        if (!program.waitForItem(QStringLiteral("highlightBar"), 5000))
+            return false;
+        program.key(QStringLiteral("ctrl+h"));
+        return program.waitUntil(
+            [&] {
+                return program.property(QStringLiteral("highlightColour0"), QStringLiteral("activeFocus")).toBool();
+            },
+            5000);
+    }
+
     static void setNight(Journey &journey)
     {
         QFile file(journey.settingsFile());
@@ -281,13 +295,7 @@ private slots:
         Journey journey;
         // The shipped texts have no explanation: an update brings one to the first range.
         journey.backend.offer(3, updatedDatabase(journey.home.home(), kExplained));
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 3));
         if (night)
             setNight(journey);
         if (QTest::currentTestFailed())
@@ -387,11 +395,7 @@ private slots:
         ProgramSession program(journey.options());
         startOnChapterOne(program);
         const QJsonValue chapterAt = program.property(QStringLiteral("chapterList"), QStringLiteral("contentY"));
-        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
-        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
-        program.settledItem(QStringLiteral("moreMenuEntry11"));
-        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
-        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        QVERIFY(openStudyList(program));
         program.settledItem(QStringLiteral("studyRow"));
         QVERIFY(program.click(QStringLiteral("studyRow")));
         QVERIFY(program.waitForItem(QStringLiteral("rangeScroller")));
@@ -443,26 +447,12 @@ private slots:
         program.moveTo(from + QPointF(20, 0));
         QVERIFY(program.waitUntil([&] { return program.has(QStringLiteral("selectableText")); }, 5000));
 
-        program.drag(from, to);
-        QVERIFY(program.waitForItem(QStringLiteral("highlightBar"), 5000));
-        program.key(QStringLiteral("ctrl+h"));
-        QVERIFY(program.waitUntil(
-            [&] {
-                return program.property(QStringLiteral("highlightColour0"), QStringLiteral("activeFocus")).toBool();
-            },
-            5000));
+        QVERIFY(selectAndTakeTheKeysToTheBar(program, from, to));
         program.key(QStringLiteral("Escape"));
         QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightBar")); }, 5000));
         QVERIFY(highlightsIn(journey.home.home() + data).isEmpty());
 
-        program.drag(from, to);
-        QVERIFY(program.waitForItem(QStringLiteral("highlightBar"), 5000));
-        program.key(QStringLiteral("ctrl+h"));
-        QVERIFY(program.waitUntil(
-            [&] {
-                return program.property(QStringLiteral("highlightColour0"), QStringLiteral("activeFocus")).toBool();
-            },
-            5000));
+        QVERIFY(selectAndTakeTheKeysToTheBar(program, from, to));
         program.key(QStringLiteral("Right"));
         program.key(QStringLiteral("Right"));
         program.key(QStringLiteral("Left"));
@@ -479,6 +469,85 @@ private slots:
         QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
         QVERIFY(program.waitUntil(
             [&] { return highlightNotesIn(journey.home.home() + data) == QStringList{"first words"}; }));
+        // Its row in the study list shows the note under the quote.
+        QVERIFY(openStudyList(program));
+        QVERIFY(program.waitForItem(QStringLiteral("studyRowNote"), 5000));
+        QCOMPARE(program.property(QStringLiteral("studyRowNote"), QStringLiteral("text")).toString(),
+                 QStringLiteral("first words"));
+        program.settledItem(QStringLiteral("studyRow"));
+        QVERIFY(!program.screenshot(QStringLiteral("study_list_highlight_note.png")).isEmpty());
+        closeCleanly(program);
+    }
+
+    void aChangeTheFileRefusesIsToldAndTakenBack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("colour") << QStringLiteral("colour") << QString::fromUtf8("标注的更改未能保存：标注保持原样");
+        QTest::newRow("note") << QStringLiteral("note") << QString::fromUtf8("标注的更改未能保存：标注保持原样");
+        QTest::newRow("removal") << QStringLiteral("removal") << QString::fromUtf8("标注未能删除：标注仍在原处");
+    }
+    // The study file refuses the write (its journal cannot be made beside it): the reader is told, and
+    // the highlight is shown as the file holds it.
+    void aChangeTheFileRefusesIsToldAndTakenBack()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        const QString data = QStringLiteral("/data");
+        const QRgb green = highlightColours(false)[1];
+        const QRgb pink = highlightColours(false)[3];
+        Journey journey;
+        ProgramSession program(journey.options());
+        startOnChapterOne(program);
+        const QRectF marked = markFirstLine(program, "translation", 1);
+        QVERIFY(!marked.isEmpty());
+        QVERIFY(program.waitUntil([&] { return highlightsIn(journey.home.home() + data).size() == 1; }));
+        QDirIterator file(journey.home.home() + data, {QStringLiteral("study.db")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        QVERIFY(file.hasNext());
+        const QString blocker = file.next() + QStringLiteral("-journal");
+        QVERIFY(QDir().mkpath(blocker));
+
+        const auto openMenu = [&] {
+            return program.click(QStringLiteral("sectionContent"),
+                                 marked.center()
+                                     - rectOf(program.item(QStringLiteral("sectionContent"), {}, kindIs("translation")))
+                                           .topLeft(),
+                                 kindIs("translation"))
+                && program.waitForItem(QStringLiteral("highlightMenuColour3"), 5000);
+        };
+        QVERIFY(openMenu());
+        if (change == QLatin1String("colour")) {
+            QVERIFY(program.click(QStringLiteral("highlightMenuColour3")));
+        } else if (change == QLatin1String("note")) {
+            QVERIFY(program.click(QStringLiteral("highlightNote")));
+            QVERIFY(program.typeInto(QStringLiteral("highlightNote"), QStringLiteral("not kept")));
+            program.key(QStringLiteral("Escape"));
+        } else {
+            QVERIFY(program.click(QStringLiteral("highlightRemove")));
+        }
+        QVERIFY2(program.waitUntil([&] {
+            return program.property(QStringLiteral("toast"), QStringLiteral("text")).toString() == said;
+        }),
+                 qPrintable(program.property(QStringLiteral("toast"), QStringLiteral("text")).toString()));
+        if (program.has(QStringLiteral("highlightMenu"))) {
+            program.key(QStringLiteral("Escape"));
+            QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
+        }
+        // Painted in the colour the file holds, as it was before.
+        QVERIFY(program.waitUntil([&] { return shareOf(program.screenPixels(), marked, green) > 0.3; }));
+        QVERIFY(shareOf(program.screenPixels(), marked, pink) < 0.01);
+        QVERIFY(!program.screenshot(QStringLiteral("highlight_refused_%1.png").arg(change)).isEmpty());
+        // The menu opened again shows the note the file holds.
+        QVERIFY(openMenu());
+        QCOMPARE(program.property(QStringLiteral("highlightNote"), QStringLiteral("text")).toString(), QString());
+        program.key(QStringLiteral("Escape"));
+        QVERIFY(program.waitUntil([&] { return !program.has(QStringLiteral("highlightMenu")); }, 5000));
+        QVERIFY(QDir(blocker).removeRecursively());
+        const QList<StoredHighlight> stored = highlightsIn(journey.home.home() + data);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0).colour, 1);
+        QCOMPARE(highlightNotesIn(journey.home.home() + data), QStringList{QString()});
         closeCleanly(program);
     }
 
@@ -491,27 +560,14 @@ private slots:
         const QString noteText = QStringLiteral("kept across the update");
         Journey journey;
         journey.backend.offer(3, updatedDatabase(journey.home.home(), kExplained));
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 3; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 3));
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
             QVERIFY(!markFirstLine(program, "translation", 0).isEmpty());
             QVERIFY(!markFirstLine(program, "explanation", 2).isEmpty());
             QVERIFY(program.waitUntil([&] { return highlightsIn(journey.home.home() + data).size() == 2; }));
-            QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("noteButton"), 1));
-            QVERIFY(program.waitUntil(
-                [&] { return !program.property(QStringLiteral("chapterList"), QStringLiteral("moving")).toBool(); }));
-            QVERIFY(program.click(QStringLiteral("noteButton")));
-            QVERIFY(program.waitForItem(QStringLiteral("noteEditor"), 5000));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("noteEditor"), QStringLiteral("activeFocus")).toBool();
-            }));
+            QVERIFY(openNoteEditor(program));
             QVERIFY(program.typeInto(QStringLiteral("noteEditor"), noteText));
             closeCleanly(program);
         }
@@ -522,13 +578,7 @@ private slots:
                  qPrintable(made.at(1).quote));
 
         journey.backend.offer(4, updatedDatabase(journey.home.home(), kRewrittenAndRenumbered));
-        {
-            ProgramSession program(journey.options());
-            startOnChapterOne(program);
-            QVERIFY(ProgramSession::waitUntil(
-                [&] { return journey.settings().value("app-mainDBVersion").toInteger() == 4; }));
-            closeCleanly(program);
-        }
+        QVERIFY(tookTheUpdate(journey, 4));
         ProgramSession program(journey.options());
         startOnChapterOne(program);
         QStringList notes;
@@ -547,11 +597,7 @@ private slots:
                 > 0.3;
         }));
 
-        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
-        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
-        program.settledItem(QStringLiteral("moreMenuEntry11"));
-        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
-        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        QVERIFY(openStudyList(program));
         QVERIFY(
             program.waitUntil([&] { return program.item(QStringLiteral("studyRow")).value("count").toInt() == 3; }));
         QCOMPARE(program.item(QStringLiteral("studyRowChanged")).value("count").toInt(), 1);

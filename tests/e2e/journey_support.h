@@ -107,15 +107,41 @@ inline QString openRangeBySubject(ProgramSession &program)
 }
 
 // A start that takes the update on offer, closed once the stored version is `version`.
-inline bool tookTheUpdate(Journey &journey, qint64 version)
+inline bool tookTheUpdate(Journey &journey, qint64 version, const ProgramSession::Options &options)
 {
-    ProgramSession program(journey.options());
+    ProgramSession program(options);
     startOnChapterOne(program);
     const bool taken = !QTest::currentTestFailed() && ProgramSession::waitUntil([&] {
         return journey.settings().value("app-mainDBVersion").toInteger() == version;
     });
     closeCleanly(program);
     return taken && !QTest::currentTestFailed();
+}
+
+inline bool tookTheUpdate(Journey &journey, qint64 version)
+{
+    return tookTheUpdate(journey, version, journey.options());
+}
+
+// The study list from the more menu, with its rows in.
+inline bool openStudyList(ProgramSession &program)
+{
+    if (!program.click(QStringLiteral("moreMenuButton")) || !program.waitForItem(QStringLiteral("moreMenuEntry11")))
+        return false;
+    program.settledItem(QStringLiteral("moreMenuEntry11"));
+    return program.click(QStringLiteral("moreMenuEntry11")) && program.waitForItem(QStringLiteral("studyRow"));
+}
+
+// The note editor of the first card below the top of the chapter list, opened by its button and
+// taking the keys.
+inline bool openNoteEditor(ProgramSession &program)
+{
+    return program.reveal(QStringLiteral("chapterList"), QStringLiteral("noteButton"), 1) && program.waitUntil([&] {
+        return !program.property(QStringLiteral("chapterList"), QStringLiteral("moving")).toBool();
+    }) && program.click(QStringLiteral("noteButton"))
+        && program.waitForItem(QStringLiteral("noteEditor"), 5000) && program.waitUntil([&] {
+               return program.property(QStringLiteral("noteEditor"), QStringLiteral("activeFocus")).toBool();
+           });
 }
 
 // A copy of the shipped database changed by `sql`, as the backend would offer it.

@@ -73,14 +73,7 @@ private slots:
         {
             ProgramSession program(journey.options());
             startOnChapterOne(program);
-            QVERIFY(program.reveal(QStringLiteral("chapterList"), QStringLiteral("noteButton"), 1));
-            QVERIFY(program.waitUntil(
-                [&] { return !program.property(QStringLiteral("chapterList"), QStringLiteral("moving")).toBool(); }));
-            QVERIFY(program.click(QStringLiteral("noteButton")));
-            QVERIFY(program.waitForItem(QStringLiteral("noteEditor"), 5000));
-            QVERIFY(program.waitUntil([&] {
-                return program.property(QStringLiteral("noteEditor"), QStringLiteral("activeFocus")).toBool();
-            }));
+            QVERIFY(openNoteEditor(program));
             QVERIFY(program.typeInto(QStringLiteral("noteEditor"), text));
             QVERIFY(program.wheel(QStringLiteral("chapterList"), 2)); // for the picture: the editor in view
             QVERIFY(!program.screenshot(QStringLiteral("note_typed.png")).isEmpty());
@@ -106,11 +99,7 @@ private slots:
         QCOMPARE(program.property(QStringLiteral("noteEditor"), QStringLiteral("text")).toString(), text);
 
         // In the study list from the more menu, found by a word of it, and opening its range.
-        QVERIFY(program.click(QStringLiteral("moreMenuButton")));
-        QVERIFY(program.waitForItem(QStringLiteral("moreMenuEntry11")));
-        program.settledItem(QStringLiteral("moreMenuEntry11"));
-        QVERIFY(program.click(QStringLiteral("moreMenuEntry11")));
-        QVERIFY(program.waitForItem(QStringLiteral("studyRow")));
+        QVERIFY(openStudyList(program));
         QCOMPARE(program.property(QStringLiteral("studyRowText"), QStringLiteral("text")).toString(), text);
         QVERIFY(program.property(QStringLiteral("studyRowTitle"), QStringLiteral("text"))
                     .toString()

@@ -244,6 +244,53 @@ private slots:
         QCOMPARE(StudyStore(m_home.filePath("study.db")).highlights().size(), besideAKeptOne ? 1 : 0);
     }
 
+    void aRefusedChangeIsToldAndTakenBack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("colour") << QStringLiteral("colour") << s("标注的更改未能保存：标注保持原样");
+        QTest::newRow("note") << QStringLiteral("note") << s("标注的更改未能保存：标注保持原样");
+        QTest::newRow("removal") << QStringLiteral("removal") << s("标注未能删除：标注仍在原处");
+    }
+    // The file refuses a change (its journal cannot be made beside it): the reader is told and the
+    // highlight drawn as the file holds it; once the file takes writes again, the next change is kept.
+    void aRefusedChangeIsToldAndTakenBack()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        await(m_container->read(localizationProvider).initialize());
+        const QStringList text{s("<div>你们应当敬畏，应当说正话。</div>")};
+        auto shown = section(range(33, 70, 71), "translation", text);
+        const int key = shown->add(0, 0, 6, 0);
+        QVERIFY(key > 0);
+        shown->setNote(key, s("原来的笔记"));
+        QVERIFY(ready());
+        const QString blocker = m_home.filePath("study.db-journal");
+        QVERIFY(QDir().mkpath(blocker));
+        if (change == QLatin1String("colour"))
+            shown->setColour(key, 2);
+        else if (change == QLatin1String("note"))
+            shown->setNote(key, s("新的笔记"));
+        else
+            shown->remove(key);
+        ToastController *toasts = m_container->read(contextServiceProvider).toasts();
+        QTRY_COMPARE(toasts->text(), said);
+        QCOMPARE(shown->count(), 1);
+        QCOMPARE(backgrounds(shown->marked().at(0)), s("aaaaaa......."));
+        const int again = shown->at(0, 0);
+        QCOMPARE(shown->colourOf(again), 0);
+        QCOMPARE(shown->noteOf(again), s("原来的笔记"));
+
+        QVERIFY(QDir(blocker).removeRecursively());
+        shown->setColour(again, 3);
+        QVERIFY(ready());
+        QCOMPARE(backgrounds(shown->marked().at(0)), s("dddddd......."));
+        const QList<Highlight> stored = StudyStore(m_home.filePath("study.db")).highlights();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().colour, 3);
+        QCOMPARE(stored.first().note, s("原来的笔记"));
+    }
+
     // After a content update each highlight is looked for in its section of the new card: found
     // where its quote stands now, gone when the quote, the section or the range's text is gone.
     void lookedForInTheNewContent_data()

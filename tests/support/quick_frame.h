@@ -141,6 +141,41 @@ public:
                           QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     }
 
+    // The window shown and active (shortcuts act in the active window only), with no transition running.
+    bool waitUntilActive() const
+    {
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        view->requestActivate();
+        return QTest::qWaitForWindowActive(view.get()) && waitUntilSettled();
+    }
+
+    // Opens the top screen's more menu and clicks its entry. The menu grows in as it opens: the entry is
+    // clicked once it has stayed put for three looks 50 ms apart (on a loaded machine two looks can fall
+    // between the same two frames).
+    bool chooseFromMoreMenu(int entry) const
+    {
+        const QString name = QStringLiteral("moreMenuEntry%1").arg(entry);
+        click(find(QStringLiteral("moreMenuButton"), topScreen()));
+        qreal lastY = -1;
+        int same = 0;
+        const bool still = QTest::qWaitFor(
+            [&] {
+                QQuickItem *item = find(name);
+                const qreal y = item ? item->mapToScene(QPointF(0, item->height())).y() : -1;
+                same = item && y == lastY ? same + 1 : 0;
+                lastY = y;
+                settle();
+                QTest::qWait(50);
+                return same >= 3;
+            },
+            5000);
+        if (!still)
+            return false;
+        click(find(name));
+        return true;
+    }
+
     // Mouse-wheel notches over the item's middle: positive scrolls down.
     void wheel(QQuickItem *over, int notches) const
     {

@@ -41,36 +41,10 @@ class BookmarksUiTest : public QObject
         return item ? item->property("text").toString() : QString();
     }
 
-    static bool ready(ReadingFrame &frame)
-    {
-        if (!QTest::qWaitForWindowExposed(frame.view.get()))
-            return false;
-        // Shortcuts act in the active window only.
-        frame.view->requestActivate();
-        return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
-    }
-
     static QQuickItem *openSheet(ReadingFrame &frame)
     {
-        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        // The list grows in as it opens: the entry is clicked once it has stayed put for three looks
-        // 50 ms apart (on a loaded machine two looks can fall between the same two frames).
-        qreal lastY = -1;
-        int same = 0;
-        const bool still = QTest::qWaitFor(
-            [&] {
-                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry10"));
-                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
-                same = entry && y == lastY ? same + 1 : 0;
-                lastY = y;
-                frame.settle();
-                QTest::qWait(50);
-                return same >= 3;
-            },
-            5000);
-        if (!still)
+        if (!frame.chooseFromMoreMenu(10))
             return nullptr;
-        frame.click(frame.find(QStringLiteral("moreMenuEntry10")));
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("bookmarksSheet")) != nullptr; }, 5000))
             return nullptr;
         frame.settle();
@@ -205,26 +179,15 @@ private slots:
         QVERIFY(frame.findAll(QStringLiteral("bookmarkRow"), sheet).size() < 100);
     }
 
-    void ctrlDTogglesTheRangeInView_data()
-    {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("argument");
-        QTest::addColumn<bool>("pastIntroduction");
-        QTest::newRow("range page") << "/range" << 3 << true;
-        QTest::newRow("chapter") << "/chapter" << 2 << true;
-        // The introduction a third of the way down: the first card below it is the one in view.
-        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
-    }
+    void ctrlDTogglesTheRangeInView_data() { ReadingFrame::placesOfTheRangeInView(); }
     void ctrlDTogglesTheRangeInView()
     {
         QFETCH(QString, route);
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
-        QQuickItem *page = frame.open(route, argument);
+        QQuickItem *page = frame.openWith(route, argument, QStringLiteral("bookmarkButton"));
         QVERIFY(page);
-        QTRY_VERIFY(frame.find(QStringLiteral("bookmarkButton"), page));
         // The first card at the top of the view, past the chapter's introduction.
         QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
         if (list && pastIntroduction) {
@@ -281,6 +244,22 @@ private slots:
         QTest::newRow("too many entries")
             << many + "]}" << s("无法导入书签：该文件的书签超过 10000 个，现有书签未作任何更改") << 1;
         QTest::newRow("no file") << QByteArray() << s("无法导入书签：无法读取该文件") << 1;
+        // A study file: each kind counted with its own word, only the kinds it added named.
+        const QByteArray study = "{\"format\": \"mirvale-study\", \"version\": 1, \"bookmarks\": [";
+        const QByteArray twoNotes = "\"notes\": [{\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"text\": \"a\"},"
+                                    "{\"chapter\": 3, \"fromVerse\": 1, \"toVerse\": 2, \"text\": \"b\"}]";
+        const QByteArray threeHighlights =
+            "\"highlights\": [{\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"section\": \"translation\", "
+            "\"quote\": \"x\"}, {\"chapter\": 2, \"fromVerse\": 1, \"toVerse\": 5, \"section\": \"translation\", "
+            "\"quote\": \"y\"}, {\"chapter\": 3, \"fromVerse\": 1, \"toVerse\": 2, \"section\": \"meaning\", "
+            "\"quote\": \"z\"}]";
+        QTest::newRow("bookmarks, notes and highlights")
+            << study + "{\"chapter\": 5, \"fromVerse\": 1, \"toVerse\": 3}], " + twoNotes + ", " + threeHighlights + "}"
+            << s("已导入 1 个新书签、2 条新笔记、3 处新标注") << 2;
+        QTest::newRow("notes only") << study + "], " + twoNotes + "}" << s("已导入 2 条新笔记") << 1;
+        QTest::newRow("highlights only") << study + "], " + threeHighlights + "}" << s("已导入 3 处新标注") << 1;
+        QTest::newRow("nothing new") << study + "{\"chapter\": 2, \"fromVerse\": 8, \"toVerse\": 20}]}"
+                                     << s("已导入 0 个新书签") << 1;
     }
     void exportAndImportSayWhatHappened()
     {
@@ -318,7 +297,7 @@ private slots:
     void fileDialogsSpeakChinese()
     {
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QVERIFY(shelf(frame).toggle(RangeCard::of(range(frame, 3)))); // the export needs one
         QVERIFY(openSheet(frame));
         const QList<std::pair<QString, QStringList>> dialogs{

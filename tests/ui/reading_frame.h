@@ -45,6 +45,27 @@ public:
             [this] { await(container->read(mirvale::storageServiceProvider).initialize()); });
     }
 
+    // The places a shortcut for the range in view is tried in, as a `_data()` table: a range page, a
+    // chapter scrolled past its introduction, a chapter at its start (the introduction a third of the
+    // way down: the first card below it is the one in view).
+    static void placesOfTheRangeInView()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("argument");
+        QTest::addColumn<bool>("pastIntroduction");
+        QTest::newRow("range page") << "/range" << 3 << true;
+        QTest::newRow("chapter") << "/chapter" << 2 << true;
+        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
+    }
+
+    // In the active window, a route opened as the only page with `control` shown on it: the page, or
+    // nothing where it did not come.
+    QQuickItem *openWith(const QString &route, const QVariant &argument, const QString &control)
+    {
+        QQuickItem *shown = waitUntilActive() ? open(route, argument) : nullptr;
+        return shown && QTest::qWaitFor([&] { return find(control, shown) != nullptr; }, 5000) ? shown : nullptr;
+    }
+
     // Runs SQL on the content file through a connection of its own, as another program would.
     [[nodiscard]] bool execOnContent(const char *sql) const
     {

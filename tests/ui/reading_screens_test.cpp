@@ -1,6 +1,7 @@
 #include "reading_frame.h"
 
 #include "support/http_test_server.h"
+#include "support/text_shaping.h"
 
 #include "core/services/context_service.h"
 #include "features/enterpretations/domain/repositories/chapter_repository.h"
@@ -11,10 +12,7 @@
 #include "features/settings/presentation/providers/script_provider.h"
 
 #include <QClipboard>
-#include <QGlyphRun>
 #include <QPointer>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QtTest>
 
 #include <atomic>
@@ -152,17 +150,12 @@ private slots:
         frame.settle();
         QQuickItem *shown = frame.find(item);
         QVERIFY(shown);
-        QTextLayout layout(s("第（284）节“真主”说"), shown->property("font").value<QFont>());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QList<QGlyphRun> runs =
+            text_shaping::shapeLine(s("第（284）节“真主”说"), shown->property("font").value<QFont>());
         QCOMPARE(runs.size(), 1);
         const QRawFont font = runs.first().rawFont();
         QVERIFY2(font.familyName().compare(face, Qt::CaseInsensitive) == 0, qPrintable(font.familyName()));
-        const QList<QPointF> advances = font.advancesForGlyphIndexes(font.glyphIndexesForString(s("节（“”）")));
-        for (const QPointF &advance : advances)
-            QCOMPARE(advance.x(), advances.first().x());
+        QVERIFY2(text_shaping::fullWidthPunctuation(font), qPrintable(font.familyName()));
     }
 
     // The introduction re-wraps when the window narrows (as it does while the window takes its

@@ -7,6 +7,7 @@
 #include "features/study/data/study_store.h"
 #include "features/study/presentation/providers/notes_provider.h"
 
+#include <QAccessible>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -63,14 +64,6 @@ class StudyNotesUiTest : public QObject
         QQuickItem *item = frame.find(QStringLiteral("toast"));
         return item && item->isVisible() ? item->property("text").toString() : QString();
     }
-    static bool ready(ReadingFrame &frame)
-    {
-        if (!QTest::qWaitForWindowExposed(frame.view.get()))
-            return false;
-        // Shortcuts act in the active window only.
-        frame.view->requestActivate();
-        return QTest::qWaitForWindowActive(frame.view.get()) && frame.waitUntilSettled();
-    }
     static QQuickItem *editor(ReadingFrame &frame) { return frame.find(QStringLiteral("noteEditor")); }
     static bool editing(ReadingFrame &frame)
     {
@@ -80,7 +73,7 @@ class StudyNotesUiTest : public QObject
     // A note typed on the range page's one card, and the editor left.
     static bool writeNote(ReadingFrame &frame, const QString &text)
     {
-        if (!ready(frame) || !frame.open(QStringLiteral("/range"), 3))
+        if (!frame.waitUntilActive() || !frame.open(QStringLiteral("/range"), 3))
             return false;
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("noteButton"), frame.page()); }))
             return false;
@@ -96,24 +89,8 @@ class StudyNotesUiTest : public QObject
     // The study list from the more menu, once it has read the file.
     static QQuickItem *openStudyList(ReadingFrame &frame)
     {
-        frame.click(frame.find(QStringLiteral("moreMenuButton"), frame.topScreen()));
-        // The menu grows in as it opens: the entry is clicked once it has stayed put for three looks.
-        qreal lastY = -1;
-        int same = 0;
-        const bool still = QTest::qWaitFor(
-            [&] {
-                QQuickItem *entry = frame.find(QStringLiteral("moreMenuEntry11"));
-                const qreal y = entry ? entry->mapToScene(QPointF(0, entry->height())).y() : -1;
-                same = entry && y == lastY ? same + 1 : 0;
-                lastY = y;
-                frame.settle();
-                QTest::qWait(50);
-                return same >= 3;
-            },
-            5000);
-        if (!still)
+        if (!frame.chooseFromMoreMenu(11))
             return nullptr;
-        frame.click(frame.find(QStringLiteral("moreMenuEntry11")));
         if (!QTest::qWaitFor([&] { return frame.find(QStringLiteral("studyRow")) != nullptr; }, 5000))
             return nullptr;
         frame.settle();
@@ -150,16 +127,7 @@ class StudyNotesUiTest : public QObject
     }
 
 private slots:
-    void ctrlNOpensTheNoteOfTheRangeInView_data()
-    {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("argument");
-        QTest::addColumn<bool>("pastIntroduction");
-        QTest::newRow("range page") << "/range" << 3 << true;
-        QTest::newRow("chapter") << "/chapter" << 2 << true;
-        // The introduction a third of the way down: the first card below it is the one in view.
-        QTest::newRow("chapter at its start") << "/chapter" << 2 << false;
-    }
+    void ctrlNOpensTheNoteOfTheRangeInView_data() { ReadingFrame::placesOfTheRangeInView(); }
     // Ctrl+N opens the editor under the card in view, ready for typing; what is typed is that
     // range's note.
     void ctrlNOpensTheNoteOfTheRangeInView()
@@ -168,10 +136,8 @@ private slots:
         QFETCH(int, argument);
         QFETCH(bool, pastIntroduction);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
-        QQuickItem *page = frame.open(route, argument);
+        QQuickItem *page = frame.openWith(route, argument, QStringLiteral("noteButton"));
         QVERIFY(page);
-        QTRY_VERIFY(frame.find(QStringLiteral("noteButton"), page));
         QQuickItem *list = frame.find(QStringLiteral("chapterList"), page);
         QQuickItem *card = frame.find(QStringLiteral("rangeDetails"), page);
         if (list && pastIntroduction) {
@@ -280,7 +246,7 @@ private slots:
     {
         QFETCH(bool, byLeaving);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         QVERIFY(frame.open(QStringLiteral("/range"), 3));
         QTRY_VERIFY(frame.find(QStringLiteral("noteButton"), frame.page()));
         frame.click(frame.find(QStringLiteral("noteButton"), frame.page()));
@@ -337,7 +303,7 @@ private slots:
         QFETCH(bool, quranOrder);
         QFETCH(QStringList, rows);
         ReadingFrame frame;
-        QVERIFY(ready(frame));
+        QVERIFY(frame.waitUntilActive());
         {
             StudyStore seed(storePath(frame));
             const auto at = [](int day) { return QDateTime(QDate(2026, 1, day), QTime(8, 0), Qt::UTC); };
@@ -370,6 +336,59 @@ private slots:
         // The filters say what they hold.
         if (chapterChoice > 0)
             QVERIFY(chapters->property("displayText").toString().startsWith(QString::number(chapterChoice)));
+    }
+
+    void aHighlightsNoteIsShownInItsRow_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("cut"); // longer than the row: elided there
+        QTest::newRow("a short note") << s("光的比喻") << false;
+        QString longNote;
+        for (int i = 0; i < 40; ++i)
+            longNote += s("耐心是光，忍耐是信仰的一半。");
+        QTest::newRow("a long note") << longNote << true;
+        QTest::newRow("no note") << QString() << false;
+    }
+    // A highlight's row shows its quote and, under it, its note as far as the row has room; a screen
+    // reader is given the whole note.
+    void aHighlightsNoteIsShownInItsRow()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, cut);
+        ReadingFrame frame;
+        QVERIFY(frame.waitUntilActive());
+        {
+            StudyStore seed(storePath(frame));
+            const QDateTime at(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC);
+            seed.addHighlight(
+                {0, 2, 6, 10, Highlight::Section::Translation, s("耐心是光"), {}, {}, 0, 1, note, at, at});
+        }
+        QQuickItem *sheet = openStudyList(frame);
+        QVERIFY(sheet);
+        QQuickItem *row = frame.find(QStringLiteral("studyRow"), sheet);
+        QVERIFY(row);
+        QCOMPARE(frame.find(QStringLiteral("studyRowText"), row)->property("text").toString(), s("耐心是光"));
+        QQuickItem *shown = frame.find(QStringLiteral("studyRowNote"), row);
+        QCOMPARE(shown != nullptr, !note.isEmpty());
+        if (shown) {
+            QCOMPARE(shown->property("text").toString(), note);
+            QCOMPARE(shown->property("truncated").toBool(), cut);
+            // Within the row, below the quote.
+            const QRectF inRow = shown->mapRectToItem(row, QRectF(0, 0, shown->width(), shown->height()));
+            QVERIFY2(QRectF(0, 0, row->width(), row->height()).contains(inRow),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(inRow.x())
+                                    .arg(inRow.y())
+                                    .arg(inRow.width())
+                                    .arg(inRow.height())));
+            QVERIFY(
+                inRow.top()
+                >= frame.find(QStringLiteral("studyRowText"), row)->mapRectToItem(row, QRectF(0, 0, 1, 1)).bottom());
+        }
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(said);
+        QVERIFY2(said->text(QAccessible::Name).contains(s("耐心是光")), qPrintable(said->text(QAccessible::Name)));
+        QVERIFY2(said->text(QAccessible::Name).endsWith(note), qPrintable(said->text(QAccessible::Name)));
     }
 };
 

@@ -1,14 +1,12 @@
 #include "themes/app_fonts.h"
 
 #include "core/presentation/components/responsive_builder.h"
+#include "support/text_shaping.h"
 
 #include <QFont>
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMetaProperty>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -20,11 +18,7 @@ namespace {
 // The glyph runs of one line of text set in `family`.
 QList<QGlyphRun> shape(const QString &text, const QString &family)
 {
-    QTextLayout layout(text, QFont(family, 20));
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    return layout.glyphRuns();
+    return text_shaping::shapeLine(text, QFont(family, 20));
 }
 
 // The theme's text style `name` (one of its nine, or "reading": the body text in the reading family)
@@ -39,15 +33,6 @@ TextStyle themeStyle(ChineseDisplay display, const QString &name)
     const QMetaProperty property =
         LightTheme::staticMetaObject.property(LightTheme::staticMetaObject.indexOfProperty(name.toLatin1()));
     return property.readOnGadget(&theme).value<TextStyle>();
-}
-
-// Whether the quotes and brackets of `font` are as wide as its Chinese characters.
-bool fullWidthPunctuation(const QRawFont &font)
-{
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUtf8("节（“”）"));
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
-    return std::all_of(advances.begin(), advances.end(),
-                       [&](const QPointF &advance) { return advance.x() == advances.first().x(); });
 }
 
 } // namespace
@@ -166,10 +151,7 @@ private slots:
         QCOMPARE(runs.size(), 1);
         const QRawFont font = runs.first().rawFont();
         QVERIFY2(font.familyName().contains(face, Qt::CaseInsensitive), qPrintable(font.familyName()));
-        const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUtf8("节（“”"));
-        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
-        for (qsizetype i = 1; i < advances.size(); ++i)
-            QCOMPARE(advances[i].x(), advances[0].x());
+        QVERIFY2(text_shaping::fullWidthPunctuation(font), qPrintable(font.familyName()));
     }
 
     // The controls are set in the system's interface face of the script (a sans, Noto Sans CJK here),
@@ -208,16 +190,12 @@ private slots:
         const TextStyle textStyle = themeStyle(ChineseDisplay(display), style);
         QVERIFY(!textStyle.family().isEmpty());
         const QString text = QString::fromUtf8("第（284）节“真主”说：下载本章朗诵");
-        QTextLayout layout(text, textStyle.font());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QList<QGlyphRun> runs = text_shaping::shapeLine(text, textStyle.font());
         QCOMPARE(runs.size(), 1);
         const QRawFont font = runs.first().rawFont();
         QVERIFY2(font.familyName().compare(face, Qt::CaseInsensitive) == 0, qPrintable(font.familyName()));
         QVERIFY(!runs.first().glyphIndexes().contains(0));
-        QVERIFY2(fullWidthPunctuation(font), qPrintable(font.familyName()));
+        QVERIFY2(text_shaping::fullWidthPunctuation(font), qPrintable(font.familyName()));
     }
 };
 

@@ -331,7 +331,7 @@ void StudyStore::recordChecks(const QList<HighlightCheck> &checks, qint64 versio
     });
 }
 
-int StudyStore::importFrom(const QString &filePath)
+int StudyStore::importFrom(const QString &filePath, ImportCounts *counts)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -340,29 +340,32 @@ int StudyStore::importFrom(const QString &filePath)
     if (file.size() > kMaxImportBytes)
         throw StudyImportError(StudyImportError::Reason::NotBookmarks,
                                QStringLiteral("%1 is too large for a study file").arg(filePath));
-    return merge(parse(file.read(kMaxImportBytes + 1)));
+    return merge(parse(file.read(kMaxImportBytes + 1)), counts);
 }
 
-int StudyStore::merge(const StudyContents &contents)
+int StudyStore::merge(const StudyContents &contents, ImportCounts *counts)
 {
-    return inTransaction([&] {
-        int added = 0;
+    const ImportCounts added = inTransaction([&] {
+        ImportCounts made;
         for (const Bookmark &bookmark : contents.bookmarks)
-            added += add(bookmark) ? 1 : 0;
+            made.bookmarks += add(bookmark) ? 1 : 0;
         for (const Note &note : contents.notes) {
             const std::optional<Note> there = noteIn(note.chapterNumber, note.fromVerse, note.fromVerse);
             if (!there || there->updatedAt < note.updatedAt) {
                 saveNote(note);
-                added += there ? 0 : 1;
+                made.notes += there ? 0 : 1;
             }
         }
         for (const Highlight &highlight : contents.highlights)
             if (!hasHighlight(connection(), highlight)) {
                 addHighlight(highlight);
-                ++added;
+                ++made.highlights;
             }
-        return added;
+        return made;
     });
+    if (counts)
+        *counts = added;
+    return added.bookmarks + added.notes + added.highlights;
 }
 
 } // namespace mirvale

@@ -163,10 +163,18 @@ public:
     // the earlier bookmarks-only export too. Throws StudyImportError for anything else, a verse past
     // its chapter's end included.
     [[nodiscard]] static StudyContents parse(const QByteArray &json);
-    // Adds what the file holds that the store lacks, all or none; how many entries were added. A
-    // note at a place that has one is taken when it was changed later than the store's.
-    int importFrom(const QString &filePath);
-    int merge(const StudyContents &contents);
+    // How many of each kind an import added.
+    struct ImportCounts
+    {
+        int bookmarks = 0;
+        int notes = 0;
+        int highlights = 0;
+    };
+    // Adds what the file holds that the store lacks, all or none; how many entries were added (and of
+    // each kind, into `counts`). A note at a place that has one is taken when it was changed later
+    // than the store's.
+    int importFrom(const QString &filePath, ImportCounts *counts = nullptr);
+    int merge(const StudyContents &contents, ImportCounts *counts = nullptr);
 
 private:
     SqliteConnection &connection();

@@ -261,9 +261,24 @@ bool BookmarkShelf::importFrom(const QUrl &file)
         return false;
     }
     // A large file is read, checked and added on the store's thread: the window goes on meanwhile.
-    submit([path](StudyStore &store) { return store.importFrom(path); },
-           [this](int added) { toast(t("Bookmarks_imported").arg(added)); });
+    // Written on the store's thread, read here once the job is done.
+    const auto counts = std::make_shared<StudyStore::ImportCounts>();
+    submit([path, counts](StudyStore &store) { return store.importFrom(path, counts.get()); },
+           [this, counts](int) { toast(importedText(*counts)); });
     return true;
+}
+
+QString BookmarkShelf::importedText(const StudyStore::ImportCounts &counts) const
+{
+    // Each kind the import added, with its own word; an import that added nothing says so of bookmarks.
+    QStringList parts;
+    if (counts.bookmarks > 0 || (counts.notes == 0 && counts.highlights == 0))
+        parts << t("Bookmarks_imported_bookmarks").arg(counts.bookmarks);
+    if (counts.notes > 0)
+        parts << t("Bookmarks_imported_notes").arg(counts.notes);
+    if (counts.highlights > 0)
+        parts << t("Bookmarks_imported_highlights").arg(counts.highlights);
+    return t("Bookmarks_imported").arg(parts.join(t("List_separator")));
 }
 
 void BookmarkShelf::sayImportFailure(const StudyImportError &error)

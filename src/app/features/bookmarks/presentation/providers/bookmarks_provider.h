@@ -85,6 +85,7 @@ private:
     QCoro::Task<> finish(QCoro::Task<Stored> ran, std::function<void(int)> done, QString failedText);
     void adopt(Stored stored);
     void sayImportFailure(const StudyImportError &error);
+    [[nodiscard]] QString importedText(const StudyStore::ImportCounts &counts) const;
     void toast(const QString &text);
     [[nodiscard]] QString t(const char *key) const;
 

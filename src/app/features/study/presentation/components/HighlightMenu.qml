@@ -35,6 +35,16 @@ Popup {
         key = 0
     }
 
+    // A change the study file refused is taken back: the swatches show the colour it holds.
+    Connections {
+        target: menu.marks
+
+        function onMarkedChanged() {
+            if (menu.key !== 0)
+                menu.colour = Math.max(0, menu.marks.colourOf(menu.key))
+        }
+    }
+
     background: Rectangle {
         radius: 8
         color: menu.theme.reading.sheet

@@ -136,13 +136,15 @@ Item {
                     id: row
 
                     required property var modelData
+                    // A highlight's own note, under its quote.
+                    readonly property bool hasNote: row.modelData.kind === "highlight" && (row.modelData.note ?? "") !== ""
 
                     objectName: "studyRow"
                     width: ListView.view.width
                     implicitHeight: texts.implicitHeight + 16
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: row.modelData.title + " " + row.modelData.text
+                    Accessible.name: row.modelData.title + " " + row.modelData.text + (row.hasNote ? " " + row.modelData.note : "")
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: {
@@ -179,6 +181,18 @@ Item {
                             objectName: "studyRowText"
                             width: parent.width
                             text: row.modelData.text
+                            color: host.theme.reading.sheetInk
+                            font: host.theme.bodyMedium.font
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            objectName: "studyRowNote"
+                            width: parent.width
+                            visible: row.hasNote
+                            text: row.hasNote ? row.modelData.note : ""
+                            textFormat: Text.PlainText
                             color: host.theme.reading.sheetInk
                             font: host.theme.bodyMedium.font
                             wrapMode: Text.Wrap

@@ -28,11 +28,14 @@ const Provider<HighlightShelf> highlightShelfProvider{"highlightShelf",
 namespace {
 
 // Kept out of the coroutine bodies (g++ 12 mishandles literals inside them).
-void tellNotKept(Container &container)
+void tell(Container &container, const char *key)
 {
     container.read(contextServiceProvider)
-        .showToast(container.read(localizationProvider).translate(QStringLiteral("Highlight_not_saved")));
+        .showToast(container.read(localizationProvider).translate(QString::fromLatin1(key)));
 }
+void tellNotKept(Container &container) { tell(container, "Highlight_not_saved"); }
+void tellChangeNotKept(Container &container) { tell(container, "Highlight_change_not_saved"); }
+void tellRemovalNotKept(Container &container) { tell(container, "Highlight_removal_not_saved"); }
 
 } // namespace
 
@@ -63,7 +66,7 @@ QCoro::Task<> HighlightShelf::load()
         const bool mine =
             std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry &e) { return e.id->load() == h.id; });
         if (!mine)
-            kept.append({m_nextKey++, std::make_shared<std::atomic<qint64>>(h.id), h});
+            kept.append(entryOf(m_nextKey++, std::make_shared<std::atomic<qint64>>(h.id), h));
     }
     m_entries = kept + m_entries;
     emit stateChanged();
@@ -157,6 +160,12 @@ QCoro::Task<> HighlightShelf::recheck(qint64 version)
     emit stateChanged();
 }
 
+HighlightShelf::Entry HighlightShelf::entryOf(int key, std::shared_ptr<std::atomic<qint64>> id,
+                                              const Highlight &highlight)
+{
+    return {key, std::move(id), highlight, highlight.colour, highlight.note};
+}
+
 HighlightShelf::Entry *HighlightShelf::entry(int key)
 {
     for (Entry &e : m_entries)
@@ -200,25 +209,32 @@ int HighlightShelf::add(Highlight highlight)
     highlight.createdAt = now;
     highlight.updatedAt = now;
     highlight.id = 0;
-    Entry made{m_nextKey++, std::make_shared<std::atomic<qint64>>(0), highlight};
+    const Entry made = entryOf(m_nextKey++, std::make_shared<std::atomic<qint64>>(0), highlight);
     m_entries.append(made);
     fireAndForget(keep(made.key, highlight, made.id), QStringLiteral("Keeping a highlight"));
     emit stateChanged();
     return made.key;
 }
 
-QCoro::Task<> HighlightShelf::keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id)
+QCoro::Task<bool> HighlightShelf::tryWrite(std::function<void(StudyStore &)> write, const char *what)
 {
-    const HolderGuard guard = this->guard();
-    QCoro::Task<bool> write = m_access.run<bool>([highlight = std::move(highlight), id](StudyStore &store) {
+    return m_access.run<bool>([write = std::move(write), what](StudyStore &store) {
         try {
-            id->store(store.addHighlight(highlight));
+            write(store);
             return true;
         } catch (const std::exception &e) {
-            qCWarning(lcStudy, "highlight not written: %s", e.what());
+            qCWarning(lcStudy, "%s not written: %s", what, e.what());
             return false;
         }
     });
+}
+
+QCoro::Task<> HighlightShelf::keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<bool> write = tryWrite(
+        [highlight = std::move(highlight), id](StudyStore &store) { id->store(store.addHighlight(highlight)); },
+        "highlight");
     const bool written = co_await std::move(write);
     if (!guard || written)
         co_return;
@@ -240,20 +256,62 @@ bool HighlightShelf::change(int key, int colour, QString note)
     e->highlight.colour = colour;
     e->highlight.note = note;
     e->highlight.updatedAt = QDateTime::currentDateTimeUtc();
-    m_access.post([id = e->id, colour, note](StudyStore &store) { store.updateHighlight(id->load(), colour, note); });
+    fireAndForget(keepChange(key, e->id, colour, note), QStringLiteral("Keeping a highlight's change"));
     emit stateChanged();
     return true;
 }
 
+QCoro::Task<> HighlightShelf::keepChange(int key, std::shared_ptr<std::atomic<qint64>> id, int colour, QString note)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<bool> write = tryWrite(
+        [id, colour, note](StudyStore &store) { store.updateHighlight(id->load(), colour, note); }, "highlight change");
+    const bool written = co_await std::move(write);
+    if (!guard)
+        co_return;
+    Entry *e = entry(key);
+    if (written) {
+        if (e) {
+            e->keptColour = colour;
+            e->keptNote = note;
+        }
+        co_return;
+    }
+    // Shown as the file holds it, unless a later change is on its way (its own write decides).
+    if (e && e->highlight.colour == colour && e->highlight.note == note) {
+        e->highlight.colour = e->keptColour;
+        e->highlight.note = e->keptNote;
+        emit stateChanged();
+    }
+    tellChangeNotKept(m_container);
+}
+
 bool HighlightShelf::remove(int key)
 {
-    Entry *e = entry(key);
-    if (!e)
+    const auto at = std::find_if(m_entries.cbegin(), m_entries.cend(), [key](const Entry &x) { return x.key == key; });
+    if (at == m_entries.cend())
         return false;
-    m_access.post([id = e->id](StudyStore &store) { store.removeHighlight(id->load()); });
-    m_entries.removeIf([key](const Entry &x) { return x.key == key; });
+    const qsizetype index = at - m_entries.cbegin();
+    Entry removed = m_entries.takeAt(index);
+    fireAndForget(keepRemoval(std::move(removed), index), QStringLiteral("Removing a highlight"));
     emit stateChanged();
     return true;
+}
+
+QCoro::Task<> HighlightShelf::keepRemoval(Entry removed, qsizetype at)
+{
+    const HolderGuard guard = this->guard();
+    QCoro::Task<bool> write =
+        tryWrite([id = removed.id](StudyStore &store) { store.removeHighlight(id->load()); }, "highlight removal");
+    const bool written = co_await std::move(write);
+    if (!guard || written)
+        co_return;
+    // Still in the file: shown again where it was, as the file holds it.
+    removed.highlight.colour = removed.keptColour;
+    removed.highlight.note = removed.keptNote;
+    m_entries.insert(std::min(at, m_entries.size()), removed);
+    emit stateChanged();
+    tellRemovalNotKept(m_container);
 }
 
 void HighlightShelf::flush() { m_access.drain(); }

@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,10 +68,19 @@ private:
         // Written by the store's thread when the row is made; the changes after it run there later.
         std::shared_ptr<std::atomic<qint64>> id;
         Highlight highlight;
+        // The colour and note the file holds, shown again when a change is refused.
+        int keptColour = 0;
+        QString keptNote;
     };
     QCoro::Task<> load();
+    // Runs a write on the store's thread: whether the file took it (a refusal is logged as `what`).
+    QCoro::Task<bool> tryWrite(std::function<void(StudyStore &)> write, const char *what);
     // Writes a new highlight; one the file refuses is taken back and the reader told.
     QCoro::Task<> keep(int key, Highlight highlight, std::shared_ptr<std::atomic<qint64>> id);
+    // Writes a change or a removal; one the file refuses is taken back and the reader told.
+    QCoro::Task<> keepChange(int key, std::shared_ptr<std::atomic<qint64>> id, int colour, QString note);
+    QCoro::Task<> keepRemoval(Entry removed, qsizetype at);
+    [[nodiscard]] static Entry entryOf(int key, std::shared_ptr<std::atomic<qint64>> id, const Highlight &highlight);
     // Looks for every highlight not yet looked for in the content of `version` (after an update).
     QCoro::Task<> recheck(qint64 version);
     Entry *entry(int key);
