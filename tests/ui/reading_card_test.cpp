@@ -421,16 +421,14 @@ private slots:
         QFETCH(QList<double>, shares);
         const QString stored =
             (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
-        QVariantList blocks;
-        for (const RangeCard::Block &block : RangeCard::sectionBlocks(stored))
-            blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
+        const QList<RangeCard::Block> blocks = RangeCard::sectionBlocks(stored);
         QVERIFY(blocks.size() > 3);
         m_view = std::make_unique<QQuickView>();
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         attachContainer(*m_container, *m_view->engine());
         QQmlComponent component(m_view->engine());
         component.setData(kScrolledBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_scrolled_test.qml")));
-        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), QVariant::fromValue(blocks)}};
         auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
         QVERIFY2(root, qPrintable(component.errorString()));
         m_view->setContent(QUrl(), &component, root);
