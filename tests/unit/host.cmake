@@ -25,6 +25,8 @@ target_include_directories(host_window_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..
 target_compile_definitions(host_window_test PRIVATE
     HOST_STUB_APP="$<TARGET_FILE:host_stub_app>" HOST_STUB_NOENTRY="$<TARGET_FILE:host_stub_noentry>")
 add_dependencies(host_window_test host_stub_app host_stub_noentry)
+# It reads its window's pixels off the shared display, where another test's window may lie on top.
+set_tests_properties(host_window_test PROPERTIES RUN_SERIAL TRUE)
 
 # The same at 125 %.
 add_test(NAME host_window_test_scaled COMMAND host_window_test)
@@ -32,12 +34,12 @@ get_test_property(host_window_test ENVIRONMENT host_window_env)
 get_test_property(host_window_test FIXTURES_REQUIRED host_window_fixtures)
 set_tests_properties(host_window_test_scaled PROPERTIES
     ENVIRONMENT "${host_window_env};QT_SCALE_FACTOR=1.25"
-    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit)
+    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit RUN_SERIAL TRUE)
 # And with the default renderer (OpenGL through Mesa's llvmpipe here).
 add_test(NAME host_window_test_default_renderer COMMAND host_window_test)
 set_tests_properties(host_window_test_default_renderer PROPERTIES
     ENVIRONMENT "${host_window_env}" ENVIRONMENT_MODIFICATION "QT_QUICK_BACKEND=unset:"
-    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit)
+    FIXTURES_REQUIRED "${host_window_fixtures}" TIMEOUT 300 LABELS unit RUN_SERIAL TRUE)
 
 # Windows files, where the MinGW-w64 tools are installed (skipped with a message otherwise).
 add_test(NAME host_windows_resources
