@@ -226,10 +226,10 @@ private slots:
         const QStringList text{s("<div>你们应当敬畏，应当说正话。</div>")};
         auto shown = section(range(33, 70, 71), "translation", text);
         const QString kept = besideAKeptOne ? s("dddddd") : s("......");
-        if (besideAKeptOne) {
+        if (besideAKeptOne)
             QVERIFY(shown->add(0, 0, 6, 3) > 0);
-            QVERIFY(ready());
-        }
+        // Nothing of the file's own making (its first open included) still under way.
+        QVERIFY(ready());
         const QString blocker = m_home.filePath("study.db-journal");
         QVERIFY(QDir().mkpath(blocker));
         QVERIFY(shown->add(0, 7, 9, 0) > 0);
