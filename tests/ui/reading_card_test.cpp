@@ -132,6 +132,28 @@ Column {
 }
 )";
 
+// A long commentary in blocks, scrolled in a view a few lines high.
+const char *kLongSectionInViewQml = R"(
+import QtQuick
+import Mirvale
+
+Flickable {
+    required property var card
+    width: 700
+    height: 600
+    clip: true
+    contentHeight: section.height
+    InformationSection {
+        id: section
+        objectName: "inBlocks"
+        width: parent.width
+        title: ""
+        html: card.html
+        blocks: card.blocks
+    }
+}
+)";
+
 // Text at half coverage or more, black on beige or dark red on white alike: both inks lack green.
 bool isInk(QRgb pixel) { return qGreen(pixel) < 135; }
 // The light theme's recitation highlight (#f3d29f), apart from the verses' beige box.
@@ -371,6 +393,63 @@ private slots:
         const qreal cuts = blocks.size() - 1;
         QTRY_VERIFY2(qAbs(inBlocks->height() - whole->height()) <= 1.5 * cuts,
                      qPrintable(QStringLiteral("%1 against %2").arg(inBlocks->height()).arg(whole->height())));
+    }
+
+    // Blocks of a long commentary far from the view are not drawn; one scrolled to is drawn in full
+    // at once, and again the same once the view has been far away and comes back to it.
+    void longTextIsDrawnWhereverItIsScrolledTo_data()
+    {
+        QTest::addColumn<double>("share"); // where the block stands in the text
+        QTest::newRow("first block") << 0.0;
+        QTest::newRow("a middle block") << 0.5;
+        QTest::newRow("last block") << 1.0;
+    }
+    void longTextIsDrawnWhereverItIsScrolledTo()
+    {
+        QFETCH(double, share);
+        const QString stored =
+            (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(200);
+        QVariantList blocks;
+        for (const RangeCard::Block &block : RangeCard::sectionBlocks(stored))
+            blocks << QVariantMap{{s("html"), block.html}, {s("gap"), block.gap}};
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(*m_container, *m_view->engine());
+        QQmlComponent component(m_view->engine());
+        component.setData(kLongSectionInViewQml, QUrl(QStringLiteral("qrc:/reading_card_long_test.qml")));
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), blocks}};
+        auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        m_view->setContent(QUrl(), &component, root);
+        m_view->resize(700, 600);
+        m_view->show();
+        QQuickItem *section = one(root, s("inBlocks"));
+        QTRY_COMPARE(all(section, s("sectionContentMore")).size(), blocks.size() - 1);
+        QList<QQuickItem *> texts{one(section, s("sectionContent"))};
+        texts << all(section, s("sectionContentMore"));
+        QQuickItem *block = texts.at(qRound(share * (texts.size() - 1)));
+        // The blocks made, their column places them at the next polish.
+        QTRY_VERIFY(section->height() > 20 * root->height());
+        settle();
+        const qreal end = section->height() - root->height();
+        const qreal blockY = std::min(block->mapToItem(section, QPointF(0, 0)).y(), end);
+        const qreal farAway = blockY > end / 2 ? 0 : end;
+
+        const auto shownAt = [&](qreal contentY) {
+            root->setProperty("contentY", contentY);
+            settle();
+            settle();
+            return m_view->grabWindow();
+        };
+        // Far from it first, so the block is out of reach before the view comes to it.
+        (void)shownAt(farAway);
+        const QImage first = shownAt(blockY);
+        // Lines of text from the top of the view to its bottom.
+        QVERIFY2(extent(first, isInk) > first.height() * 0.9, qPrintable(QString::number(extent(first, isInk))));
+        const QImage away = shownAt(farAway);
+        QVERIFY(extent(away, isInk) > away.height() * 0.9);
+        QVERIFY(away != first);
+        QCOMPARE(shownAt(blockY), first);
     }
 
     void subjectLosesItsMarkup()

@@ -86,14 +86,25 @@ Rectangle {
             font: section.contentFont
         }
 
-        SectionText {
-            id: content
+        // Each block of text is drawn only while it is near the view: the renderer leaves a block of
+        // no opacity out of its batches, so a long commentary out of view is not uploaded nor drawn.
+        // The text keeps its layout and height all the while.
+        NearView {
+            id: firstPlace
 
-            objectName: "sectionContent"
-            // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
-            host: section // qmllint disable type
-            blockIndex: 0
-            text: sectionMarks.marked.length > 0 ? sectionMarks.marked[0] : ""
+            width: parent.width
+            height: content.height
+
+            SectionText {
+                id: content
+
+                objectName: "sectionContent"
+                opacity: firstPlace.near ? 1 : 0
+                // The root is an InformationSection; qmllint 6.4 sees only the Rectangle it is built on.
+                host: section // qmllint disable type
+                blockIndex: 0
+                text: sectionMarks.marked.length > 0 ? sectionMarks.marked[0] : ""
+            }
         }
 
         Loader {
@@ -120,11 +131,21 @@ Rectangle {
                             height: laterBlock.modelData.gap
                         }
 
-                        SectionText {
-                            objectName: "sectionContentMore"
-                            host: section
-                            blockIndex: laterBlock.index + 1
-                            text: sectionMarks.marked.length > blockIndex ? sectionMarks.marked[blockIndex] : ""
+                        NearView {
+                            id: laterPlace
+
+                            width: parent.width
+                            height: laterText.height
+
+                            SectionText {
+                                id: laterText
+
+                                objectName: "sectionContentMore"
+                                opacity: laterPlace.near ? 1 : 0
+                                host: section
+                                blockIndex: laterBlock.index + 1
+                                text: sectionMarks.marked.length > blockIndex ? sectionMarks.marked[blockIndex] : ""
+                            }
                         }
                     }
                 }
