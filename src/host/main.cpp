@@ -7,6 +7,9 @@
 #if defined(Q_OS_WIN)
 #include "win32/win32_host.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace mirvale::host;
 
@@ -44,6 +47,11 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+#if defined(__GLIBC__)
+    // Before any thread starts: glibc gives every thread that allocates an arena of its own (up to
+    // eight per core), and the renderer's threads each kept theirs, mostly free, to the end.
+    mallopt(M_ARENA_MAX, 2);
+#endif
 #if defined(Q_OS_WIN)
     win32::prepareConsole();
     win32::enterApartment();
