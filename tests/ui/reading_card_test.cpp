@@ -355,6 +355,27 @@ private slots:
         QCOMPARE(content->property("horizontalAlignment").toInt(), int(Qt::AlignJustify));
     }
 
+    // A long text's whole and blocks given to a test page of its own, shown at `size`; null when the
+    // page cannot be made (the reason is printed).
+    QQuickItem *showBlocks(const char *qml, const QString &stored, const QList<RangeCard::Block> &blocks, QSize size)
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        attachContainer(*m_container, *m_view->engine());
+        auto *component = new QQmlComponent(m_view->engine(), m_view.get());
+        component->setData(qml, QUrl(QStringLiteral("qrc:/reading_card_long_text_test.qml")));
+        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), QVariant::fromValue(blocks)}};
+        auto *root = qobject_cast<QQuickItem *>(component->createWithInitialProperties({{s("card"), card}}));
+        if (!root) {
+            qWarning().noquote() << component->errorString();
+            return nullptr;
+        }
+        m_view->setContent(QUrl(), component, root);
+        m_view->resize(size);
+        m_view->show();
+        return root;
+    }
+
     // A long commentary is drawn in blocks, the first at once and the rest a little later; once all
     // are there, they take the height the one text takes, paragraph spacing and line heights alike.
     void longTextInBlocksTakesTheHeightOfOneText_data()
@@ -370,17 +391,8 @@ private slots:
         QFETCH(QString, stored);
         const QList<RangeCard::Block> blocks = RangeCard::sectionBlocks(stored);
         QVERIFY(blocks.size() > 3);
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        attachContainer(*m_container, *m_view->engine());
-        QQmlComponent component(m_view->engine());
-        component.setData(kWholeAndBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_blocks_test.qml")));
-        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), QVariant::fromValue(blocks)}};
-        auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        m_view->setContent(QUrl(), &component, root);
-        m_view->resize(700, 900);
-        m_view->show();
+        QQuickItem *root = showBlocks(kWholeAndBlocksQml, stored, blocks, QSize(700, 900));
+        QVERIFY(root);
         QQuickItem *whole = one(root, s("whole"));
         QQuickItem *inBlocks = one(root, s("inBlocks"));
         QTRY_COMPARE(all(inBlocks, s("sectionContentMore")).size(), blocks.size() - 1);
@@ -423,17 +435,8 @@ private slots:
             (s("<p>") + s("注释的一段文字，用来检验很长的解释。").repeated(14) + s("</p>")).repeated(60);
         const QList<RangeCard::Block> blocks = RangeCard::sectionBlocks(stored);
         QVERIFY(blocks.size() > 3);
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        attachContainer(*m_container, *m_view->engine());
-        QQmlComponent component(m_view->engine());
-        component.setData(kScrolledBlocksQml, QUrl(QStringLiteral("qrc:/reading_card_scrolled_test.qml")));
-        const QVariantMap card{{s("html"), RangeCard::sectionHtml(stored)}, {s("blocks"), QVariant::fromValue(blocks)}};
-        auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{s("card"), card}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        m_view->setContent(QUrl(), &component, root);
-        m_view->resize(700, 600);
-        m_view->show();
+        QQuickItem *root = showBlocks(kScrolledBlocksQml, stored, blocks, QSize(700, 600));
+        QVERIFY(root);
         QQuickItem *inBlocks = one(root, s("inBlocks"));
         QTRY_COMPARE(all(inBlocks, s("sectionContentMore")).size(), blocks.size() - 1);
         QTRY_VERIFY(root->property("contentHeight").toReal() > 10 * root->height());
